@@ -291,7 +291,8 @@ void report_focus_system(engine::World& world) {
   }
 }
 
-// The toolkit's text button (its stand-in box where the art is missing): the report must be sendable.
+// The toolkit's text button (a plain box with its label where the art is missing): the report
+// must be sendable.
 engine::Entity report_button(ui::Painter& p, std::string_view label, ui::At at) { return p.text_button(label, at, 7); }
 
 void draw_report_window(engine::World& world) {
@@ -343,12 +344,8 @@ void draw_report_window(engine::World& world) {
   }
   p.commands.entity(report_button(p, i18n::tr("bugreport.send"), {x + 8, y + 362, 56})).insert(Act::Send);
   p.commands.entity(report_button(p, i18n::tr("bugreport.shot_in_3_s"), {x + 68, y + 362, 72})).insert(Act::Shot);
-  if (auto close = p.image("newui_exit_00.OZT", {x + 146, y + 362, 36, 29}, 7)) {
-    p.commands.entity(*close).insert(engine::Button{}, ui::Close(kReportPane));
-  } else {
-    p.commands.entity(p.fill({x + 146, y + 362, 36, 29}, engine::Color::linear_rgba(0.3f, 0.1f, 0.1f, 1), 7))
-        .insert(engine::Button{}, ui::Close(kReportPane));
-  }
+  const engine::Entity close = p.picture_button("newui_exit_00.OZT", {x + 146, y + 362, 36, 29}, std::nullopt, 7);
+  p.commands.entity(close).insert(ui::Close(kReportPane));
 }
 
 // A long description wraps inside the box and what does not fit is cut at its edge, rather than

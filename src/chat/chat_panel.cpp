@@ -9,7 +9,6 @@
 #include "chat/text_cuts.hpp"
 #include "engine/core/visibility.hpp"
 #include "engine/log/log.hpp"
-#include "engine/ui/gradient.hpp"
 #include "engine/ui/image_node.hpp"
 #include "engine/ui/interaction.hpp"
 #include "engine/ui/node.hpp"
@@ -18,6 +17,7 @@
 #include "item_info/game_text.hpp"
 #include "phone/phone.hpp"
 #include "ui/art.hpp"
+#include "ui/missing_art.hpp"
 
 #include <algorithm>
 
@@ -27,24 +27,6 @@ namespace {
 constexpr engine::Color panel_rgba(float r, float g, float b, float a = 255.0f) {
   return engine::Color::linear_rgba(r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f);
 }
-
-// The stand-ins drawn where the game's interface pictures are missing: dark bronze panels with a
-// lighter rim, and each button in its channel's colour, so the panel reads as the real one.
-constexpr engine::Color kBackTop = panel_rgba(44, 38, 30, 235);
-constexpr engine::Color kBackBottom = panel_rgba(20, 17, 13, 235);
-constexpr engine::Color kRim = panel_rgba(120, 100, 70, 255);
-constexpr engine::Color kFieldWell = panel_rgba(8, 8, 10, 230);
-constexpr engine::Color kButtonUnlit = panel_rgba(60, 54, 44, 200);
-constexpr engine::Color kTrack = panel_rgba(40, 36, 30, 220);
-constexpr engine::Color kThumb = panel_rgba(150, 125, 85, 255);
-constexpr engine::Color kStretch = panel_rgba(110, 92, 64, 230);
-constexpr engine::Color kCloseX = panel_rgba(150, 40, 30, 255);
-constexpr std::array<engine::Color, kChatButtons> kButtonStandIn = {
-    panel_rgba(205, 220, 239), panel_rgba(0, 200, 255), panel_rgba(0, 255, 150), panel_rgba(0, 0, 0, 0),
-    panel_rgba(255, 200, 50),  panel_rgba(100, 150, 255), panel_rgba(170, 170, 170), panel_rgba(200, 160, 110),
-    panel_rgba(160, 140, 110), panel_rgba(140, 140, 160)};
-// A letter on each stand-in button, since no picture says what it does.
-constexpr std::array<std::string_view, kChatButtons> kButtonLetters = {"N", "P", "G", "", "W", "S", "C", "F", "R", "A"};
 
 constexpr std::array<std::string_view, kChatButtons> kButtonArt = {
     "newui_chat_normal_on.OZJ", "newui_chat_party_on.OZJ", "newui_chat_guild_on.OZJ", "",
@@ -73,26 +55,13 @@ engine::Entity spawn_panel_node(engine::World& world, canvas::Virt rect, std::in
   return e;
 }
 
-// The picture, or the plain stand-in colour when the data has none.
-engine::ImageNode panel_picture(engine::World& world, std::string_view file, std::optional<engine::ImageRect> rect,
-                                engine::Color stand_in, bool* missing = nullptr) {
+// The picture, or the engine's default image where the data has none (ui/missing_art.hpp).
+engine::ImageNode panel_picture(engine::World& world, std::string_view file,
+                                std::optional<engine::ImageRect> rect = std::nullopt) {
   engine::ImageNode node;
-  if (std::optional<ui::ArtTexture> art = ui::interface_art(world, file)) {
-    node.image = art->image;
-    node.rect = rect;
-    if (missing) *missing = false;
-  } else {
-    node.color = stand_in;
-    if (missing) *missing = true;
-  }
+  node.image = ui::interface_image(world, file);
+  node.rect = rect;
   return node;
-}
-
-void shade(engine::World& world, engine::Entity e, engine::Color top, engine::Color bottom) {
-  engine::LinearGradient g;
-  g.angle = engine::LinearGradient::to_bottom;
-  g.stops = {{top, engine::Val::percent(0), 0.5f}, {bottom, engine::Val::percent(100), 0.5f}};
-  world.insert(e, engine::BackgroundGradient{{g}});
 }
 
 engine::Entity spawn_text_child(engine::World& world, engine::Entity parent, std::string text, engine::Color colour) {
@@ -104,8 +73,7 @@ engine::Entity spawn_text_child(engine::World& world, engine::Entity parent, std
 }
 
 // A field box: clips its text and its caret bar.
-void spawn_field(engine::World& world, engine::Entity box, engine::Color colour, bool well) {
-  if (well) world.insert(box, engine::BackgroundColor{kFieldWell});
+void spawn_field(engine::World& world, engine::Entity box, engine::Color colour) {
   engine::Node n = *world.get<engine::Node>(box);
   n.overflow = engine::Overflow::clip();
   n.align_items = engine::AlignItems::Center;
@@ -144,7 +112,6 @@ canvas::Virt tooltip_rect(std::uint32_t index, std::string_view text) {
 
 void spawn_chat_panel(engine::World& world) {
   if (world.count<LogBox>() > 0) return;
-  bool art_missing = false;
 
   // 1: the chat box, a column packed against its bottom edge.
   const engine::Entity box = spawn_panel_node(world, {4, 290, 281, 380}, 3, true, true, LogBox{}, engine::Pickable::ignore());
@@ -161,25 +128,16 @@ void spawn_chat_panel(engine::World& world) {
   for (std::uint8_t i = 0; i <= 16; ++i) {
     const std::string_view file = i == 0 ? "newui_scrollbar_up.OZT" : i == 16 ? "newui_scrollbar_down.OZT" : "newui_scrollbar_m.OZT";
     spawn_panel_node(world, {270, 290, 277, 293}, 3, false, true, FramePart{FramePart::Kind::Track, i},
-                     panel_picture(world, file, std::nullopt, kTrack), engine::Pickable::ignore());
+                     panel_picture(world, file), engine::Pickable::ignore());
   }
   spawn_panel_node(world, {266, 290, 281, 320}, 4, false, true, FramePart{FramePart::Kind::Thumb, 0},
-                   panel_picture(world, "newui_scroll_on.OZT", std::nullopt, kThumb), engine::Pickable::ignore());
+                   panel_picture(world, "newui_scroll_on.OZT"), engine::Pickable::ignore());
   spawn_panel_node(world, {0, 280, 281, 290}, 3, false, true, FramePart{FramePart::Kind::Stretch, 0},
-                   panel_picture(world, "newui_Scrollbar_stretch.OZJ", std::nullopt, kStretch), engine::Pickable::ignore());
+                   panel_picture(world, "newui_Scrollbar_stretch.OZJ"), engine::Pickable::ignore());
 
   // 6: the input background.
-  const engine::Entity back = spawn_panel_node(world, {0, 382, 281, 429}, 3, false, true, InputPart{}, phone::Line{},
-                                               panel_picture(world, "newui_chat_back.OZJ", std::nullopt, kBackTop, &art_missing),
-                                               engine::Interaction::None, engine::FocusPolicy::Block);
-  if (art_missing) {
-    world.get_mut<engine::ImageNode>(back)->color = engine::colors::transparent;
-    shade(world, back, kBackTop, kBackBottom);
-    world.insert(back, engine::BorderColor{kRim});
-    engine::Node n = *world.get<engine::Node>(back);
-    n.border = engine::UiRect::px(1.0f, 1.0f, 1.0f, 1.0f);
-    world.insert(back, n);
-  }
+  spawn_panel_node(world, {0, 382, 281, 429}, 3, false, true, InputPart{}, phone::Line{},
+                   panel_picture(world, "newui_chat_back.OZJ"), engine::Interaction::None, engine::FocusPolicy::Block);
   // 7: the ten buttons.
   for (std::uint32_t i = 0; i < kChatButtons; ++i) {
     const canvas::Virt rect{kButtonX[i], kButtonTop, kButtonX[i] + 27.0f, kButtonBottom};
@@ -187,18 +145,7 @@ void spawn_chat_panel(engine::World& world) {
     if (i == 3) continue;
     std::optional<engine::ImageRect> source;
     if (i == 8 || i == 9) source = art_rect(0, 0, 81, 78);
-    bool missing = false;
-    world.insert(b, panel_picture(world, kButtonArt[i], source, kButtonStandIn[i], &missing));
-    if (missing) {
-      // The unlit look of the missing background art, and a letter naming the button.
-      world.insert(b, engine::BackgroundColor{kButtonUnlit}, engine::BorderColor{kRim});
-      engine::Node n = *world.get<engine::Node>(b);
-      n.border = engine::UiRect::px(1.0f, 1.0f, 1.0f, 1.0f);
-      n.justify_content = engine::JustifyContent::Center;
-      n.align_items = engine::AlignItems::Center;
-      world.insert(b, n);
-      spawn_text_child(world, b, std::string(kButtonLetters[i]), panel_rgba(20, 16, 10));
-    }
+    world.insert(b, panel_picture(world, kButtonArt[i], source));
   }
   // 8: the tooltip.
   const engine::Entity tip = spawn_panel_node(world, {0, 368, 60, 381}, 40, false, true, BtnTip{},
@@ -206,15 +153,15 @@ void spawn_chat_panel(engine::World& world) {
   spawn_text_child(world, tip, "", panel_rgba(255, 255, 255));
   // 9..11: the whisper name box, its veil, the message box.
   const engine::Entity id = spawn_panel_node(world, {5, 413, 55, 427}, 4, false, true, InputPart{}, IdBox{}, engine::Pickable::ignore());
-  spawn_field(world, id, panel_rgba(255, 200, 200, 200), art_missing);
+  spawn_field(world, id, panel_rgba(255, 200, 200, 200));
   spawn_panel_node(world, {2, 410, 63, 427}, 5, false, true, InputPart{}, IdOff{},
                    engine::BackgroundColor{panel_rgba(128, 51, 51, 51)}, engine::Pickable::ignore());
   const engine::Entity msg =
       spawn_panel_node(world, {72, 413, 248, 427}, 4, false, true, InputPart{}, MsgBox{}, phone::Line{}, engine::Pickable::ignore());
-  spawn_field(world, msg, panel_rgba(255, 255, 230, 210), art_missing);
+  spawn_field(world, msg, panel_rgba(255, 255, 230, 210));
   // 12: the phone's close X.
   spawn_panel_node(world, {284, 388, 325, 422}, 4, false, true, CloseLine{}, engine::Button{},
-                   panel_picture(world, "newui_exit_00.OZT", art_rect(0, 0, 108, 87), kCloseX));
+                   panel_picture(world, "newui_exit_00.OZT", art_rect(0, 0, 108, 87)));
   // 13: the system box.
   spawn_system_box(world);
   // 14..18: the macro wait bar.
@@ -230,7 +177,7 @@ void spawn_chat_panel(engine::World& world) {
                    engine::Pickable::ignore());
   // 19: the centre notice rows.
   spawn_centre_rows(world);
-  ORV_LOG(info, kLog, "chat: the chat panel is spawned ({})", art_missing ? "plain stand-ins for the missing pictures" : "pictures");
+  ORV_LOG(info, kLog, "chat: the chat panel is spawned");
 }
 
 bool apply_button(std::uint32_t index, std::uint8_t& channel, bool& whispers_blocked, ChatLog& log) {

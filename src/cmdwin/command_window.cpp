@@ -19,7 +19,6 @@
 #include "party_core/rules_toggle.hpp"
 #include "player/hero_access.hpp"
 #include "sidebar/sidebar_state.hpp"
-#include "ui/art.hpp"
 #include "ui/components.hpp"
 #include "ui/painter.hpp"
 #include "ui/social.hpp"
@@ -38,23 +37,8 @@ constexpr float kEntryWidth = 108.0f;
 constexpr float kEntryHeight = 29.0f;
 constexpr std::uint8_t kGmMark = 28;
 
-// The stand-ins drawn where the interface's pictures are missing: bronze-framed dark boxes.
-constexpr engine::Color kStandInBack = ui::rgb255(7, 6, 4, 235);
-constexpr engine::Color kStandInFace = ui::rgb255(34, 27, 18);
-constexpr engine::Color kStandInLit = ui::rgb255(128, 98, 46);
-constexpr engine::Color kStandInLine = ui::rgb255(168, 136, 82);
-constexpr engine::Color kStandInClose = ui::rgb255(96, 34, 26);
 constexpr engine::Color kLockedGrey = ui::rgb255(120, 120, 120);
 constexpr engine::Color kWhiteText = engine::colors::white;
-
-bool art_present(engine::World& world, std::string_view file) { return ui::interface_art(world, file).has_value(); }
-
-// A filled stand-in with a one-pixel frame.
-engine::Entity framed_fill(ui::Painter& p, ui::Rect rect, engine::Color colour, std::int32_t z) {
-  const engine::Entity e = p.fill(rect, colour, z);
-  p.commands.entity(e).insert(engine::Outline{engine::Val::px(1.0f), engine::Val::px(0.0f), kStandInLine});
-  return e;
-}
 
 engine::Node hidden_canvas_node() {
   engine::Node n;
@@ -63,16 +47,15 @@ engine::Node hidden_canvas_node() {
   return n;
 }
 
-// An entry button 29 high: the toolkit's text button (its stand-in box where the art is missing).
+// An entry button 29 high: the toolkit's text button (a plain box with its label where the art is
+// missing).
 engine::Entity entry_button(ui::Painter& p, std::string_view label, ui::At at) { return p.text_button(label, at, 6); }
 
-// The highlighted look: the pressed frame of the empty button under a white label.
+// The highlighted look: the pressed frame of the empty button under a white label (without the
+// picture, the button's box held lit).
 engine::Entity lit_button(ui::Painter& p, std::string_view label, ui::At at) {
-  std::optional<engine::Entity> frame;
-  if (art_present(*p.world, "newui_btn_empty.OZT"))
-    frame = p.image_part("newui_btn_empty.OZT", {at.x, at.y, at.w, kEntryHeight}, {0.0f, 58.0f, 108.0f, 87.0f}, 6);
-  const engine::Entity box = frame ? *frame : framed_fill(p, {at.x, at.y, at.w, kEntryHeight}, kStandInLit, 6);
-  p.commands.entity(box).insert(engine::Button{});
+  const engine::Entity box = p.picture_button("newui_btn_empty.OZT", {at.x, at.y, at.w, kEntryHeight},
+                                              ui::Source{0.0f, 58.0f, 108.0f, 87.0f}, 6, std::nullopt, {}, ui::kHeldStandInLook);
   p.plain_label(label, {at.x, at.y + 9.0f, at.w}, kWhiteText, ui::Justify::Centre, 7);
   return box;
 }
@@ -88,23 +71,13 @@ std::string window_title() {
 }
 
 void draw_back(ui::Painter& p, float x) {
-  const ui::Rect rect{x, 0.0f, kWindowWidth, kWindowHeight};
-  if (art_present(*p.world, "newui_msgbox_back.OZJ")) {
-    const engine::Entity title = p.panel_back(rect, window_title(), std::nullopt);
-    (void)title;
-    return;
-  }
-  framed_fill(p, rect, kStandInBack, 4);
-  p.fill({x + 12.0f, 28.0f, kWindowWidth - 24.0f, 1.0f}, kStandInLine, 5);
-  p.label(window_title(), {x, 12.0f, kWindowWidth}, kWhiteText, ui::Justify::Centre, 6);
+  p.panel_back({x, 0.0f, kWindowWidth, kWindowHeight}, window_title(), std::nullopt);
 }
 
 void draw_tabs(ui::Painter& p, float x, std::uint64_t page) {
   const float open_x = x + 12.0f + 56.0f * static_cast<float>(page);
-  if (art_present(*p.world, "newui_guild_tab01.OZT")) p.image("newui_guild_tab01.OZT", {x + 12.0f, 33.0f, 166.0f, 22.0f}, 6);
-  else framed_fill(p, {x + 12.0f, 33.0f, 166.0f, 22.0f}, kStandInFace, 6);
-  if (art_present(*p.world, "newui_guild_tab02.OZT")) p.image("newui_guild_tab02.OZT", {open_x, 33.0f, 56.0f, 22.0f}, 7);
-  else framed_fill(p, {open_x, 33.0f, 56.0f, 22.0f}, kStandInLit, 7);
+  p.image("newui_guild_tab01.OZT", {x + 12.0f, 33.0f, 166.0f, 22.0f}, 6);
+  p.image("newui_guild_tab02.OZT", {open_x, 33.0f, 56.0f, 22.0f}, 7);
   for (std::uint64_t i = 0; i < kPageCount; ++i) {
     const float tx = x + 12.0f + 56.0f * static_cast<float>(i);
     p.plain_label(i18n::tr(page_label_key(i)), {x + 13.0f + 56.0f * static_cast<float>(i), 41.0f, 56.0f}, kWhiteText,
@@ -138,9 +111,7 @@ void draw_entries(ui::Painter& p, const DrawFacts& f) {
       case EntryKind::GlobalChat: {
         const std::string chat(i18n::tr("cmdwin.global_chat"));
         if (!f.level10) {
-          if (art_present(*p.world, "newui_btn_empty.OZT"))
-            p.image_part("newui_btn_empty.OZT", {ex, e.y, kEntryWidth, kEntryHeight}, {0.0f, 0.0f, 108.0f, 29.0f}, 6);
-          else framed_fill(p, {ex, e.y, kEntryWidth, kEntryHeight}, kStandInFace, 6);
+          p.image_part("newui_btn_empty.OZT", {ex, e.y, kEntryWidth, kEntryHeight}, {0.0f, 0.0f, 108.0f, 29.0f}, 6);
           p.plain_label(i18n::fill_placeholders(i18n::tr("cmdwin.chat_lvl"), {{"chat", chat}, {"level", 10}}),
                         {ex, e.y + 9.0f, kEntryWidth}, kLockedGrey, ui::Justify::Centre, 7);
           break;
@@ -183,13 +154,8 @@ void draw_entries(ui::Painter& p, const DrawFacts& f) {
 }
 
 void draw_close_and_tags(ui::Painter& p, float x) {
-  std::optional<engine::Entity> close;
-  if (art_present(*p.world, "newui_exit_00.OZT")) close = p.image("newui_exit_00.OZT", {x + 13.0f, 392.0f, 36.0f, 29.0f}, 7);
-  if (!close) {
-    close = framed_fill(p, {x + 13.0f, 392.0f, 36.0f, 29.0f}, kStandInClose, 7);
-    p.plain_label("X", {x + 13.0f, 400.0f, 36.0f}, kWhiteText, ui::Justify::Centre, 8);
-  }
-  p.commands.entity(*close).insert(engine::Button{}, ui::Close{kPane}, CloseButton{});
+  const engine::Entity close = p.picture_button("newui_exit_00.OZT", {x + 13.0f, 392.0f, 36.0f, 29.0f}, std::nullopt, 7);
+  p.commands.entity(close).insert(ui::Close{kPane}, CloseButton{});
 
   // Without the game's text for it the tip would be an empty black box: then there is none.
   if (std::string tip_text = item_info::game_text_fmt(927, {"D"}); !tip_text.empty()) {
@@ -199,10 +165,8 @@ void draw_close_and_tags(ui::Painter& p, float x) {
     p.commands.entity(text).insert(hidden_canvas_node(), CloseTip{});
   }
 
-  std::optional<engine::Entity> box;
-  if (art_present(*p.world, "newui_Cursorid_wnd.OZJ")) box = p.image("newui_Cursorid_wnd.OZJ", {x, 0.0f, 128.0f, 32.0f}, 30);
-  if (!box) box = framed_fill(p, {x, 0.0f, 128.0f, 32.0f}, ui::rgb255(0, 0, 0, 200), 30);
-  p.commands.entity(*box).insert(hidden_canvas_node(), TagBox{});
+  if (const std::optional<engine::Entity> box = p.image("newui_Cursorid_wnd.OZJ", {x, 0.0f, 128.0f, 32.0f}, 30))
+    p.commands.entity(*box).insert(hidden_canvas_node(), TagBox{});
   const engine::Entity name = p.plain_label("", {x, 0.0f, 128.0f}, kWhiteText, ui::Justify::Centre, 31);
   p.commands.entity(name).insert(hidden_canvas_node(), TagName{}, canvas::FontScale{2.0f});
 }

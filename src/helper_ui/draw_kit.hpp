@@ -28,7 +28,6 @@ inline constexpr Color kGold = Color::linear_rgba(1, 0.863f, 0.549f, 1);
 inline constexpr Color kRed = Color::linear_rgba(1, 0.353f, 0.314f, 1);
 inline constexpr Color kBlue = Color::linear_rgba(0.588f, 0.784f, 1, 1);
 inline constexpr Color kLine = Color::linear_rgba(0.29f, 0.29f, 0.29f, 1);
-inline constexpr Color kStandIn = Color::linear_rgba(0.24f, 0.18f, 0.1f, 1);
 
 inline std::string tr(std::string_view key) { return std::string(i18n::tr(key)); }
 
@@ -62,9 +61,11 @@ void ctl(ui::Painter& p, engine::Entity e, Action a);
 void ctl_area(ui::Painter& p, Rect r, Action a, std::int32_t z = 9);
 Action act(ActionKind k, std::int32_t a = 0, std::int32_t b = 0);
 Action flag(FlagKey k, std::uint8_t a = 0, std::uint8_t b = 0);
-// A picture, or a plain box where the game's art is missing.
-engine::Entity picture(ui::Painter& p, std::string_view file, Rect r, std::optional<ui::Source> src, Color stand_in,
-                       std::int32_t z);
+// The picture of a button, a check or a tab (the part `src`, else whole), or without it the
+// button's plain box (ui/missing_art.hpp), held lit when `chosen` (a ticked check, the open tab),
+// as its chosen picture would show; the caller makes it a button or covers it with one.
+engine::Entity button_picture(ui::Painter& p, std::string_view file, Rect r, std::optional<ui::Source> src, std::int32_t z,
+                              bool chosen = false);
 void table_frame(Draw& d, float x, float y, float w, float h);
 void skill_icon(Draw& d, std::uint16_t skill, bool greyed, Rect r, std::int32_t z);
 bool in(const std::vector<std::uint16_t>& list, std::uint16_t v);

@@ -22,7 +22,6 @@ namespace {
 
 constexpr Color kLightGreen = Color::linear_rgba(0.588f, 1, 0.588f, 1);
 constexpr Color kDim = Color::linear_rgba(0.47f, 0.47f, 0.47f, 1);
-constexpr Color kBoxGrey = Color::linear_rgba(0.2f, 0.2f, 0.2f, 1);
 constexpr Color kInert60 = Color::linear_rgba(0.6f, 0.6f, 0.6f, 1);
 constexpr Color kInert50 = Color::linear_rgba(0.5f, 0.5f, 0.5f, 1);
 constexpr float kScale = 1.2f;
@@ -55,12 +54,12 @@ engine::Entity text_at(Draw& d, std::string_view text, ui::At at, Color colour, 
   return e;
 }
 
-// A picture tinted grey where its control is inert; a plain box where the art is missing.
-engine::Entity shaded(Draw& d, std::string_view file, Rect r, std::optional<ui::Source> src, Color stand_in, std::int32_t z,
-                      bool inert, Color grey) {
-  if (!inert) return picture(d.p, file, r, src, stand_in, z);
+// A picture tinted grey where its control is inert; nothing where it is missing.
+std::optional<engine::Entity> tinted(Draw& d, std::string_view file, Rect r, std::optional<ui::Source> src, std::int32_t z,
+                                     bool inert, Color grey) {
   const std::optional<ui::ArtTexture> art = ui::interface_art(*d.p.world, file);
-  if (!art) return d.p.fill(r, stand_in, z);
+  if (!art) return std::nullopt;
+  if (!inert) return src ? d.p.image_part(file, r, *src, z) : d.p.image(file, r, z);
   engine::ImageNode image;
   image.image = art->image;
   image.color = grey;
@@ -71,42 +70,49 @@ engine::Entity shaded(Draw& d, std::string_view file, Rect r, std::optional<ui::
   return d.p.spawn_node(canvas::Virt::from_rect(r.x, r.y, r.w, r.h), z).insert(std::move(image)).id();
 }
 
+// A control's picture as tinted draws it; without the picture the control's plain box
+// (button_picture), held lit when `chosen`.
+engine::Entity shaded(Draw& d, std::string_view file, Rect r, std::optional<ui::Source> src, std::int32_t z, bool inert,
+                      Color grey, bool chosen = false) {
+  if (const std::optional<engine::Entity> e = tinted(d, file, r, src, z, inert, grey)) return *e;
+  return button_picture(d.p, file, r, src, z, chosen);
+}
+
 ui::Source check_cell(bool on) { return on ? ui::Source{0, 0, 15, 15} : ui::Source{0, 15, 15, 30}; }
 
 void wide_check(Draw& d, float x, float y, float width, bool on, std::string_view label, Action a, bool usable) {
-  shaded(d, "newui_option_check.OZT", {x, y + 5, 24, 24}, check_cell(on), on ? kOrange : kBoxGrey, 8, !usable, kInert60);
+  shaded(d, "newui_option_check.OZT", {x, y + 5, 24, 24}, check_cell(on), 8, !usable, kInert60, on);
   text_at(d, label, {x + 30, y + 9.8f, width - 30}, usable ? kWhite : kGrey);
   if (usable) ctl_area(d.p, {x, y, width, 34}, a);
 }
 
 void wide_option(Draw& d, float x, float y, float width, bool on, std::string_view label, Action a) {
-  picture(d.p, "MacroUI/MacroUI_OptionButton.OZT", {x, y + 5, 24, 24}, check_cell(on), on ? kOrange : kBoxGrey, 8);
+  button_picture(d.p, "MacroUI/MacroUI_OptionButton.OZT", {x, y + 5, 24, 24}, check_cell(on), 8, on);
   text_at(d, label, {x + 30, y + 9.8f, width - 30}, kWhite);
   ctl_area(d.p, {x, y, width, 34}, a);
 }
 
 void wide_skill_box(Draw& d, float x, float y, std::uint16_t skill, std::uint8_t row, std::uint8_t slot, bool greyed) {
   const bool open = d.s.ui.picker == std::pair{row, slot};
-  const engine::Entity box = picture(d.p, open ? "newui_skillbox2.ozj" : "newui_skillbox.OZJ", {x, y, 44, 53}, std::nullopt,
-                                     open ? kStandIn : Color::linear_rgba(0.1f, 0.08f, 0.06f, 1), 8);
+  const engine::Entity box =
+      button_picture(d.p, open ? "newui_skillbox2.ozj" : "newui_skillbox.OZJ", {x, y, 44, 53}, std::nullopt, 8, open);
   ctl(d.p, box, act(ActionKind::Slot, row, slot));
   skill_icon(d, skill, greyed, {x + 9.5f, y + 9, 25, 35}, 9);
 }
 
 void wide_slider(Draw& d, float x, float y, float width, std::uint8_t value, std::uint8_t which) {
-  const engine::Entity track = picture(d.p, "newui_option_volume01.OZT", {x, y, width, 22}, ui::Source{0, 0, 100, 16},
-                                       Color::linear_rgba(0.15f, 0.15f, 0.15f, 1), 8);
+  const engine::Entity track = button_picture(d.p, "newui_option_volume01.OZT", {x, y, width, 22}, ui::Source{0, 0, 100, 16}, 8);
   d.p.commands.entity(track).insert(engine::Button{}, engine::RelativeCursorPosition{}, Bar{x, width, which});
   if (value > 0)
-    picture(d.p, "newui_option_volume02.OZT", {x, y, width / 10.0f * value, 22}, ui::Source{0, 0, 10.0f * value, 16}, kOrange, 9);
+    d.p.image_part("newui_option_volume02.OZT", {x, y, width / 10.0f * value, 22}, ui::Source{0, 0, 10.0f * value, 16}, 9);
   text_at(d, fmt::format("{}%", 10 * value), {x + width + 8, y + 3.8f, 44}, kWhite);
 }
 
 float wide_stepper(Draw& d, float x, float y, float width, std::string_view text, Action minus, Action plus, bool usable) {
   const engine::Entity m =
-      shaded(d, "MacroUI/MacroUI_RangeMinus.OZT", {x, y, 32, 30}, ui::Source{0, 0, 16, 15}, kStandIn, 8, !usable, kInert50);
+      shaded(d, "MacroUI/MacroUI_RangeMinus.OZT", {x, y, 32, 30}, ui::Source{0, 0, 16, 15}, 8, !usable, kInert50);
   const engine::Entity p =
-      shaded(d, "newui_chainfo_btn_level.OZT", {x + 32 + width, y, 32, 30}, ui::Source{0, 0, 16, 15}, kStandIn, 8, !usable, kInert50);
+      shaded(d, "newui_chainfo_btn_level.OZT", {x + 32 + width, y, 32, 30}, ui::Source{0, 0, 16, 15}, 8, !usable, kInert50);
   if (usable) {
     ctl(d.p, m, minus);
     ctl(d.p, p, plus);
@@ -117,13 +123,13 @@ float wide_stepper(Draw& d, float x, float y, float width, std::string_view text
 
 void wide_text_button(Draw& d, std::string_view file, Rect r, std::string_view label, float size, Action a) {
   const bool clear = file.find("clearness") != std::string_view::npos;
-  ctl(d.p, picture(d.p, file, r, clear ? ui::Source{0, 0, 38, 24} : ui::Source{0, 0, 52, 26}, kStandIn, 8), a);
+  ctl(d.p, button_picture(d.p, file, r, clear ? ui::Source{0, 0, 38, 24} : ui::Source{0, 0, 52, 26}, 8), a);
   text_at(d, label, {r.x, r.y + (r.h - 1.2f * size) / 2, r.w}, kWhite, Justify::Centre, size / 10.0f);
 }
 
 void wide_button(Draw& d, Rect r, std::string_view label, Action a, bool usable) {
   if (usable) return wide_text_button(d, "newui_Bt_clearness_illusion.OZJ", r, label, 12, a);
-  shaded(d, "newui_Bt_clearness_illusion.OZJ", r, ui::Source{0, 0, 38, 24}, kStandIn, 8, true, kInert50);
+  shaded(d, "newui_Bt_clearness_illusion.OZJ", r, ui::Source{0, 0, 38, 24}, 8, true, kInert50);
   text_at(d, label, {r.x, r.y + (r.h - 14.4f) / 2, r.w}, kDim, Justify::Centre);
 }
 
@@ -145,8 +151,7 @@ void wide_frame(Draw& d, const Cols& k, float inset) {
   d.p.image_part("newui_item_back03.OZT", {k.x0 + 56, 393, k.w - 112, 36}, {70, 0, 120, 45}, 5);
   // The panel takes the pointer, so a touch on it never reaches the world.
   d.p.commands.entity(d.p.fill({k.x0, 0, k.w, 429}, engine::colors::transparent, 4)).insert(engine::Pickable{true, false});
-  ctl(d.p, picture(d.p, "newui_exit_00.OZT", {k.x1 - 4 - inset - 45, 0, 45, 36.25f}, ui::Source{0, 0, 36, 29},
-                   Color::linear_rgba(0.4f, 0.1f, 0.05f, 1), 8),
+  ctl(d.p, button_picture(d.p, "newui_exit_00.OZT", {k.x1 - 4 - inset - 45, 0, 45, 36.25f}, ui::Source{0, 0, 36, 29}, 8),
       act(ActionKind::Close));
   const float t = ((k.x1 - 4 - inset - 45) - 6 - (k.x0 + 7) - 2) / 3.0f;
   static constexpr std::array<const char*, 3> kTabs{"helper_ui.hunting", "helper_ui.obtaining", "helper_ui.buff"};
@@ -154,8 +159,8 @@ void wide_frame(Draw& d, const Cols& k, float inset) {
     const float x = k.x0 + 7 + i * (t + 1);
     const bool selected = d.s.ui.tab == i;
     ctl(d.p,
-        picture(d.p, "newui_guild_tab04.OZT", {x, 2, t, 31}, selected ? ui::Source{0, 22, 56, 44} : ui::Source{0, 0, 56, 22},
-                selected ? Color::linear_rgba(0.35f, 0.25f, 0.1f, 1) : Color::linear_rgba(0.15f, 0.12f, 0.08f, 1), 7),
+        button_picture(d.p, "newui_guild_tab04.OZT", {x, 2, t, 31}, selected ? ui::Source{0, 22, 56, 44} : ui::Source{0, 0, 56, 22},
+                       7, selected),
         act(ActionKind::Tab, i));
     text_at(d, tr(kTabs[i]), {x, 10.3f, t}, selected ? kWhite : kTabGrey, Justify::Centre);
   }
@@ -222,7 +227,7 @@ void wide_hunting_tab(Draw& d, const Cols& k) {
   const float u = (k.n - 18) / 4;
   for (std::uint8_t i = 0; i < 4; ++i) {
     const Rect r{k.a + i * (u + 6), 133.2f, u, 30};
-    ctl(d.p, picture(d.p, "newui_Bt_clearness_illusion.OZJ", r, ui::Source{0, 0, 38, 24}, kStandIn, 8), act(ActionKind::Mode, i));
+    ctl(d.p, button_picture(d.p, "newui_Bt_clearness_illusion.OZJ", r, ui::Source{0, 0, 38, 24}, 8), act(ActionKind::Mode, i));
     if (i == mode)
       for (const Rect& edge : {Rect{r.x, r.y, r.w, 1.5f}, Rect{r.x, r.y + r.h - 1.5f, r.w, 1.5f}, Rect{r.x, r.y, 1.5f, r.h},
                                Rect{r.x + r.w - 1.5f, r.y, 1.5f, r.h}})
@@ -296,7 +301,7 @@ void wide_obtaining_tab(Draw& d, const Cols& k) {
       if (usable) {
         wide_number_box(d, q == 0 ? "lv0" : q == 1 ? "lv1" : "lv2", {v, y + 2, 46, 30}, 37, 2);
       } else {
-        shaded(d, "MacroUI/MacroUI_InputNumber.OZT", {v, y + 2, 46, 30}, std::nullopt, kBoxGrey, 8, true, kInert60);
+        tinted(d, "MacroUI/MacroUI_InputNumber.OZT", {v, y + 2, 46, 30}, std::nullopt, 8, true, kInert60);
         text_at(d, std::to_string(row.least), {v + 6, y + 9.8f, 36}, Color::linear_rgba(0.431f, 0.431f, 0.431f, 1));
       }
     }
@@ -304,7 +309,7 @@ void wide_obtaining_tab(Draw& d, const Cols& k) {
       if ((j == 0 && q != 0) || (j == 1 && q == 3)) continue;
       const bool set = j == 0 ? row.skill : j == 1 ? row.luck : row.option;
       const float x = k.r - 132 + 44.0f * j + 10;
-      shaded(d, "newui_option_check.OZT", {x, y + 5, 24, 24}, check_cell(set), set ? kOrange : kBoxGrey, 8, !usable, kInert60);
+      shaded(d, "newui_option_check.OZT", {x, y + 5, 24, 24}, check_cell(set), 8, !usable, kInert60, set);
       if (usable) ctl_area(d.p, {x, y, 24, 34}, flag(FlagKey::Tick, q, j));
     }
   }
@@ -312,7 +317,7 @@ void wide_obtaining_tab(Draw& d, const Cols& k) {
   // The named items.
   table_frame(d, k.M, 217.2f, k.c, 171.8f);
   const bool list = s.pick_named && free;
-  shaded(d, "MacroUI/MacroUI_InputString.OZT", {k.b, 225.2f, k.c - 178, 30}, std::nullopt, kBoxGrey, 8, !list, kInert50);
+  tinted(d, "MacroUI/MacroUI_InputString.OZT", {k.b, 225.2f, k.c - 178, 30}, std::nullopt, 8, !list, kInert50);
   if (list) d.p.field_box("name", {k.b + 6, 232.7f, k.c - 187, 15.6f}, 14, false, 9);
   wide_button(d, {k.M + k.c - 162, 225.2f, 72, 30}, tr("helper_ui.add"), act(ActionKind::Add), list);
   wide_button(d, {k.M + k.c - 86, 225.2f, 72, 30}, tr("helper_ui.delete"), act(ActionKind::Delete), list);
@@ -465,8 +470,7 @@ void build_wide_layout(Draw& d, const WidePlacement& w) {
     d.p.image(file, {g.x + dx * (g.width - 14), g.y + dy * (g.height - 14), 14, 14}, 29);
   for (std::size_t e = 0; e < entries.size(); ++e) {
     const float x = g.x + 14 + 54.0f * (e % g.columns), y = g.y + 14 + 63.0f * (e / g.columns);
-    const engine::Entity box =
-        picture(d.p, "newui_skillbox.OZJ", {x, y, 48, 57}, std::nullopt, Color::linear_rgba(0.1f, 0.08f, 0.06f, 1), 30);
+    const engine::Entity box = button_picture(d.p, "newui_skillbox.OZJ", {x, y, 48, 57}, std::nullopt, 30);
     ctl(d.p, box, act(ActionKind::Choose, entries[e]));
     skill_icon(d, entries[e], row == 0 && in(d.s.greyed, entries[e]), {x + 11, y + 10, 26, 37}, 31);
   }

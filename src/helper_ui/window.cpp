@@ -35,10 +35,9 @@ void ctl_area(ui::Painter& p, Rect r, Action a, std::int32_t z) { ctl(p, p.fill(
 Action act(ActionKind k, std::int32_t a, std::int32_t b) { return Action{k, a, b, {}}; }
 Action flag(FlagKey k, std::uint8_t a, std::uint8_t b) { return Action{ActionKind::Flag, 0, 0, Flag{k, a, b}}; }
 
-engine::Entity picture(ui::Painter& p, std::string_view file, Rect r, std::optional<ui::Source> src, Color stand_in,
-                       std::int32_t z) {
-  std::optional<engine::Entity> e = src ? p.image_part(file, r, *src, z) : p.image(file, r, z);
-  return e ? *e : p.fill(r, stand_in, z);
+engine::Entity button_picture(ui::Painter& p, std::string_view file, Rect r, std::optional<ui::Source> src, std::int32_t z,
+                              bool chosen) {
+  return p.button_art(file, r, src, z, {}, chosen ? ui::kHeldStandInLook : ui::kStandInLook);
 }
 
 void window_back(Draw& d, float x, std::string_view title) {
@@ -65,8 +64,7 @@ void table_frame(Draw& d, float x, float y, float w, float h) {
 }
 
 engine::Entity check_box(Draw& d, bool on, Rect box) {
-  return picture(d.p, "newui_option_check.OZT", box, on ? ui::Source{0, 0, 15, 15} : ui::Source{0, 15, 15, 30},
-                 on ? kOrange : Color::linear_rgba(0.2f, 0.2f, 0.2f, 1), 8);
+  return button_picture(d.p, "newui_option_check.OZT", box, on ? ui::Source{0, 0, 15, 15} : ui::Source{0, 15, 15, 30}, 8, on);
 }
 
 void check_row(Draw& d, bool on, std::string_view label, Action a, bool usable, float x, float y, float height = 15.0f) {
@@ -77,15 +75,14 @@ void check_row(Draw& d, bool on, std::string_view label, Action a, bool usable, 
 
 void option_button(Draw& d, bool on, std::string_view label, Action a, float x, float y) {
   const Rect box{d.x0 + x, y, 15, 15};
-  ctl(d.p, picture(d.p, "MacroUI/MacroUI_OptionButton.OZT", box, on ? ui::Source{0, 0, 15, 15} : ui::Source{0, 15, 15, 30},
-                   on ? kOrange : Color::linear_rgba(0.2f, 0.2f, 0.2f, 1), 8),
-      a);
+  const ui::Source cell = on ? ui::Source{0, 0, 15, 15} : ui::Source{0, 15, 15, 30};
+  ctl(d.p, button_picture(d.p, "MacroUI/MacroUI_OptionButton.OZT", box, cell, 8, on), a);
   d.p.label(label, {d.x0 + x + 18, y + 2, 150}, kWhite, Justify::Left, 9);
 }
 
 void text_button(Draw& d, std::string_view file, Rect r, std::string_view label, Action a, bool usable = true) {
   const bool clear = file.find("clearness") != std::string_view::npos;
-  const engine::Entity e = picture(d.p, file, r, clear ? ui::Source{0, 0, 38, 24} : ui::Source{0, 0, 52, 26}, kStandIn, 8);
+  const engine::Entity e = button_picture(d.p, file, r, clear ? ui::Source{0, 0, 38, 24} : ui::Source{0, 0, 52, 26}, 8);
   if (usable) ctl(d.p, e, a);
   d.p.label(label, {r.x, r.y + (r.h - 9.0f) / 2 - 1.5f, r.w}, usable ? kWhite : Color::linear_rgba(0.47f, 0.47f, 0.47f, 1),
             Justify::Centre, 9);
@@ -94,8 +91,7 @@ void text_button(Draw& d, std::string_view file, Rect r, std::string_view label,
 void skill_icon(Draw& d, std::uint16_t skill, bool greyed, Rect r, std::int32_t z) {
   if (skill == 0) return;
   const skills::IconCell c = skills::skill_icon_cell(skill, greyed);
-  if (!d.p.image_part(c.file, r, {c.x0 / 3.0f, c.y0 / 3.0f, c.x1 / 3.0f, c.y1 / 3.0f}, z))
-    d.p.label(std::to_string(skill), {r.x, r.y + 8, r.w}, kWhite, Justify::Centre, z);
+  d.p.image_part(c.file, r, {c.x0 / 3.0f, c.y0 / 3.0f, c.x1 / 3.0f, c.y1 / 3.0f}, z);
 }
 
 bool in(const std::vector<std::uint16_t>& list, std::uint16_t v) { return std::find(list.begin(), list.end(), v) != list.end(); }
@@ -103,18 +99,16 @@ bool in(const std::vector<std::uint16_t>& list, std::uint16_t v) { return std::f
 void skill_box(Draw& d, std::uint16_t skill, std::uint8_t row, std::uint8_t slot, bool greyed, float x, float y) {
   const bool open = d.s.ui.picker == std::pair{row, slot};
   const Rect r{d.x0 + x, y, 32, 38};
-  ctl(d.p, picture(d.p, open ? "newui_skillbox2.ozj" : "newui_skillbox.OZJ", r, std::nullopt,
-                   open ? kStandIn : Color::linear_rgba(0.1f, 0.08f, 0.06f, 1), 8),
+  ctl(d.p, button_picture(d.p, open ? "newui_skillbox2.ozj" : "newui_skillbox.OZJ", r, std::nullopt, 8, open),
       act(ActionKind::Slot, row, slot));
   skill_icon(d, skill, greyed, {r.x + 6, r.y + 5, 20, 28}, 9);
 }
 
 void percent_slider(Draw& d, std::uint8_t value, std::uint8_t which, float x, float y) {
   const Rect track{d.x0 + x, y, 100, 16};
-  const engine::Entity e = picture(d.p, "newui_option_volume01.OZT", track, std::nullopt, Color::linear_rgba(0.15f, 0.15f, 0.15f, 1), 8);
+  const engine::Entity e = button_picture(d.p, "newui_option_volume01.OZT", track, std::nullopt, 8);
   d.p.commands.entity(e).insert(engine::Button{}, engine::RelativeCursorPosition{}, Bar{track.x, 100.0f, which});
-  if (value > 0 && !d.p.image("newui_option_volume02.OZT", {track.x, y, 10.0f * value, 16}, 9))
-    d.p.fill({track.x, y + 4, 10.0f * value, 8}, kOrange, 9);
+  if (value > 0) d.p.image("newui_option_volume02.OZT", {track.x, y, 10.0f * value, 16}, 9);
   d.p.label(fmt::format("{}%", 10 * value), {track.x + 104, y + 3, 30}, kWhite, Justify::Left, 9);
 }
 
@@ -126,19 +120,11 @@ void number_box(Draw& d, std::string_view field, float x, float y, float w, std:
 
 void step_buttons(Draw& d, ActionKind k, float x, float y, bool usable) {
   const Rect plus{d.x0 + x, y, 16, 15}, minus{d.x0 + x + 20, y, 16, 15};
-  std::optional<engine::Entity> p = d.p.image_part("newui_chainfo_btn_level.OZT", plus, {0, 0, 16, 15}, 8);
-  if (!p) {
-    p = d.p.fill(plus, kStandIn, 8);
-    d.p.label("+", {plus.x, y + 1, 16}, kWhite, Justify::Centre, 9);
-  }
-  std::optional<engine::Entity> m = d.p.image_part("MacroUI/MacroUI_RangeMinus.OZT", minus, {0, 0, 16, 15}, 8);
-  if (!m) {
-    m = d.p.fill(minus, kStandIn, 8);
-    d.p.label("-", {minus.x, y + 1, 16}, kWhite, Justify::Centre, 9);
-  }
+  const engine::Entity p = button_picture(d.p, "newui_chainfo_btn_level.OZT", plus, ui::Source{0, 0, 16, 15}, 8);
+  const engine::Entity m = button_picture(d.p, "MacroUI/MacroUI_RangeMinus.OZT", minus, ui::Source{0, 0, 16, 15}, 8);
   if (usable) {
-    ctl(d.p, *p, act(k, 1));
-    ctl(d.p, *m, act(k, -1));
+    ctl(d.p, p, act(k, 1));
+    ctl(d.p, m, act(k, -1));
   }
 }
 
@@ -147,8 +133,7 @@ void range_row(Draw& d, std::uint8_t value, ActionKind k) {
   d.p.label(tr("helper_ui.range"), {d.x0 + 21, 80, 34}, kWhite, Justify::Left, 9);
   d.p.fill({d.x0 + 21, 90, 38, 1}, kLine, 8);
   const std::string digit = fmt::format("icon_Rank_{}.OZT", std::min<std::uint8_t>(value, 9));
-  if (!d.p.image_stretched(digit, {d.x0 + 25, 94, 15, 19}, 8))
-    d.p.label(std::to_string(value), {d.x0 + 25, 98, 15}, kOrange, Justify::Centre, 9);
+  d.p.image_stretched(digit, {d.x0 + 25, 94, 15, 19}, 8);
   step_buttons(d, k, 45, 96, true);
 }
 
@@ -207,7 +192,7 @@ void hunting_tab(Draw& d) {
   static constexpr std::array<const char*, 4> kModes{"helper_ui.stand", "helper_ui.roam", "helper_ui.gather", "helper_ui.follow"};
   for (std::uint8_t i = 0; i < 4; ++i) {
     const Rect r{d.x0 + 21 + 37.0f * i, 130, 36, 17};
-    ctl(d.p, picture(d.p, "newui_Bt_clearness_illusion.OZJ", r, ui::Source{0, 0, 38, 24}, kStandIn, 8), act(ActionKind::Mode, i));
+    ctl(d.p, button_picture(d.p, "newui_Bt_clearness_illusion.OZJ", r, ui::Source{0, 0, 38, 24}, 8), act(ActionKind::Mode, i));
     if (i == mode) {
       d.p.fill({r.x, r.y, r.w, 1}, kOrange, 9);
       d.p.fill({r.x, r.y + r.h - 1, r.w, 1}, kOrange, 9);
@@ -408,8 +393,7 @@ void picker(Draw& d) {
     const float x = d.x0 - 32 - 32.0f * static_cast<float>(c);
     const float off = p % 2 ? 38.0f * static_cast<float>((p + 1) / 2) : -38.0f * static_cast<float>(p / 2);
     const float y = std::clamp(centre + off, 0.0f, 391.0f);
-    ctl(d.p, picture(d.p, "newui_skillbox.OZJ", {x, y, 32, 38}, std::nullopt, Color::linear_rgba(0.1f, 0.08f, 0.06f, 1), 20),
-        act(ActionKind::Choose, entries[n]));
+    ctl(d.p, button_picture(d.p, "newui_skillbox.OZJ", {x, y, 32, 38}, std::nullopt, 20), act(ActionKind::Choose, entries[n]));
     skill_icon(d, entries[n], row == 0 && in(d.s.greyed, entries[n]), {x + 6, y + 5, 20, 28}, 21);
   }
 }
@@ -418,8 +402,7 @@ void popup(Draw& d) {
   const auto [kind, k] = *d.s.ui.popup;
   window_back(d, d.x0, kind == 0 ? tr("helper_ui.auto_recovery")
                                  : i18n::fill_placeholders(tr("helper_ui.activation_skill_k_2"), {{"k", k}}));
-  ctl(d.p, picture(d.p, "newui_exit_00.OZT", {d.x0 + 14, 388, 36, 29}, std::nullopt, Color::linear_rgba(0.4f, 0.1f, 0.05f, 1), 8),
-      act(ActionKind::Setting, kind, k));
+  ctl(d.p, button_picture(d.p, "newui_exit_00.OZT", {d.x0 + 14, 388, 36, 29}, std::nullopt, 8), act(ActionKind::Setting, kind, k));
   const helper::Setup& s = d.s.setup;
   if (kind == 0) {
     table_frame(d, d.x0 + 12, 55, 165, 54);
@@ -450,8 +433,8 @@ void build_classic_layout(Draw& d) {
     const Rect r{d.x0 + 10 + 57.0f * i, 48, 56, 22};
     const bool selected = d.s.ui.tab == i;
     ctl(d.p,
-        picture(d.p, "newui_guild_tab04.OZT", r, selected ? ui::Source{0, 22, 56, 44} : ui::Source{0, 0, 56, 22},
-                selected ? Color::linear_rgba(0.35f, 0.25f, 0.1f, 1) : Color::linear_rgba(0.15f, 0.12f, 0.08f, 1), 7),
+        button_picture(d.p, "newui_guild_tab04.OZT", r, selected ? ui::Source{0, 22, 56, 44} : ui::Source{0, 0, 56, 22}, 7,
+                       selected),
         act(ActionKind::Tab, i));
     d.p.label(tr(kTabs[i]), {r.x, 53, 56}, selected ? kWhite : kTabGrey, Justify::Centre, 9);
   }
@@ -465,8 +448,7 @@ void build_classic_layout(Draw& d) {
   d.p.commands.entity(l1).insert(canvas::FontScale{scale});
   const engine::Entity l2 = d.p.plain_text(second, {d.x0 + 12, 372.6f, 165}, kGold, Justify::Centre, 9);
   d.p.commands.entity(l2).insert(canvas::FontScale{0.65f});
-  ctl(d.p, picture(d.p, "newui_exit_00.OZT", {d.x0 + 14, 388, 36, 29}, std::nullopt, Color::linear_rgba(0.4f, 0.1f, 0.05f, 1), 8),
-      act(ActionKind::Close));
+  ctl(d.p, button_picture(d.p, "newui_exit_00.OZT", {d.x0 + 14, 388, 36, 29}, std::nullopt, 8), act(ActionKind::Close));
   text_button(d, "InGameShop/ingame_Bt03.OZT", {d.x0 + 53, 390, 60, 26}, tr("helper_ui.reset"), act(ActionKind::Reset));
   text_button(d, "InGameShop/ingame_Bt03.OZT", {d.x0 + 116, 390, 52, 26}, tr("helper_ui.save"), act(ActionKind::Save));
   picker(d);

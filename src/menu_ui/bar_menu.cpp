@@ -50,7 +50,7 @@ struct BarDrawn {
 
 void draw(ui::Painter& p, bool phone) {
   const float y0 = top_of(phone), height = phone ? 165.0f : 125.0f;
-  if (!p.image("newui_msgbox_back.OZJ", {kLeft, y0, kWidth, height}, 30)) p.fill({kLeft, y0, kWidth, height}, kStandInBack, 30);
+  p.image("newui_msgbox_back.OZJ", {kLeft, y0, kWidth, height}, 30);
   p.image("newui_commamd01.OZT", {kLeft, y0, kWidth, 45.0f}, 31);
   for (int i = 0; i <= static_cast<int>(std::floor((height - 90.0f) / 15.0f)); ++i)
     p.image("newui_commamd02.OZT", {kLeft, y0 + 45.0f + 15.0f * static_cast<float>(i), kWidth, 15.0f}, 31);

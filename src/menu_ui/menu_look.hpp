@@ -11,8 +11,6 @@ namespace orv::menu_ui {
 inline constexpr const char* kLog = "orv_client::menu";
 inline constexpr engine::Color kWhite = engine::colors::white;
 inline constexpr engine::Color kGold = engine::Color::linear_rgba(1.0f, 0.8f, 0.102f, 1.0f);
-// A window's back where its picture is missing.
-inline constexpr engine::Color kStandInBack = engine::Color::linear_rgba(20 / 255.0f, 16 / 255.0f, 12 / 255.0f, 235 / 255.0f);
 
 inline std::string text_of(std::string_view key) { return std::string(i18n::tr(key)); }
 

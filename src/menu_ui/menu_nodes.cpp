@@ -6,9 +6,8 @@ namespace orv::menu_ui {
 
 engine::Entity click_art(ui::Painter& p, std::string_view file, ui::Rect rect, ui::Source source, std::int32_t z,
                          MenuClick click) {
-  std::optional<engine::Entity> art = p.image_part(file, rect, source, z);
-  const engine::Entity e = art ? *art : p.fill(rect, engine::colors::transparent, z);
-  p.commands.entity(e).insert(engine::Button{}, click);
+  const engine::Entity e = p.picture_button(file, rect, source, z);
+  p.commands.entity(e).insert(click);
   return e;
 }
 

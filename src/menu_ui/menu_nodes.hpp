@@ -1,6 +1,6 @@
 #pragma once
-// The menu windows' clickable nodes: a picture or a fill carrying a MenuClick, and labels that
-// know their button (the hover colours them).
+// The menu windows' clickable nodes: a picture (or its button box) or a fill carrying a MenuClick,
+// and labels that know their button (the hover colours them).
 #include "engine/core/color.hpp"
 #include "engine/core/entity.hpp"
 #include "menu_ui/menu_click.hpp"
@@ -16,8 +16,8 @@ struct LabelOf {
   engine::Color colour = engine::colors::white;  // the colour while the button is not hovered
 };
 
-// The picture's part as a button; where the picture is missing, a see-through fill over the
-// toolkit's stand-in box still takes the click.
+// The picture's part as a button; where the picture is missing, the button's plain box
+// (Painter::picture_button) takes the click.
 engine::Entity click_art(ui::Painter& p, std::string_view file, ui::Rect rect, ui::Source source, std::int32_t z,
                          MenuClick click);
 engine::Entity click_fill(ui::Painter& p, ui::Rect rect, engine::Color colour, std::int32_t z, MenuClick click);

@@ -43,8 +43,6 @@ constexpr std::array<Entry, 8> kEntries = {{{"menu.exit_game", click::kExitGame}
                                             {"menu.report_a_problem", click::kReport},
                                             {"menu.cancel", click::kCancel}}};
 
-const engine::Color kStandInButton = ui::rgb255(70, 52, 30, 255);
-
 // What the menu shows: nothing, the entries, or the countdown at a second, and at which size.
 struct Shown {
   bool open = false;
@@ -100,20 +98,16 @@ void draw_news_badge(ui::Painter& p, const MenuGrowth& g, float centre, float bu
 void draw_entries(ui::Painter& p, const MenuGrowth& g, std::size_t unread) {
   constexpr float kCentre = 241.0f;
   const ui::Rect back = grown(g, kCentre, {205.0f, 102.0f, 222.0f, 272.0f});
-  if (!art(p, g, "newui_msgbox_back.OZJ", back, 30)) {
-    p.fill(back, kStandInBack, 30);
-  } else {
-    art(p, g, "newui_msgbox_top.OZT", grown(g, kCentre, {205.0f, 100.0f, 230.0f, 67.0f}), 31);
-    for (int i = 0; i <= 10; ++i)
-      art(p, g, "newui_msgbox_middle.OZT", grown(g, kCentre, {205.0f, 167.0f + 15.0f * i, 230.0f, 15.0f}), 31);
-    art(p, g, "newui_msgbox_bottom.OZT", grown(g, kCentre, {205.0f, 332.0f, 230.0f, 50.0f}), 31);
-  }
+  art(p, g, "newui_msgbox_back.OZJ", back, 30);
+  art(p, g, "newui_msgbox_top.OZT", grown(g, kCentre, {205.0f, 100.0f, 230.0f, 67.0f}), 31);
+  for (int i = 0; i <= 10; ++i)
+    art(p, g, "newui_msgbox_middle.OZT", grown(g, kCentre, {205.0f, 167.0f + 15.0f * i, 230.0f, 15.0f}), 31);
+  art(p, g, "newui_msgbox_bottom.OZT", grown(g, kCentre, {205.0f, 332.0f, 230.0f, 50.0f}), 31);
   for (std::size_t i = 0; i < kEntries.size(); ++i) {
     const ui::Rect rect = grown(g, kCentre, {266.0f, 123.0f + 30.0f * static_cast<float>(i), 108.0f, 29.0f});
-    std::optional<engine::Entity> button = p.image_part("newui_btn_empty.OZT", rect, {0.0f, 0.0f, 108.0f, 29.0f}, 32);
-    if (!button) button = p.fill(rect, kStandInButton, 32);
-    p.commands.entity(*button).insert(engine::Button{}, MenuClick{kEntries[i].id, 0, 0});
-    grow_text(p, g, button_label(p, *button, i18n::tr(kEntries[i].key), {rect.x, rect.y + 8.5f * g.k, rect.w}, kWhite,
+    const engine::Entity button =
+        click_art(p, "newui_btn_empty.OZT", rect, {0.0f, 0.0f, 108.0f, 29.0f}, 32, {kEntries[i].id, 0, 0});
+    grow_text(p, g, button_label(p, button, i18n::tr(kEntries[i].key), {rect.x, rect.y + 8.5f * g.k, rect.w}, kWhite,
                                  ui::Justify::Centre, 33));
     if (kEntries[i].id == click::kNews && unread > 0)
       draw_news_badge(p, g, kCentre, 123.0f + 30.0f * static_cast<float>(i), unread);
@@ -123,7 +117,7 @@ void draw_entries(ui::Painter& p, const MenuGrowth& g, std::size_t unread) {
 void draw_countdown(ui::Painter& p, const MenuGrowth& g, menu::LeaveKind kind, std::uint8_t left) {
   constexpr float kCentre = 240.0f;
   const ui::Rect box = grown(g, kCentre, {179.0f, 195.0f, 282.0f, 90.0f});
-  if (!art(p, g, "message_back.OZT", box, 30)) p.fill(box, kStandInBack, 30);
+  art(p, g, "message_back.OZT", box, 30);
   grow_text(p, g, p.text(countdown_text(kind, left), grown_at(g, kCentre, {179.0f, 234.0f, 282.0f}), kWhite, ui::Justify::Centre, 31));
 }
 

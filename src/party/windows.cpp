@@ -9,7 +9,6 @@
 #include "party/hero.hpp"
 #include "party_core/party.hpp"
 #include "pings/marks.hpp"
-#include "ui/art.hpp"
 #include "ui/components.hpp"
 #include "ui/painter.hpp"
 #include "ui/pane_redraw.hpp"
@@ -36,7 +35,7 @@ engine::text::FontId bold_font(engine::World& world) {
   return bold ? bold->font : engine::text::kDefaultFont;
 }
 
-// The toolkit's picture button (its stand-in box where the game's art is missing).
+// The toolkit's picture button (a plain box with its label where the game's art is missing).
 engine::Entity picture_button(ui::Painter& p, std::string_view file, ui::Rect rect, std::int32_t z,
                               std::optional<ui::Source> source = std::nullopt) {
   return p.picture_button(file, rect, source, z);
@@ -71,19 +70,15 @@ void member_box(ui::Painter& p, const PartyMember& m, std::size_t i, float x, bo
                                      {"newui_item_table03(R).OZT", 166, 26, 14, 36},
                                      {"newui_item_table03(Dw).OZT", 16, 56, 158, 14},
                                      {"newui_item_table03(L).OZT", 10, 6, 14, 56}}};
-  for (const Piece& f : frame)
-    if (ui::interface_art(*p.world, f.file)) p.image(f.file, {x + f.l, b + f.t, f.w, f.h}, 7);
+  for (const Piece& f : frame) p.image(f.file, {x + f.l, b + f.t, f.w, f.h}, 7);
   p.label(m.name, {x + 10, b + 7, 70}, i == 0 ? kGreen : kWhite, ui::Justify::Centre, 8);
-  if (i == 0 && !p.image_stretched("newui_Party_flag.OZT", {x + 146, b + 23, 10, 12}, 8))
-    p.fill({x + 146, b + 23, 10, 12}, engine::Color::linear_rgba(1, 0.58f, 0.086f, 1), 8);
+  if (i == 0) p.image_stretched("newui_Party_flag.OZT", {x + 146, b + 23, 10, 12}, 8);
   p.plain_label(hud::map_display_name(m.map), {x + 20, b + 25, 75}, kGrey, ui::Justify::Left, 8);
   p.plain_text(fmt::format("({},{})", m.x, m.y), {x + 95, b + 25, 60}, kGrey, ui::Justify::Left, 8);
-  if (!p.image("newui_Party_Lifebar01.OZJ", {x + 18, b + 39, 151, 8}, 8))
-    p.fill({x + 18, b + 39, 151, 8}, engine::Color::linear_rgba(0.2f, 0, 0, 1), 8);
+  p.image("newui_Party_Lifebar01.OZJ", {x + 18, b + 39, 151, 8}, 8);
   if (const std::uint32_t w = life_fill_width(m.life, m.max_life); w >= 1) {
     const float fw = static_cast<float>(w);
-    if (!p.image_part("newui_Party_Lifebar02.OZJ", {x + 20, b + 41, fw, 4}, {0, 0, fw, 4}, 9))
-      p.fill({x + 20, b + 41, fw, 4}, engine::Color::linear_rgba(0.98f, 0.039f, 0, 1), 9);
+    p.image_part("newui_Party_Lifebar02.OZJ", {x + 20, b + 41, fw, 4}, {0, 0, fw, 4}, 9);
   }
   p.plain_text(fmt::format("{} {} {}", m.life, item_info::game_text(2374), m.max_life), {x + 98, b + 50, 70}, kGrey,
                ui::Justify::Right, 8);

@@ -84,9 +84,9 @@ engine::Entity Painter::label(std::string_view str, At at, engine::Color colour,
   return text(std::string(str), at, colour, justify, call_z);
 }
 
-engine::Entity Painter::stand_in_box(Rect rect, std::string label_text, std::int32_t call_z) {
+engine::Entity Painter::stand_in_box(Rect rect, std::string label_text, std::int32_t call_z, const StandInLook& look) {
   const engine::Entity box = spawn_node(canvas::Virt::from_rect(rect.x, rect.y, rect.w, rect.h), call_z).id();
-  stand_in_button(commands, box, std::move(label_text), rect.w);
+  stand_in_button(commands, box, std::move(label_text), rect.w, look);
   return box;
 }
 
@@ -129,7 +129,7 @@ engine::Entity Painter::fill(Rect rect, engine::Color colour, std::int32_t call_
       .id();
 }
 
-engine::Entity Painter::text_button(std::string_view label_text, At at, std::int32_t call_z) {
+engine::Entity Painter::text_button(std::string_view label_text, At at, std::int32_t call_z, const StandInLook& look) {
   std::string_view file = "newui_btn_empty_big.OZT";
   float frame = 180.0f;
   if (at.w <= 64.0f) {
@@ -140,7 +140,7 @@ engine::Entity Painter::text_button(std::string_view label_text, At at, std::int
     frame = 108.0f;
   }
   if (!interface_art(*world, file)) {
-    const engine::Entity stand_in = stand_in_box({at.x, at.y, at.w, 29.0f}, std::string(label_text), call_z);
+    const engine::Entity stand_in = stand_in_box({at.x, at.y, at.w, 29.0f}, std::string(label_text), call_z, look);
     commands.entity(stand_in).insert(engine::Button{});
     return stand_in;
   }
@@ -158,17 +158,18 @@ engine::Entity Painter::text_button(std::string_view label_text, At at, std::int
   return button;
 }
 
+engine::Entity Painter::button_art(std::string_view file, Rect rect, std::optional<Source> source, std::int32_t call_z,
+                                   std::string_view label_text, const StandInLook& look) {
+  if (!interface_art(*world, file))
+    return stand_in_box(rect, label_text.empty() ? stand_in_label(file) : std::string(label_text), call_z, look);
+  return source ? *spawn_art(file, rect, *source, false, false, call_z) : *image(file, rect, call_z);
+}
+
 engine::Entity Painter::picture_button(std::string_view file, Rect rect, std::optional<Source> source, std::int32_t call_z,
-                                       std::optional<Frames> frames, std::string_view label_text) {
-  if (!interface_art(*world, file)) {
-    const engine::Entity stand_in =
-        stand_in_box(rect, label_text.empty() ? stand_in_label(file) : std::string(label_text), call_z);
-    commands.entity(stand_in).insert(engine::Button{});
-    return stand_in;
-  }
-  const engine::Entity button = source ? *spawn_art(file, rect, *source, false, false, call_z) : *image(file, rect, call_z);
+                                       std::optional<Frames> frames, std::string_view label_text, const StandInLook& look) {
+  const engine::Entity button = button_art(file, rect, source, call_z, label_text, look);
   commands.entity(button).insert(engine::Button{});
-  if (frames) commands.entity(button).insert(*frames);
+  if (frames && interface_art(*world, file)) commands.entity(button).insert(*frames);
   return button;
 }
 

@@ -16,6 +16,7 @@
 #include "engine/ui/image_node.hpp"
 #include "engine/ui/text.hpp"
 #include "ui/components.hpp"
+#include "ui/missing_art.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -81,12 +82,13 @@ struct Painter {
   // `rect`, or without a part as `image` draws it, with `frames` when the picture holds its normal,
   // hovered and pressed frames stacked. Without the picture a plain box is the button: it takes
   // the clicks the picture would and carries `label` (none given: the picture's word, such as OK
-  // or Close). Every window's picture buttons are made here.
+  // or Close; in `look`). Every window's picture buttons are made here.
   engine::Entity picture_button(std::string_view file, Rect rect, std::optional<Source> source, std::int32_t z,
-                                std::optional<Frames> frames = std::nullopt, std::string_view label = {});
+                                std::optional<Frames> frames = std::nullopt, std::string_view label = {},
+                                const StandInLook& look = kStandInLook);
   // A 29-high picture button with a centred label, its art chosen by its width; without the art
-  // a plain box carries the label and takes the clicks, so there is always a node.
-  engine::Entity text_button(std::string_view label, At at, std::int32_t z);
+  // a plain box (in `look`) carries the label and takes the clicks, so there is always a node.
+  engine::Entity text_button(std::string_view label, At at, std::int32_t z, const StandInLook& look = kStandInLook);
   // A scroll bar at (x, y, height) with its thumb at `page` (0..1) and a grip for dragging.
   void scrollbar(std::string_view name, At at, std::int32_t z, float page);
   // The item-window frame; returns the title's node.
@@ -94,9 +96,14 @@ struct Painter {
   // A text-input box for the field (pane, key); taller than 18 units it is multi-line.
   engine::Entity field_box(std::string_view key, Rect rect, std::size_t max_len, bool masked, std::int32_t z);
 
+  // A button's picture as picture_button draws it, or without it the button's plain box (with
+  // `label`, none given: the picture's word; in `look`), but not yet a button: the caller makes it
+  // one, or hit-tests its rectangle, or leaves it inert.
+  engine::Entity button_art(std::string_view file, Rect rect, std::optional<Source> source, std::int32_t z,
+                            std::string_view label = {}, const StandInLook& look = kStandInLook);
   // The plain box of a button whose picture is missing, with its label (ui/missing_art.hpp); the
   // caller makes it a button or hit-tests its rectangle.
-  engine::Entity stand_in_box(Rect rect, std::string label, std::int32_t z);
+  engine::Entity stand_in_box(Rect rect, std::string label, std::int32_t z, const StandInLook& look = kStandInLook);
 
   // Internals shared with the widgets: a node with Part, Virt and the stacking index.
   engine::EntityCommands spawn_node(const canvas::Virt& rect, std::int32_t z);

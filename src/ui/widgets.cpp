@@ -16,15 +16,7 @@ void scaled(Painter& p, engine::Entity node) { p.commands.entity(node).insert(ca
 // One of the frame's two title buttons (9 x 9), its icon cut from "win_size.OZJ"; without the
 // picture the button's plain box with its sign.
 std::optional<engine::Entity> title_button(Painter& p, Rect r, bool second, std::int32_t z) {
-  if (interface_art(*p.world, "win_size.OZJ"))
-    return p.image_part("win_size.OZJ", r, second ? Source{0, 9, 9, 18} : Source{0, 0, 9, 9}, z);
-  return p.stand_in_box(r, second ? "x" : "-", z);
-}
-
-// A part of a picture that is a button the owner hit-tests; without the picture, its plain box.
-void button_part(Painter& p, std::string_view file, Rect r, Source source, std::string label, std::int32_t z) {
-  if (interface_art(*p.world, file)) p.image_part(file, r, source, z);
-  else p.stand_in_box(r, std::move(label), z);
+  return p.button_art("win_size.OZJ", r, second ? Source{0, 9, 9, 18} : Source{0, 0, 9, 9}, z, second ? "x" : "-");
 }
 
 }  // namespace
@@ -81,7 +73,7 @@ std::optional<engine::Entity> draw_window_frame(Painter& p, Rect r, std::string_
 
 void draw_win_button(Painter& p, std::string_view label, Rect r, std::int32_t z) {
   // Without its picture the button's box carries no label of its own: the label is drawn over it.
-  button_part(p, "win_button.OZT", r, {0, 0, 49, 16}, {}, z + 2);
+  p.button_art("win_button.OZT", r, Source{0, 0, 49, 16}, z + 2);
   scaled(p, p.plain_label(label, {r.x, r.y + (r.h - 12) / 2 + 1, r.w}, kWindowTextColour, Justify::Centre, z + 3));
 }
 
@@ -105,8 +97,8 @@ std::pair<float, float> win_scroll_thumb(float top, float track, float visible, 
 ScrollArrows draw_win_scrollbar(Painter& p, At at, float visible, float total, float offset, std::int32_t z) {
   const float x = at.x, y = at.y, h = at.w;
   const Rect up{x, y - 1, 13, 13}, down{x, y + h - 12, 13, 13};
-  button_part(p, "win_scrollbar.OZJ", up, {0, 3, 13, 16}, "^", z + 2);
-  button_part(p, "win_scrollbar.OZJ", down, {0, 16, 13, 29}, "v", z + 2);
+  p.button_art("win_scrollbar.OZJ", up, Source{0, 3, 13, 16}, z + 2, "^");
+  p.button_art("win_scrollbar.OZJ", down, Source{0, 16, 13, 29}, z + 2, "v");
   const float track = h - 24;
   p.fill({x, y + 12, 1, track}, window_palette(2), z + 2);
   p.fill({x + 12, y + 12, 1, track}, window_palette(2), z + 2);

@@ -174,30 +174,34 @@ struct NoticeCache {
 };
 
 constexpr engine::Color kGold = engine::Color::linear_rgba(0.91f, 0.77f, 0.42f, 1.0f);
+// The thin gold edge of the notice's plain panel and of its plain buttons.
+constexpr engine::Color kPlainEdge = engine::Color::linear_rgba(0.91f, 0.77f, 0.42f, 0.7f);
+// A notice button without its face picture: a plain button of one fill with that edge and its
+// white label, still the button.
+constexpr engine::Color kPlainButton = engine::Color::linear_rgba(0.16f, 0.13f, 0.09f, 1.0f);
+constexpr ui::StandInLook kPlainButtonLook{kPlainButton, kPlainButton, kPlainButton, kPlainEdge, engine::colors::white};
 
-// A stand-in for missing art: the fill with a thin gold edge, so its shape still reads.
+// The plain panel that covers the box where its top picture cannot be loaded: the fill with the
+// thin gold edge, so the box's shape still reads.
 engine::Entity edged_fill(ui::Painter& p, ui::Rect rect, engine::Color colour, std::int32_t z) {
   const engine::Entity e = p.fill(rect, colour, z);
   engine::Node node;
   node.position_type = engine::PositionType::Absolute;
   node.border = engine::UiRect::all(engine::Val::px(1));
-  p.commands.entity(e).insert(std::move(node), engine::BorderColor::all(engine::Color::linear_rgba(0.91f, 0.77f, 0.42f, 0.7f)));
+  p.commands.entity(e).insert(std::move(node), engine::BorderColor::all(kPlainEdge));
   return e;
 }
 
 void draw_button(ui::Painter& p, Btn kind, float x, float y, float sigma) {
   const std::string label = notice_button_label(kind);
-  // Without the face picture its stand-in box is the button, and still works.
-  p.commands.entity(p.text_button(label, {x, y, 108.0f * sigma}, 3)).insert(BtnKind{kind});
+  p.commands.entity(p.text_button(label, {x, y, 108.0f * sigma}, 3, kPlainButtonLook)).insert(BtnKind{kind});
 }
 
 void draw_loading_bar(ui::Painter& p, const std::string& caption, float fraction) {
   p.image_part("Progress_Back.OZJ", {160.0f, 424.0f, 320.0f, 26.0f}, {0, 0, 200, 16}, 2);
   const float f = std::clamp(std::isnan(fraction) ? 0.0f : fraction, 0.0f, 1.0f);
   const float w = 294.4f * f;
-  // Without the fill picture a plain gold fill still shows how far it got.
-  if (w > 0.5f && !p.image_part("Progress.OZJ", {164.27f, 433.75f, w, 6.5f}, {8, 6, 192, 10}, 3))
-    p.fill({164.27f, 433.75f, w, 6.5f}, kGold, 4);
+  if (w > 0.5f) p.image_part("Progress.OZJ", {164.27f, 433.75f, w, 6.5f}, {8, 6, 192, 10}, 3);
   // The caption a size above the painter's text (10 against 9).
   for (const auto& [x, y, colour, z] : {std::tuple{81.0f, 407.0f, engine::Color::linear_rgba(0, 0, 0, 0.85f), 2},
                                         std::tuple{80.0f, 406.0f, engine::Color::linear_rgba(0.941f, 0.902f, 0.804f, 1.0f), 3}}) {

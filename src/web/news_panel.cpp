@@ -297,10 +297,9 @@ void paint_icon(engine::World& world, const IconPlace& at, const NewsFeed& feed,
   memory.right = feed.canvas_right;
   ui::Painter p = ui::Painter::begin(world, engine::text::kDefaultFont, kIconPane);
   const ui::Rect rect{at.x0, at.y0, 36.0f * at.s, 29.0f * at.s};
-  std::optional<engine::Entity> icon = p.image_part(kIconArt, rect, {0.0f, 29.0f, 36.0f, 58.0f}, static_cast<std::int32_t>(at.base) + 1);
-  // Without the picture a plain box stands in, still a button.
-  if (!icon) icon = p.fill(rect, ui::rgb255(120, 90, 40), static_cast<std::int32_t>(at.base) + 1);
-  p.commands.entity(*icon).insert(engine::Button{}, NewsIcon{});
+  const engine::Entity icon = p.picture_button(kIconArt, rect, ui::Source{0.0f, 29.0f, 36.0f, 58.0f},
+                                               static_cast<std::int32_t>(at.base) + 1, std::nullopt, i18n::tr("web.news"));
+  p.commands.entity(icon).insert(NewsIcon{});
 }
 
 }  // namespace
@@ -350,8 +349,10 @@ void paint_news(engine::World& world) {
   const ui::CanvasRect r = news_panel_rect(feed);
   const float x = r.x0, y = r.y0, h = r.y1 - r.y0;
   p.panel_back({x, y, kPanelW, h}, i18n::tr("web.news"), std::nullopt);
-  if (auto corner = p.image_part("newui_item_back01.OZT", {x + 150.0f, y, 40.0f, 40.0f}, {150.0f, 0.0f, 190.0f, 40.0f}, 6))
-    p.commands.entity(*corner).insert(engine::Button{}, CloseNews{}, ui::Close{kNewsPane});
+  const engine::Entity corner =
+      p.picture_button("newui_item_back01.OZT", {x + 150.0f, y, 40.0f, 40.0f}, ui::Source{150.0f, 0.0f, 190.0f, 40.0f}, 6,
+                       std::nullopt, "x");
+  p.commands.entity(corner).insert(CloseNews{}, ui::Close{kNewsPane});
   const std::vector<NewsLine> lines = news_lines(feed);
   if (lines.empty())
     p.plain_text(std::string(i18n::tr("web.no_news")), {x, y + 60.0f, kPanelW}, kBodyColour, ui::Justify::Centre, 6);
@@ -366,9 +367,8 @@ void paint_news(engine::World& world) {
   if (lines.size() > shown_lines)
     p.scrollbar(kNewsPane, {x + 172.0f, y + 48.0f, kLineH * static_cast<float>(shown_lines)}, 7,
                 static_cast<float>(feed.scroll) / static_cast<float>(lines.size() - shown_lines));
-  std::optional<engine::Entity> close = p.image("newui_exit_00.OZT", {x + 13.0f, y + h - 37.0f, 36.0f, 29.0f}, 7);
-  if (!close) close = p.fill({x + 13.0f, y + h - 37.0f, 36.0f, 29.0f}, ui::rgb255(90, 60, 40), 7);
-  p.commands.entity(*close).insert(engine::Button{}, ui::Close{kNewsPane}, CloseNews{});
+  const engine::Entity close = p.picture_button("newui_exit_00.OZT", {x + 13.0f, y + h - 37.0f, 36.0f, 29.0f}, std::nullopt, 7);
+  p.commands.entity(close).insert(ui::Close{kNewsPane}, CloseNews{});
 }
 
 void animate_news_icon(engine::World& world) {

@@ -6,14 +6,20 @@
 #include "bugreport/report_window.hpp"
 #include "chat/chat_log.hpp"
 #include "canvas/canvas.hpp"
+#include "engine/core/app.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/keys.hpp"
 #include "menu/menu_options.hpp"
 #include "engine/render/scene/render_plugin.hpp"
 #include "engine/ui/interaction.hpp"
+#include "engine/ui/text.hpp"
+#include "screen/screen.hpp"
 #include "shell/test_env.hpp"
+#include "ui/art.hpp"
+#include "ui/components.hpp"
 #include "ui/fields.hpp"
+#include "ui/missing_art.hpp"
 #include "ui/panes.hpp"
 
 #include <gtest/gtest.h>
@@ -101,6 +107,30 @@ TEST(ReportWindow, WithoutAPictureTheReportStillGoesAndSaysSo) {
   }
   EXPECT_EQ(outcomes, std::vector<bugreport::Outcome>{bugreport::Outcome::Kept}) << "saved, not sent: it goes again";
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
+}
+
+// Without its pictures the window's X is a plain box with its word that still closes the window.
+TEST(ReportWindow, WithoutItsPictureTheXIsABoxThatCloses) {
+  engine::App app;
+  screen::init_screen_state(app);
+  engine::World& world = app.world();
+  report_world(world);
+  world.insert_resource(ui::InterfaceArt{{}, [](std::string_view) -> std::optional<ui::ArtPixels> { return std::nullopt; }});
+  bugreport::add_report_window(app);
+  world.resource_mut<engine::NextState<screen::Screen>>().set(screen::Screen::World);
+  app.update();
+  world.write(chat::Said{" /BUG ", std::nullopt});
+  for (int i = 0; i < 4; ++i) app.update();
+  ASSERT_TRUE(world.resource<ui::Panes>().is_open(bugreport::kReportPane));
+  std::vector<engine::Entity> closes;
+  for (auto [e, close] : world.query<const ui::Close>())
+    if (close.pane == bugreport::kReportPane) closes.push_back(e);
+  ASSERT_EQ(closes.size(), 1u);
+  EXPECT_TRUE(world.has<ui::StandInButton>(closes[0]));
+  EXPECT_TRUE(world.has<engine::Interaction>(closes[0])) << "it takes the clicks";
+  const auto* label = world.get<engine::Children>(closes[0]);
+  ASSERT_TRUE(label && label->size() == 1);
+  EXPECT_EQ(world.get<engine::Text>((*label)[0])->text, "Close");
 }
 
 TEST(ReportWindow, F12OpensOnlyOutsideTheGameMenuItsPagesAndTyping) {

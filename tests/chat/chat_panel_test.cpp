@@ -11,6 +11,7 @@
 #include "chat/notice_ring.hpp"
 #include "chat/phone_chat.hpp"
 #include "chat_rig.hpp"
+#include "engine/ui/gradient.hpp"
 #include "engine/ui/image_node.hpp"
 #include "engine/ui/interaction.hpp"
 #include "engine/ui/node.hpp"
@@ -83,6 +84,33 @@ TEST_F(Panel, TheNodesAtStart) {
   EXPECT_EQ(*rig.w.get<canvas::Virt>(button(9)), (canvas::Virt{255, 382, 282, 408}));
   EXPECT_TRUE(rig.w.has<canvas::ChatScaled>(the<chat::MsgBox>()));
   EXPECT_TRUE(rig.w.has<canvas::PinTop>(the<chat::SystemBox>()));
+}
+
+// The data here has no interface pictures: every picture node of the panel shows the engine's
+// default image (it draws white), without fills, frames or letters of its own, and the fields
+// have no wells; the buttons are the same buttons.
+TEST_F(Panel, WithoutItsPicturesEachPictureNodeShowsTheDefaultImage) {
+  std::vector<engine::Entity> pictures;
+  for (auto [e, part] : rig.w.query<const chat::FramePart>())
+    if (part.kind != chat::FramePart::Kind::Back) pictures.push_back(e);
+  for (auto [e, b] : rig.w.query<const chat::ChatBtn>())
+    if (b.index != 3) pictures.push_back(e);
+  for (auto [e, part] : rig.w.query<const chat::InputPart>(engine::Without<chat::ChatBtn>{}, engine::Without<chat::IdBox>{},
+                                                            engine::Without<chat::IdOff>{}, engine::Without<chat::MsgBox>{}))
+    pictures.push_back(e);
+  pictures.push_back(the<chat::CloseLine>());
+  ASSERT_EQ(pictures.size(), 19u + 9u + 1u + 1u);
+  for (engine::Entity e : pictures) {
+    const engine::ImageNode* image = rig.w.get<engine::ImageNode>(e);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->image, engine::Handle<engine::Image>{});
+    EXPECT_EQ(image->color, engine::colors::white);
+    EXPECT_FALSE(rig.w.has<engine::BackgroundColor>(e));
+    EXPECT_FALSE(rig.w.has<engine::BackgroundGradient>(e));
+    EXPECT_FALSE(rig.w.has<engine::Children>(e)) << "no letter on it";
+  }
+  EXPECT_FALSE(rig.w.has<engine::BackgroundColor>(the<chat::IdBox>()));
+  EXPECT_FALSE(rig.w.has<engine::BackgroundColor>(the<chat::MsgBox>()));
 }
 
 TEST_F(Panel, ButtonsCycleThePageTheOpacityAndTheSwitches) {

@@ -4,6 +4,7 @@
 #include "cmdwin_rig.hpp"
 #include "effects_core/buffs.hpp"
 #include "gm/console.hpp"
+#include "ui/art.hpp"
 #include "engine/ui/node.hpp"
 #include "engine/ui/text.hpp"
 #include "web/lookup.hpp"
@@ -182,6 +183,8 @@ TEST(CommandLookUp, TheSpotUnderThePointerIsRegisteredOnlyWhileTheLookUpIsArmed)
 
 TEST(CommandTag, TheTagNamesThePlayerUnderThePointerInRedOutOfReach) {
   CommandRig t;
+  // Every picture there, the tag's box too (without its picture it is not drawn).
+  t.world().insert_resource(orv::ui::InterfaceArt{{}, &toolkit_test::any_art});
   t.press_d();
   t.press_command(CommandKind::Trade);
   const engine::Entity monster = t.actor(301, "Wolf", {129, 120}, false);

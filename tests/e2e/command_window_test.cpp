@@ -1,5 +1,5 @@
-// The command window on the real program: D opens it in the right column (pictured with its
-// stand-ins for the missing interface art), Follow is armed on its Player page and a right click
+// The command window on the real program: D opens it in the right column (pictured with the
+// demo's interface pictures), Follow is armed on its Player page and a right click
 // on the player Rowan beside the hero completes it; when Rowan walks off, the hero walks after
 // him, one step packet per tile, and stops beside him. On the way the wiki look-up is armed over
 // Rowan (its hint pictured) and ended with Escape, then armed over the window, whose guide the
@@ -47,7 +47,8 @@ std::vector<std::pair<int, int>> hero_walk(const fs::path& record) {
 TEST(CommandWindow, DOpensItAndAFollowOnAPlayerWalksTheHeroAfterHim) {
   orv::e2e::ScriptedWorld w;
   // ORV_HOVER: the player drawn nearest the middle of the picture is the one under the pointer.
-  ASSERT_TRUE(orv::e2e::start_world(w, "cmdwin", {.script = "command_follow.script", .env = {{"ORV_HOVER", "1"}}}));
+  ASSERT_TRUE(orv::e2e::start_world(
+      w, "cmdwin", {.script = "command_follow.script", .env = {{"ORV_HOVER", "1"}}, .interface_art = true}));
   ASSERT_TRUE(orv::e2e::enter_world(w));
   std::this_thread::sleep_for(2s);
 

@@ -225,7 +225,8 @@ TEST(Friends, AChatRoomTalksBothWaysAndComesBackAfterItsServerClosed) {
           .env = {{"ORV_LOG_FILTER", "info,orv_client::friends=debug"}},
           .server_args = {"--mailbox", mailbox.string(), "--chat-member", "Rowan", "--chat-member", "Hero", "--chat-reply",
                           "hello back"},
-          .chat_rooms = true}));
+          .chat_rooms = true,
+          .interface_art = true}));
   ASSERT_TRUE(orv::e2e::enter_world(w));
   ASSERT_TRUE(orv::e2e::printed(w, "friends: init 1 friends"));
   std::this_thread::sleep_for(1s);

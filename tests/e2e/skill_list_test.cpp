@@ -1,7 +1,8 @@
 // The skill list window on the real program at 1024 x 768: the server teaches two skills, the
 // player clicks the current-skill box through the engine's input file, and the list opens with
-// one entry per skill above the box. The picture of that frame is checked where the entries
-// stand; ORV_E2E_SHOTS (a folder) keeps a copy as skill-list.png.
+// one entry per skill above the box. The picture of that frame, drawn with the demo's interface
+// pictures, is checked where the entries stand; ORV_E2E_SHOTS (a folder) keeps a copy as
+// skill-list.png.
 #include "engine/image/codec.hpp"
 #include "engine/os/files.hpp"
 #include "engine/os/process.hpp"
@@ -30,7 +31,7 @@ struct Rgb {
 
 TEST(SkillList, TheBoxClickOpensTheListWithTwoEntriesAboveTheBox) {
   orv::e2e::ScriptedWorld w;
-  ASSERT_TRUE(orv::e2e::start_world(w, "skill-list", {.script = "skill_list.script", .size = "1024x768"}));
+  ASSERT_TRUE(orv::e2e::start_world(w, "skill-list", {.script = "skill_list.script", .size = "1024x768", .interface_art = true}));
   ASSERT_TRUE(orv::e2e::enter_world(w));
   ASSERT_TRUE(orv::e2e::printed(w, "skills: current 17"));
 
@@ -53,7 +54,6 @@ TEST(SkillList, TheBoxClickOpensTheListWithTwoEntriesAboveTheBox) {
     return Rgb{px[0], px[1], px[2]};
   };
   const auto gold = [](Rgb c) { return c.r > 170 && c.g > 130 && c.b < 190 && c.r > c.b + 40; };
-  const auto dark = [](Rgb c) { return c.r < 60 && c.g < 60 && c.b < 90; };
   // A one-pixel line may land on either pixel next to its exact place.
   const auto gold_near = [&](float cx, float cy) {
     const int x = static_cast<int>(cx * 1.6f), y = static_cast<int>(cy * 1.6f);
@@ -61,15 +61,17 @@ TEST(SkillList, TheBoxClickOpensTheListWithTwoEntriesAboveTheBox) {
       if (gold(at(x + dx, y))) return true;
     return false;
   };
-  // Skill 17 (the current skill) above the box at x 385, skill 13 left of it at 353: each icon is
-  // a framed cell, gold edged and dark inside; 17's entry frame is lit, 13's is not.
-  for (const float left : {385.0f, 353.0f}) {
-    EXPECT_TRUE(gold_near(left + 6.0f, 410)) << "icon frame of the entry at " << left;
-    EXPECT_TRUE(dark(at(static_cast<int>((left + 8.5f) * 1.6f), static_cast<int>(398.5f * 1.6f))))
-        << "icon inside of the entry at " << left;
-  }
-  EXPECT_TRUE(gold_near(385.0f, 420)) << "the current skill's entry is not lit";
-  EXPECT_FALSE(gold_near(353.0f, 420)) << "another entry is lit";
+  // Skill 17 (the current skill) above the box at x 385, skill 13 left of it at 353: each its icon
+  // from the sheet (17's an orb, 13's a ring round a darker middle) in its frame, 17's frame lit
+  // and 13's not.
+  const auto light = [](Rgb c) { return c.r > 150 && c.g > 150 && c.b > 180; };
+  EXPECT_TRUE(gold(at(static_cast<int>(401.0f * 1.6f), static_cast<int>(410.0f * 1.6f)))) << "skill 17's icon";
+  const Rgb ring = at(static_cast<int>(374.0f * 1.6f), static_cast<int>(410.0f * 1.6f));
+  const Rgb middle = at(static_cast<int>(369.0f * 1.6f), static_cast<int>(410.0f * 1.6f));
+  EXPECT_TRUE(light(ring)) << "skill 13's icon, its ring";
+  EXPECT_GT(ring.r, middle.r + 60) << "skill 13's icon, its middle";
+  EXPECT_TRUE(gold_near(386.5f, 420)) << "the current skill's entry is not lit";
+  EXPECT_FALSE(gold_near(354.5f, 420)) << "another entry is lit";
   fs::remove_all(w.home);
 }
 

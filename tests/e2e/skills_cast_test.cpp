@@ -6,7 +6,7 @@
 // first shows skill 1's slot shaded by its cooldown. Then the line drops: with the disconnection
 // box up, the player moves skill 3 to key 3, which cannot go out; Refresh, the server list, the
 // password and the character lead to the next login, where the change goes to the server. The
-// data folder has no icon sheets, so the icons are drawn stand-ins.
+// icons are drawn from the demo's sheets.
 #include "engine/os/process.hpp"
 #include "scripted_world.hpp"
 
@@ -72,7 +72,7 @@ TEST(Skills, TaughtSkillsGoOnTheBarAndAreCastOnAMonsterWithTheirKeysAndTheRightB
   orv::e2e::ScriptedWorld w;
   // The hovered actor is the one drawn nearest the window's centre: the monster beside the hero.
   ASSERT_TRUE(orv::e2e::start_world(
-      w, "skills", {.script = "skills_cast.script", .env = {{"ORV_HOVER", "1"}}, .size = "1024x768"}));
+      w, "skills", {.script = "skills_cast.script", .env = {{"ORV_HOVER", "1"}}, .size = "1024x768", .interface_art = true}));
   ASSERT_TRUE(orv::e2e::printed(w, "skills: current 3"));
   ASSERT_TRUE(orv::e2e::printed(w, "world: loading screen lifted"));
   ASSERT_TRUE(orv::e2e::printed(w, "actors: monster 1 (257)"));
@@ -168,16 +168,15 @@ TEST(Skills, TaughtSkillsGoOnTheBarAndAreCastOnAMonsterWithTheirKeysAndTheRightB
   ASSERT_EQ(picture.height, 768u);
   orv::e2e::keep_picture(w.shots / "skills-cast.png", "skill-bar.png");
 
-  // Key 2's icon (skill 3, not cooling) covers (260, 437)-(280, 465): one fill in its corners (the
-  // number is in the middle, the key digit over the bottom right), another picture just left and
-  // right of it, and its key digit.
-  const Rgb fill = at_canvas(picture, 262.5f, 440.0f);
-  EXPECT_GT(fill[2], fill[0] + 20) << "the stand-in's blue fill";
-  for (auto [u, v] : {std::pair{278.0f, 440.0f}, {262.5f, 462.0f}})
-    EXPECT_LT(distance(at_canvas(picture, u, v), fill), 30) << u << "," << v;
+  // Key 2's icon (skill 3, not cooling) covers (260, 437)-(280, 465): its cell of the demo's sheet,
+  // a ring round a darker middle, one shade across a row of it; the slot just left and right of it
+  // is another picture; its key digit over the bottom right.
+  const Rgb middle = at_canvas(picture, 270.0f, 451.0f);
+  EXPECT_LT(distance(at_canvas(picture, 262.5f, 440.0f), at_canvas(picture, 278.0f, 440.0f)), 30) << "a row of the cell";
   for (auto [u, v] : {std::pair{256.0f, 451.0f}, {283.0f, 451.0f}})
-    EXPECT_GT(distance(at_canvas(picture, u, v), fill), 30) << "outside the cell at " << u << "," << v;
-  EXPECT_GT(light_pixels(picture, 264.0f, 443.0f, 276.0f, 459.0f, 180), 5) << "the skill's number";
+    EXPECT_GT(distance(at_canvas(picture, u, v), middle), 30) << "outside the cell at " << u << "," << v;
+  EXPECT_GT(light_pixels(picture, 273.0f, 449.0f, 277.0f, 453.0f, 180), 2) << "the icon's ring";
+  EXPECT_LT(sum(middle), 3 * 180) << "the ring's middle";
   EXPECT_GT(light_pixels(picture, 275.8f, 457.0f, 284.2f, 468.2f, 180), 2) << "key digit 2";
   // Key 1's icon (skill 1, cast a moment ago, 3 s cooldown) lies under its shade: darker than
   // key 2's at the same place of the cell, at its top and at its bottom.

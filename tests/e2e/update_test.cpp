@@ -5,7 +5,8 @@
 // its reason and nothing installed; Retry with a sound release installs it beside the running copy and restarts
 // into it, and its session line goes to the web front on the way out; the next start of the old
 // installation hands over to the new release with its arguments. A stand-in download shows over
-// the showcase, and once the showcase is gone, on the loading picture.
+// the showcase, and once the showcase is gone, on the loading picture. The bars are drawn with the
+// demo's pictures; the notice's buttons lack their face picture and are its plain buttons.
 #include "scripted_world.hpp"
 #include "settings/trust_switches.hpp"
 #include "test_web.hpp"
@@ -59,7 +60,7 @@ const std::uint8_t* pixel(const engine::ImageData& image, int x, int y) {
   return &image.pixels[(static_cast<std::size_t>(y) * image.width + static_cast<std::size_t>(x)) * 4];
 }
 
-// The bar's fill where the fixtures have no picture for it: gold.
+// The bar's fill (the demo's picture): gold.
 bool gold(const std::uint8_t* p) { return p[0] > 150 && p[0] > p[2] + 60; }
 
 // Pixels of a band of rows that are light (text), within x0..x1.
@@ -113,6 +114,11 @@ TEST(SelfUpdate, FaultsKeepTheOldReleaseThenRetryInstallsAndTheNextStartHandsOve
   if (!orv::settings::trust_switches_built()) GTEST_SKIP() << "a player's build takes no ORV_UPDATE";
   orv::e2e::ScriptedWorld w;
   ASSERT_TRUE(orv::e2e::make_world_home(w, "update", false));
+  // The demo's interface pictures, so the bars are drawn as the demo draws them, without the
+  // buttons' face pictures: the notice's buttons are then its plain buttons, which still answer.
+  ASSERT_TRUE(orv::e2e::write_interface_art(w.data));
+  for (const char* face : {"newui_btn_empty_small.OZT", "newui_btn_empty.OZT", "newui_btn_empty_big.OZT"})
+    ASSERT_TRUE(fs::remove(w.data / "Interface" / face)) << face;
   // The installation the player started: the program beside Resources with the data and a
   // manifest of release 5.
   const fs::path install = w.home / "install";
@@ -185,7 +191,15 @@ TEST(SelfUpdate, FaultsKeepTheOldReleaseThenRetryInstallsAndTheNextStartHandsOve
   ASSERT_TRUE(orv::e2e::printed(w, "update: window \"Couldn't update Tarnvale\" with Retry at"));
   ASSERT_TRUE(orv::e2e::printed(w, "update: the login's form hidden under the window"));
   std::this_thread::sleep_for(500ms);
-  ASSERT_TRUE(picture(w, w.shots, "update-notice")) << w.client.log;
+  const auto notice = picture(w, w.shots, "update-notice");
+  ASSERT_TRUE(notice) << w.client.log;
+  // Retry without its face picture: a plain button of one fill, sRGB about (111, 101, 85), under its label.
+  const auto retry_place = button_at(w.client.log, "Retry");
+  ASSERT_TRUE(retry_place);
+  const std::uint8_t* face = pixel(*notice, retry_place->first - 40, retry_place->second - 8);
+  EXPECT_NEAR(face[0], 111, 12);
+  EXPECT_NEAR(face[1], 101, 12);
+  EXPECT_NEAR(face[2], 85, 12);
   EXPECT_FALSE(fs::exists(user / "app"));
 
   // Retry against a part whose bytes differ from the manifest's, then a part cut short.

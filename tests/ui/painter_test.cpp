@@ -224,6 +224,36 @@ TEST(Painter, AButtonWithoutItsArtIsAPlainBoxWithItsLabel) {
   EXPECT_EQ(t.world().get<engine::BackgroundColor>(made[1])->color, unlit);
 }
 
+// A button whose picture shows its pressed frame in every state keeps its box lit whatever the
+// pointer does; a window's own look for its plain buttons is kept through the pointer's states.
+TEST(Painter, AButtonsBoxCanBeHeldLitOrTakeItsWindowsLook) {
+  Toolkit t;
+  t.world().insert_resource(InterfaceArt{{}, [](std::string_view) -> std::optional<ArtPixels> { return std::nullopt; }});
+  static constexpr engine::Color kOwn = engine::Color::linear_rgb(0.16f, 0.13f, 0.09f);
+  static constexpr StandInLook kOwnLook{kOwn, kOwn, kOwn, kStandInLook.edge, engine::colors::white};
+  static std::vector<engine::Entity> made;
+  made.clear();
+  t.world().run_system([](engine::World& w) {
+    Painter p = Painter::begin(w, {}, "bare");
+    made.push_back(p.picture_button("not_there.OZT", {1, 2, 54, 30}, Source{0, 0, 54, 30}, 0, std::nullopt, "On",
+                                    kHeldStandInLook));
+    made.push_back(p.text_button("Retry", {60, 2, 108}, 0, kOwnLook));
+  });
+  t.world().flush();
+  const engine::Color held = t.world().get<engine::BackgroundColor>(made[0])->color;
+  EXPECT_EQ(held, stand_in_button_fill(engine::Interaction::Pressed));
+  EXPECT_EQ(t.world().get<engine::BackgroundColor>(made[1])->color, kOwn);
+  const auto* label = t.world().get<engine::Children>(made[1]);
+  ASSERT_TRUE(label && label->size() == 1);
+  EXPECT_EQ(t.world().get<engine::TextColor>((*label)[0])->color, engine::colors::white);
+  for (engine::Interaction state : {engine::Interaction::Hovered, engine::Interaction::None}) {
+    for (engine::Entity e : made) t.set_interaction(e, state);
+    t.frame();
+    EXPECT_EQ(t.world().get<engine::BackgroundColor>(made[0])->color, held);
+    EXPECT_EQ(t.world().get<engine::BackgroundColor>(made[1])->color, kOwn);
+  }
+}
+
 TEST(Widgets, WindowTitlesAreCutToTheFrame) {
   EXPECT_EQ(window_title_cut("Abcdefghijklmnop", 100), "Abcdefghij");
   EXPECT_EQ(window_title_cut("Anything", 40), "");

@@ -20,6 +20,7 @@
 #include "screen/screen.hpp"
 #include "shell/switches.hpp"
 #include "ui/canvas_placement.hpp"
+#include "ui/missing_art.hpp"
 #include "shell/build_identity.hpp"
 
 
@@ -33,10 +34,6 @@ engine::Color colour_of(Rgba c) {
   return engine::Color::srgba(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f);
 }
 
-
-// A button drawn without its picture: its fill by state (normal, hovered, pressed).
-struct PlainButton {};
-constexpr Rgba kPlainButtonFill[3] = {{46, 36, 24, 235}, {84, 64, 36, 245}, {26, 20, 14, 245}};
 
 struct WindowView {
   ui::WindowMetrics metrics;
@@ -95,20 +92,8 @@ engine::ImageRect frame_rect(const SpriteButton& sprite, std::uint8_t row) {
   return {{0.0f, top}, {sprite.frame_w, top + sprite.frame_h}};
 }
 
-// What stands in for a picture the game data lacks. Buttons keep working (and show they are
-// buttons), and the boxes that frame the fields keep their shape; plain decoration is left out.
-enum class StandIn : std::uint8_t { None, Panel, FieldBox, Button };
-
-StandIn stand_in_for(const FrontNode& n) {
-  if (n.arrow) return StandIn::None;
-  if (n.act) return StandIn::Button;
-  if (n.file == "login_back.OZT" || n.file == "newui_msgbox_back.OZJ") return StandIn::Panel;
-  if (n.file == "login_me.OZT") return StandIn::FieldBox;
-  return StandIn::None;
-}
-
-// The words a picture button carries in its art, for the stand-in.
-std::string stand_in_label(const Act& act) {
+// The words a picture button carries in its art, for its plain box where the art is missing.
+std::string button_words(const Act& act) {
   switch (act.tag) {
     case ActTag::Connect:
     case ActTag::SubmitAccount:
@@ -121,48 +106,26 @@ std::string stand_in_label(const Act& act) {
   }
 }
 
-void dress_stand_in(engine::EntityCommands& node, StandIn kind, bool selected) {
-  engine::Node shape = absolute_node();
-  shape.border = engine::UiRect::all(engine::Val::px(1.0f));
-  shape.align_items = engine::AlignItems::Center;
-  engine::Color fill, edge;
-  switch (kind) {
-    case StandIn::Panel:
-      fill = colour_of(Rgba{14, 12, 10, 230});
-      edge = colour_of(Rgba{150, 118, 64, 255});
-      break;
-    case StandIn::FieldBox:
-      fill = colour_of(Rgba{0, 0, 0, 200});
-      edge = colour_of(Rgba{96, 84, 60, 255});
-      break;
-    case StandIn::Button:
-    case StandIn::None:
-      // The selected group's button stays lit; the others follow the pointer.
-      fill = colour_of(kPlainButtonFill[selected ? 1 : 0]);
-      edge = colour_of(selected ? Rgba{255, 220, 150, 255} : Rgba{176, 140, 78, 255});
-      if (!selected) node.insert(PlainButton{});
-      break;
-  }
-  node.insert(std::move(shape), engine::BackgroundColor{fill}, engine::BorderColor::all(edge));
-}
-
 void spawn_front_node(engine::World& world, engine::Commands& commands, std::optional<assets::AssetContext>& ctx,
                       const FrontNode& n) {
   std::optional<engine::Handle<engine::Image>> image;
-  StandIn stand_in = StandIn::None;
   if (n.kind == NodeKind::Picture || n.kind == NodeKind::SpriteButton) {
     image = picture(world, ctx, n);
-    if (!image) stand_in = stand_in_for(n);
-    if (!image && stand_in == StandIn::None) return;  // a decoration that does not load is left out
+    // A picture that does not load is left out; a button stays as its plain box (ui/missing_art.hpp),
+    // except the selection's page arrows, whose picture is made at start-up and laid out only
+    // when it exists.
+    if (!image && (!n.act || n.arrow)) return;
   }
   auto node = commands.spawn(absolute_node(), CanvasRect{n.x, n.y, n.w, n.h}, engine::GlobalZIndex{n.z}, FrontPart{});
   engine::Entity e = node.id();
   if (n.slide) node.insert(*n.slide);
   if (n.act) node.insert(engine::Button{}, *n.act);
-  if (stand_in != StandIn::None) {
-    dress_stand_in(node, stand_in, n.fixed_row.has_value());
+  if ((n.kind == NodeKind::Picture || n.kind == NodeKind::SpriteButton) && !image) {
+    // The chosen one of a group (a frame shown in every state) stays lit. The label is drawn as
+    // the screen's other texts are, over the box.
+    ui::stand_in_button(commands, e, {}, n.w, n.fixed_row ? ui::kHeldStandInLook : ui::kStandInLook);
     FrontNode labelled = n;
-    if (labelled.text.empty() && n.act) labelled.text = stand_in_label(*n.act);
+    if (labelled.text.empty()) labelled.text = button_words(*n.act);
     labelled.colour = n.kind == NodeKind::SpriteButton ? n.colour : kWhite;
     if (!labelled.text.empty()) spawn_line(commands, e, labelled, true, std::nullopt);
     return;
@@ -279,16 +242,6 @@ void sprite_frames(engine::World& world) {
     if (image.rect != rect) changes.emplace_back(e, rect);
   }
   for (auto& [e, rect] : changes) world.get_mut<engine::ImageNode>(e)->rect = rect;
-
-  std::vector<std::pair<engine::Entity, engine::Color>> fills;
-  for (auto [e, interaction] : world.query<const engine::Interaction>(engine::With<PlainButton>{},
-                                                                      engine::Changed<engine::Interaction>{})) {
-    std::size_t state = interaction == engine::Interaction::Pressed ? 2 : interaction == engine::Interaction::Hovered ? 1 : 0;
-    fills.emplace_back(e, colour_of(kPlainButtonFill[state]));
-  }
-  for (auto& [e, fill] : fills) {
-    if (auto* background = world.get_mut<engine::BackgroundColor>(e)) background->color = fill;
-  }
 }
 
 void slide_nodes(engine::World& world) {

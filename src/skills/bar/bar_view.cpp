@@ -17,7 +17,6 @@
 #include "skills/plugin_parts.hpp"
 
 #include <algorithm>
-#include <string>
 #include <vector>
 
 namespace orv::skills {
@@ -26,10 +25,6 @@ namespace {
 constexpr std::string_view kPageBackdrop = "newui_menu02-03.OZJ";
 constexpr std::string_view kSlotFrame = "newui_skillbox2.ozj";
 constexpr std::string_view kNumbers = "newui_number1.OZT";
-
-const StandIn kBackdropStandIn{engine::Color::srgba_u8(18, 16, 14, 200), engine::colors::transparent, {}};
-const StandIn kFrameStandIn{engine::colors::transparent, engine::Color::srgb_u8(255, 222, 120), {}};
-const StandIn kDigitStandIn{engine::colors::transparent, engine::colors::transparent, engine::Color::srgb_u8(255, 240, 200)};
 
 bool is_greyed(const Skills& skills, std::uint16_t skill) {
   return std::find(skills.greyed.begin(), skills.greyed.end(), skill) != skills.greyed.end();
@@ -48,13 +43,6 @@ void place(engine::World& world, engine::Entity e, const std::optional<canvas::V
   n.display = rect ? engine::Display::Flex : engine::Display::None;
   world.set_if_neq(e, n);
   if (rect) world.set_if_neq(e, *rect);
-}
-
-// The part [u0, u1] of an interface picture, or its stand-in when the data folder lacks it.
-void show_art_share(engine::World& world, engine::Entity e, std::string_view file, const BarCut& cut,
-                    const StandIn& stand_in, const std::string& text = {}) {
-  if (show_picture_share(world, e, file, cut.u0, cut.u1) == PictureShown::Missing)
-    show_stand_in(world, e, text, stand_in, cut.u0, cut.u1);
 }
 
 template <class Marker>
@@ -112,23 +100,13 @@ void skill_bar_spawn(engine::World& world) {
   const auto bar_node = [&](bool shown, canvas::Virt rect, std::int32_t z) {
     return cmd.spawn(absolute_node(shown), canvas::HudPart{}, canvas::OnBar{}, rect, engine::GlobalZIndex{z});
   };
-  // Without the game's interface art nothing would mark the cells; then they get a faint box.
-  const bool bare = interface_picture_missing(world, kPageBackdrop);
-  const auto mark_cell = [&](engine::EntityCommands e, bool shown) {
-    if (!bare) return;
-    engine::Node n = absolute_node(shown);
-    n.border = engine::UiRect::all(engine::Val::px(1));
-    e.insert(n, engine::BackgroundColor{engine::Color::srgba_u8(0, 0, 0, 80)},
-             engine::BorderColor::all(engine::Color::srgba_u8(150, 130, 90, 140)));
-  };
   cmd.entity(spawn_icon_node(cmd, kBarZ)).insert(HotPage{});
   for (std::uint8_t i = 0; i < 10; ++i) {
     const auto cut = slot_button_cut(i, 0.0f);
-    mark_cell(bar_node(cut.has_value(), cut ? cut->rect : canvas::Virt{}, kBarZ + 1).insert(HotSlot{i}, engine::Button{}),
-              cut.has_value());
+    bar_node(cut.has_value(), cut ? cut->rect : canvas::Virt{}, kBarZ + 1).insert(HotSlot{i}, engine::Button{});
   }
   for (std::uint8_t i = 0; i < 10; ++i) cmd.entity(spawn_icon_node(cmd, kBarZ + 2)).insert(HotIcon{i});
-  mark_cell(bar_node(true, {386.0f, 431.0f, 418.0f, 469.0f}, kBarZ + 1).insert(CurrentBox{}, engine::Button{}), true);
+  bar_node(true, {386.0f, 431.0f, 418.0f, 469.0f}, kBarZ + 1).insert(CurrentBox{}, engine::Button{});
   cmd.entity(spawn_icon_node(cmd, kBarZ + 2)).insert(SkillIcon{}, kBoxIcon);
   // The shades lie over the icons, the frame and the key digits over everything of the bar.
   const engine::BackgroundColor shade{engine::Color::srgba_u8(0, 0, 0, 150)};
@@ -164,7 +142,7 @@ void hot_bar_view(engine::World& world) {
   if (auto page = node_of(world, HotPage{})) {
     const auto cut = in_world ? page_backdrop_cut(s) : std::nullopt;
     place(world, *page, cut ? std::optional(cut->rect) : std::nullopt);
-    if (cut) show_art_share(world, *page, kPageBackdrop, *cut, kBackdropStandIn);
+    if (cut) show_picture_share(world, *page, kPageBackdrop, cut->u0, cut->u1);
   }
   for (auto [e, slot] : nodes_of<HotSlot>(world)) {
     const auto cut = in_world ? slot_button_cut(slot.slot, s) : std::nullopt;
@@ -185,7 +163,7 @@ void hot_bar_view(engine::World& world) {
           break;
         }
     place(world, *frame, cut ? std::optional(cut->rect) : std::nullopt);
-    if (cut) show_art_share(world, *frame, kSlotFrame, *cut, kFrameStandIn);
+    if (cut) show_picture_share(world, *frame, kSlotFrame, cut->u0, cut->u1);
   }
   for (auto [e, digit] : nodes_of<HotDigit>(world)) {
     const bool icon_shown = digit.index < 5 && keys[digit.index] && slot_icon_cut(digit.index, s);
@@ -194,8 +172,7 @@ void hot_bar_view(engine::World& world) {
     if (!rect) continue;
     const auto number = static_cast<std::uint8_t>((digit.index + 1) % 10);
     const TexelRect t = digit_texels(number);
-    if (show_picture(world, e, kNumbers, t.x0, t.y0, t.x1, t.y1) == PictureShown::Missing)
-      show_stand_in(world, e, std::to_string(number), kDigitStandIn);
+    show_picture(world, e, kNumbers, t.x0, t.y0, t.x1, t.y1);
   }
 }
 
@@ -213,15 +190,11 @@ void current_skill_icon(engine::World& world) {
   if (!icon) return;
   place(world, *icon, skill && in_world ? std::optional(kBoxIcon) : std::nullopt);
   if (!skill || !in_world) return;
-  // The picture is the icon cache's entry for the current skill; without one the sheet is
-  // missing (a stand-in) or could not be read (the previous picture stays).
+  // The picture is the icon cache's entry for the current skill; without one the sheet could not
+  // be loaded and the previous picture stays.
   const SlotIcons* icons = world.get_resource<SlotIcons>();
   const std::optional<SlotPicture> picture = icons ? icons->entries[kCurrentSkillEntry] : std::nullopt;
-  if (picture) {
-    show_image(world, *icon, engine::ImageNode{.image = picture->image, .rect = picture->rect});
-  } else if (interface_picture_missing(world, skill_icon_cell(*skill, greyed).file)) {
-    show_stand_in(world, *icon, std::to_string(*skill), icon_stand_in(greyed));
-  }
+  if (picture) show_image(world, *icon, engine::ImageNode{.image = picture->image, .rect = picture->rect});
 }
 
 void drag_ghost_look(engine::World& world) {

@@ -1,7 +1,5 @@
 #include "skills/icons/skill_icons.hpp"
 
-#include "assets/shading/textures.hpp"
-
 namespace orv::skills {
 namespace {
 
@@ -35,7 +33,5 @@ IconCell skill_icon_cell_with(std::uint16_t n, bool greyed, tables::BrandSkillIc
 IconCell skill_icon_cell(std::uint16_t number, bool greyed) {
   return skill_icon_cell_with(number, greyed, tables::brand_skill_icons());
 }
-
-bool icon_picture_missing(const IconCell& cell) { return !assets::interface_file_exists(cell.file); }
 
 }  // namespace orv::skills

@@ -19,8 +19,4 @@ IconCell skill_icon_cell_with(std::uint16_t number, bool greyed, tables::BrandSk
 // With the brand icons the run's data statics found (tables::brand_skill_icons).
 IconCell skill_icon_cell(std::uint16_t number, bool greyed);
 
-// True when the cell's sheet is not in the data folder: the bar then draws a framed stand-in with
-// the skill's number.
-bool icon_picture_missing(const IconCell& cell);
-
 }  // namespace orv::skills

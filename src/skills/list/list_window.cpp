@@ -11,16 +11,15 @@
 #include "engine/ui/image_node.hpp"
 #include "engine/ui/interaction.hpp"
 #include "engine/ui/node.hpp"
-#include "engine/ui/text.hpp"
 #include "paths/folders.hpp"
 #include "pet/pets.hpp"
 #include "skills/bar/bar_nodes.hpp"
-#include "skills/icons/icon_stand_in.hpp"
 #include "skills/bar/bar_rules.hpp"
 #include "skills/bar/touch_buttons.hpp"
 #include "skills/plugin_parts.hpp"
 #include "skills/icons/skill_icons.hpp"
 #include "touch_core/touch.hpp"
+#include "ui/missing_art.hpp"
 #include "ui/window_env.hpp"
 
 #include <algorithm>
@@ -110,45 +109,28 @@ void spawn_list_entry(engine::World& world, engine::Commands& cmd, const ListEnt
   if (e.command) entry.insert(ListedCommand{static_cast<std::uint8_t>(e.number - 120)});
   else entry.insert(ListedButton{e.number});
   const std::string_view frame_file = e.highlighted ? kListFrameLit : kListFrame;
-  if (auto pic = list_picture(world, frame_file, 0, 0, 0, 0)) {
+  // Without the frame picture the entry is a button's plain box (ui/missing_art.hpp), the current
+  // skill's held lit.
+  if (auto pic = list_picture(world, frame_file, 0, 0, 0, 0))
     entry.insert(engine::ImageNode{.image = pic->image, .rect = pic->rect});
-  } else {
-    // Without the frame picture: a thin frame, gold around the highlighted entry.
-    frame_node.border = engine::UiRect::all(engine::Val::px(1));
-    const engine::Color back = engine::Color::linear_rgba(16.0f / 255.0f, 14.0f / 255.0f, 12.0f / 255.0f, 220.0f / 255.0f);
-    entry.insert(frame_node, engine::ImageNode{.color = back},
-                 engine::BorderColor::all(e.highlighted ? engine::Color::linear_rgba(1.0f, 0.8f, 0.2f, 1.0f)
-                                                        : engine::Color::linear_rgba(0.45f, 0.40f, 0.32f, 1.0f)));
-  }
+  else
+    ui::stand_in_button(cmd, entry.id(), {}, e.rect.w, e.highlighted ? ui::kHeldStandInLook : ui::kStandInLook);
 
-  // The icon, or its drawn stand-in.
+  // The icon; without its sheet the entry shows its frame empty.
   const canvas::Virt icon_rect = canvas::Virt::from_rect(x + 6.0f * k, y + 6.0f * k, 20.0f * k, 28.0f * k);
-  const engine::Entity icon =
-      cmd.spawn(list_node(), icon_rect, canvas::HudPart{}, canvas::OnBar{}, canvas::ListPart{},
-                engine::GlobalZIndex{kListIconZ})
-          .id();
   const IconCell cell = skill_icon_cell(e.number, e.greyed);
-  const auto pic = icon_picture_missing(cell)
-                       ? std::nullopt
-                       : list_picture(world, cell.file, static_cast<float>(cell.x0), static_cast<float>(cell.y0),
-                                     static_cast<float>(cell.x1), static_cast<float>(cell.y1));
-  if (pic) cmd.entity(icon).insert(engine::ImageNode{.image = pic->image, .rect = pic->rect});
-  else draw_icon_stand_in(cmd, icon, e.number, e.greyed, 7.0f * k);
+  if (const auto pic = list_picture(world, cell.file, static_cast<float>(cell.x0), static_cast<float>(cell.y0),
+                                    static_cast<float>(cell.x1), static_cast<float>(cell.y1)))
+    cmd.spawn(list_node(), icon_rect, canvas::HudPart{}, canvas::OnBar{}, canvas::ListPart{}, engine::GlobalZIndex{kListIconZ},
+              engine::ImageNode{.image = pic->image, .rect = pic->rect});
 
   if (e.digit) {
     const canvas::Virt digit_rect = canvas::Virt::from_rect(x + 6.0f * k + 15.8f, y + 6.0f * k + 20.0f, 8.4f, 11.2f);
-    auto digit = cmd.spawn(list_node(), digit_rect, canvas::HudPart{}, canvas::OnBar{}, canvas::ListPart{},
-                           engine::GlobalZIndex{kListDigitZ});
     const float d = static_cast<float>(*e.digit);
     // 12 x 14 pixels of the file a digit (36 x 42 as held), as the bar and the readouts cut it.
-    if (auto sheet = list_picture(world, "newui_number1.OZT", 12.0f * d, 0.0f, 12.0f * d + 12.0f, 14.0f)) {
-      digit.insert(engine::ImageNode{.image = sheet->image, .rect = sheet->rect});
-    } else {
-      digit.insert(engine::Text{std::to_string(*e.digit)},
-                   engine::TextFont{engine::text::kDefaultFont, 9.0f, engine::LineHeight::relative(1.0f), 400},
-                   engine::TextColor{engine::Color::linear_rgba(1.0f, 1.0f, 1.0f, 1.0f)},
-                   engine::TextLayout{engine::Justify::Center, engine::LineBreak::WordBoundary}, canvas::CanvasText{9.0f});
-    }
+    if (auto sheet = list_picture(world, "newui_number1.OZT", 12.0f * d, 0.0f, 12.0f * d + 12.0f, 14.0f))
+      cmd.spawn(list_node(), digit_rect, canvas::HudPart{}, canvas::OnBar{}, canvas::ListPart{}, engine::GlobalZIndex{kListDigitZ},
+                engine::ImageNode{.image = sheet->image, .rect = sheet->rect});
   }
 
   // The cooldown shade, placed and shown by the cooldown view.

@@ -4,11 +4,18 @@
 #include "engine/input/events.hpp"
 #include "login/front/actions.hpp"
 #include "login/front/fields.hpp"
+#include "login/front/front_layout.hpp"
+#include "login/parts.hpp"
 #include "login/front/restart.hpp"
 #include "login/plugin.hpp"
 #include "login/test_hooks.hpp"
 #include "settings/settings.hpp"
+#include "engine/ui/interaction.hpp"
+#include "engine/ui/node.hpp"
+#include "engine/ui/text.hpp"
+#include "ui/missing_art.hpp"
 
+#include <algorithm>
 #include <fstream>
 
 namespace login_test {
@@ -127,6 +134,53 @@ TEST(Switches, ClassAndCamera) {
   EXPECT_EQ((*cam)[2], 100.0f);
   EXPECT_FALSE(login::parse_login_cam("0, 0, 100, 0, 100"));
   EXPECT_FALSE(login::parse_login_cam("0, 0, 100, 0, 100, 100, 1"));
+}
+
+// No game data here, so none of the front's pictures: the login box's body and its fields' wells
+// are left out, and each picture button is a plain box with its words that takes the clicks; the
+// chosen server group's stays lit.
+TEST_F(LoginWorld, WithoutItsPicturesTheFrontKeepsItsButtonsAsLabelledBoxes) {
+  start();
+  struct Box {
+    std::string words;
+    bool clickable = false, held = false;
+  };
+  const auto boxes = [&] {
+    std::vector<Box> out;
+    for (auto [e, part] : world().query<const orv::login::FrontPart>(engine::With<engine::BackgroundColor>{})) {
+      const auto* look = world().get<orv::ui::StandInButton>(e);
+      EXPECT_TRUE(look) << "a plain fill of the front's own";
+      if (!look) continue;
+      Box box{"", world().has<engine::Interaction>(e) && world().has<Act>(e), look->normal == look->pressed};
+      if (const auto* children = world().get<engine::Children>(e); children && !children->empty())
+        box.words = world().get<engine::Text>((*children)[0])->text;
+      out.push_back(box);
+    }
+    return out;
+  };
+  // The server list: a button for each group (the chosen one held lit) and the group's server.
+  std::vector<Box> shown = boxes();
+  ASSERT_EQ(shown.size(), orv::login::kServerGroups.size() + 1);
+  std::size_t held = 0;
+  for (const Box& b : shown) {
+    EXPECT_TRUE(b.clickable) << b.words;
+    EXPECT_FALSE(b.words.empty());
+    held += b.held;
+  }
+  EXPECT_EQ(held, 1u);
+
+  state().box_shown = true;
+  state().dirty = true;
+  frame();
+  shown = boxes();
+  std::vector<std::string> words;
+  for (const Box& b : shown) {
+    EXPECT_TRUE(b.clickable) << b.words;
+    words.push_back(b.words);
+  }
+  for (const char* word : {"OK", "Cancel"})
+    EXPECT_NE(std::find(words.begin(), words.end(), word), words.end()) << word;
+  EXPECT_EQ(words.size(), 3u) << "the box's two buttons and the corner's, nothing of its body or wells";
 }
 
 TEST_F(LoginWorld, AccountFormChecksInOrder) {

@@ -1,12 +1,11 @@
 // The skill bar on the canvas: where each piece lies while the pages slide and how much of its
-// picture it shows, which sheet an icon comes from, the stand-in when the sheet is missing, the
-// greyed skills and the cooldown shades.
+// picture it shows, which sheet an icon comes from, what a node keeps when its sheet is missing,
+// the greyed skills and the cooldown shades.
 #include "canvas/canvas.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
 #include "engine/ui/image_node.hpp"
 #include "engine/ui/node.hpp"
-#include "engine/ui/text.hpp"
 #include "party_core/party.hpp"
 #include "pet/pets.hpp"
 #include "skills/bar/bar_layout.hpp"
@@ -174,11 +173,6 @@ struct Bar {
   bool shown(engine::Entity e) { return world.get<engine::Node>(e)->display == engine::Display::Flex; }
   Virt rect(engine::Entity e) { return *world.get<Virt>(e); }
   const engine::ImageNode& image(engine::Entity e) { return *world.get<engine::ImageNode>(e); }
-  engine::Entity number_of(engine::Entity e) {
-    for (engine::Entity c : world.get<engine::Children>(e)->entities)
-      if (world.has<IconNumber>(c)) return c;
-    return engine::Entity::null();
-  }
 };
 
 engine::ImageRect texels(const TexelRect& t) { return {{t.x0, t.y0}, {t.x1, t.y1}}; }
@@ -203,7 +197,6 @@ TEST(BarView, IconsComeFromTheirSheetCutAsTheSlideLeavesThem) {
   EXPECT_EQ(bar.image(second).rect, texels(cell_texels(skill_icon_cell_with(9, false, {}))));
   EXPECT_EQ(bar.image(third).image, greyed->image) << "a greyed skill draws from the non sheet";
   EXPECT_FALSE(bar.shown(bar.icon(3)));
-  EXPECT_FALSE(bar.shown(bar.number_of(first))) << "no stand-in text over a picture";
   // The current skill's slot has the frame, its box the icon.
   EXPECT_EQ(bar.rect(bar.single<HotBox>()), (Virt{254, 431, 286, 469}));
   EXPECT_EQ(bar.image(bar.single<SkillIcon>()).rect, texels(cell_texels(skill_icon_cell_with(9, false, {}))));
@@ -245,8 +238,8 @@ TEST(BarView, SlotsWithoutAPresentSkillShowNothingAndTheFirstHolderGetsTheFrame)
   bar.draw();
   EXPECT_TRUE(bar.shown(bar.icon(3)));
   EXPECT_EQ(bar.rect(bar.single<HotBox>()), (Virt{318, 431, 350, 469})) << "the shown raven command is current";
-  EXPECT_EQ(bar.world.get<engine::Text>(bar.number_of(bar.single<SkillIcon>()))->text, "121")
-      << "the box shows the raven command (its sheet is missing here)";
+  EXPECT_EQ(bar.image(bar.single<SkillIcon>()).rect, texels(cell_texels(skill_icon_cell_with(16, false, {}))))
+      << "the command sheet is missing here: the box keeps skill 16's picture";
 
   bar.skills() = Skills{};  // leaving the world
   bar.draw();
@@ -254,41 +247,49 @@ TEST(BarView, SlotsWithoutAPresentSkillShowNothingAndTheFirstHolderGetsTheFrame)
   EXPECT_FALSE(bar.shown(bar.icon(3)));
 }
 
-TEST(BarView, AMissingSheetDrawsAFramedCellWithTheSkillsNumber) {
+// Without the sheets every piece keeps the engine's default image it was made with (it draws
+// white): no plain boxes, frames or numbers of the bar's own, and the slot buttons are as bare as
+// with the pictures.
+TEST(BarView, WithoutTheSheetsThePiecesKeepTheDefaultImage) {
   test::IconSheets data("orv_bar_no_sheets", false);
   Bar bar;
   bar.learn({16, 57});
   bar.skills().hot_slots = {16, 57};
   bar.skills().greyed = {57};
-  bar.skills().page_slide = 0.0625f;  // slot 0's icon (x 218) keeps its right 16 of 20 units
+  bar.skills().current_skill = 16;
+  bar.skills().page_slide = 0.0625f;  // the backdrop slides in too
   bar.draw();
-  const engine::Entity icon = bar.icon(0);
-  ASSERT_TRUE(bar.shown(icon));
-  EXPECT_EQ(bar.rect(icon), (Virt{222, 437, 238, 465}));
-  const engine::ImageNode& fill = bar.image(icon);
-  EXPECT_EQ(fill.image, engine::Handle<engine::Image>{}) << "a plain box, not a picture";
-  EXPECT_GT(fill.color.a, 0.5f);
-  const auto* frame = bar.world.get<engine::BorderColor>(icon);
-  EXPECT_GT(frame->right.a, 0.0f);
-  EXPECT_EQ(frame->left.a, 0.0f) << "no frame on the side the slide cut";
-  const engine::Entity number = bar.number_of(icon);
-  ASSERT_TRUE(bar.shown(number));
-  EXPECT_EQ(bar.world.get<engine::Text>(number)->text, "16");
-  // The number spans the whole cell: it starts a quarter of the shown width to the left.
-  EXPECT_FLOAT_EQ(bar.world.get<engine::Node>(number)->left.value, -25.0f);
-  // Greyed: same number, duller colours.
-  const engine::Entity grey = bar.icon(1);
-  EXPECT_EQ(bar.world.get<engine::Text>(bar.number_of(grey))->text, "57");
-  EXPECT_LT(bar.world.get<engine::TextColor>(bar.number_of(grey))->color.r,
-            bar.world.get<engine::TextColor>(number)->color.r);
-  // The digit sheet is missing too: the digit is a text.
-  bar.skills().page_slide = 0.0f;
+  const engine::Entity pieces[] = {bar.icon(0), bar.icon(1), bar.digit(1), bar.single<HotBox>(), bar.single<SkillIcon>(),
+                                   bar.single<HotPage>()};
+  for (engine::Entity e : pieces) {
+    ASSERT_TRUE(bar.shown(e));
+    EXPECT_EQ(bar.image(e), engine::ImageNode{}) << "the default image, white and uncut";
+    EXPECT_FALSE(bar.world.has<engine::Children>(e)) << "no number over it";
+    EXPECT_FALSE(bar.world.has<engine::BackgroundColor>(e));
+  }
+  for (auto [e, slot] : bar.world.query<const HotSlot>()) {
+    EXPECT_FALSE(bar.world.has<engine::BackgroundColor>(e)) << "slot " << int(slot.slot);
+    EXPECT_FALSE(bar.world.has<engine::BorderColor>(e)) << "slot " << int(slot.slot);
+  }
+}
+
+// A sheet that is there for one skill and not for the next: the node keeps the picture it had.
+TEST(BarView, ASheetThatCannotBeLoadedLeavesThePreviousPicture) {
+  test::IconSheets data("orv_bar_one_sheet", true);
+  Bar bar;
+  bar.learn({16, 57});
+  bar.skills().hot_slots = {16};
   bar.draw();
-  EXPECT_EQ(bar.world.get<engine::Text>(bar.number_of(bar.digit(1)))->text, "2");
+  const engine::ImageNode before = bar.image(bar.icon(0));
+  ASSERT_EQ(before.rect, texels(cell_texels(skill_icon_cell_with(16, false, {}))));
+  bar.skills().hot_slots = {57};  // skill 57's sheet (newui_skill2.OZJ) is not in the data
+  bar.draw();
+  EXPECT_TRUE(bar.shown(bar.icon(0)));
+  EXPECT_EQ(bar.image(bar.icon(0)), before);
 }
 
 TEST(BarView, GreyingKeepsTheLearnedSkillsThatCannotBeCast) {
-  test::IconSheets data("orv_bar_grey", false);
+  test::IconSheets data("orv_bar_grey", true);
   Bar bar;
   SkillTable table;
   table.records.resize(20);
@@ -300,19 +301,21 @@ TEST(BarView, GreyingKeepsTheLearnedSkillsThatCannotBeCast) {
   bar.skills().current_skill = 3;
   bar.draw(true);
   EXPECT_EQ(bar.skills().greyed, (std::vector<std::uint16_t>{15, 12})) << "15 wants a party, 12 energy";
-  EXPECT_EQ(bar.world.get<engine::Text>(bar.number_of(bar.single<SkillIcon>()))->text, "3");
+  const auto normal = ui::interface_art(bar.world, "newui_skill.OZJ");
+  const auto greyed = ui::interface_art(bar.world, "newui_non_skill.OZJ");
+  ASSERT_TRUE(normal && greyed);
+  EXPECT_EQ(bar.image(bar.single<SkillIcon>()).image, normal->image);
 
   bar.world.insert_resource(party::Party{{{"Rowan"}}});
   bar.world.resource_mut<canvas::Stats>().energy = 600;
   bar.skills().current_skill = 12;
   bar.draw(true);
   EXPECT_TRUE(bar.skills().greyed.empty());
-  const auto colour = bar.world.get<engine::TextColor>(bar.number_of(bar.single<SkillIcon>()))->color;
+  EXPECT_EQ(bar.image(bar.single<SkillIcon>()).image, normal->image);
   bar.world.resource_mut<canvas::Stats>().energy = 10;
   bar.draw(true);
   EXPECT_EQ(bar.skills().greyed, (std::vector<std::uint16_t>{12}));
-  EXPECT_LT(bar.world.get<engine::TextColor>(bar.number_of(bar.single<SkillIcon>()))->color.r, colour.r)
-      << "the box turns grey in the same frame";
+  EXPECT_EQ(bar.image(bar.single<SkillIcon>()).image, greyed->image) << "the box turns grey in the same frame";
 }
 
 TEST(BarView, ShadesFollowTheCooldownSlideWithTheBarAndSkipTheRavenAndSkill77) {

@@ -9,11 +9,11 @@
 #include "inventory/inventory.hpp"
 #include "pet/pets.hpp"
 #include "skills/bar/bar_nodes.hpp"
-#include "skills/icons/icon_stand_in.hpp"
 #include "skills/list/list_layout.hpp"
 #include "skills/list/list_window.hpp"
 #include "skills_core/skills.hpp"
 #include "touch_core/touch.hpp"
+#include "ui/missing_art.hpp"
 
 #include <gtest/gtest.h>
 
@@ -155,6 +155,7 @@ struct ListWorld : ::testing::Test {
 };
 
 TEST_F(ListWorld, TheBoxPressOpensTheListAboveTheBarAndASecondPressClosesIt) {
+  skills().current_skill = 17;
   EXPECT_EQ(list_nodes(), 0u);
   press(box);
   ASSERT_TRUE(skills().list_open);
@@ -163,8 +164,14 @@ TEST_F(ListWorld, TheBoxPressOpensTheListAboveTheBarAndASecondPressClosesIt) {
   EXPECT_EQ(shown[17].second, orv::canvas::Virt::from_rect(385, 390, 32, 38));
   EXPECT_EQ(shown[13].second, orv::canvas::Virt::from_rect(353, 390, 32, 38));
   EXPECT_EQ(skills().list_rect, (sk::CanvasRect{353, 390, 64, 38}));
-  // Each entry has its icon stand-in (no interface pictures here) and a hidden cooldown shade.
-  EXPECT_EQ(world.count<sk::IconStandIn>(), 2u);
+  // No interface pictures here: each entry is a button's plain box (ui/missing_art.hpp) whose frame
+  // shows no icon, and has a hidden cooldown shade; nothing else is drawn.
+  EXPECT_EQ(list_nodes(), 4u) << "two entries and two shades";
+  for (const auto& [skill, entry] : shown) {
+    const auto* look = world.get<orv::ui::StandInButton>(entry.first);
+    ASSERT_TRUE(look) << skill;
+    EXPECT_EQ(look->normal == look->pressed, skill == 17) << skill << ": only the current skill's entry is held lit";
+  }
   std::size_t shades = 0;
   for (auto [e, cool, node] : world.query<const sk::Cool, const engine::Node>()) {
     ++shades;

@@ -177,9 +177,10 @@ TEST_F(DemoData, EveryPictureAndModelDecodes) {
 // The HUD's and the windows' pictures, at the sizes the client cuts them at: the bar's body in
 // three and its gauges, its buttons' four frames across (the friend one with its alert rows
 // below), the digit and status-icon sheets, the trading buttons' two frames down, the worn slots
-// at their places' sizes, the character window's buttons, the store's title bar, the scroll bar.
-// And the numbered game texts the demo's screens ask for, as the client looks them up (a number
-// the data lacks shows as an empty label or tip: "no game text N").
+// at their places' sizes, the skill bar's and list's, the party window's, the settings window's
+// range digits and the login box's, the character window's buttons, the store's title bar, the
+// scroll bar. And the numbered game texts the demo's screens ask for, as the client looks them up
+// (a number the data lacks shows as an empty label or tip: "no game text N").
 TEST_F(DemoData, HoldsEveryInterfacePictureAtItsSizeAndEveryGameTextTheScreensAskFor) {
   const std::tuple<std::string, std::uint32_t, std::uint32_t> kPictures[] = {
       {"newui_menu01.OZJ", 256, 51}, {"newui_menu02.OZJ", 128, 51}, {"partCharge1/newui_menu03.OZJ", 256, 51},
@@ -213,8 +214,13 @@ TEST_F(DemoData, HoldsEveryInterfacePictureAtItsSizeAndEveryGameTextTheScreensAs
       {"win_size.OZJ", 9, 18}, {"win_resize.OZT", 9, 9}, {"win_button.OZT", 49, 16}, {"message_back.OZT", 282, 90},
       {"Progress_Back.OZJ", 200, 18}, {"Progress.OZJ", 200, 16}, {"newui_chainfo_btn_level.OZT", 16, 15},
       {"newui_chainfo_btn_quest.OZT", 36, 58}, {"newui_chainfo_btn_pet.OZT", 36, 58}, {"newui_chainfo_btn_master.OZT", 36, 58},
-      {"newui_Box_openTitle.OZT", 169, 26}, {"win_scrollbar.OZJ", 13, 29}};
-  EXPECT_EQ(std::size(kPictures), 94u);
+      {"newui_Box_openTitle.OZT", 169, 26}, {"win_scrollbar.OZJ", 13, 29}, {"newui_non_skill.OZJ", 480, 420},
+      {"newui_skillbox.OZJ", 32, 38}, {"newui_menu02-03.OZJ", 160, 40}, {"newui_Party_Lifebar01.OZJ", 151, 8},
+      {"newui_Party_Lifebar02.OZJ", 147, 4}, {"icon_Rank_0.OZT", 15, 19}, {"icon_Rank_1.OZT", 15, 19},
+      {"icon_Rank_2.OZT", 15, 19}, {"icon_Rank_3.OZT", 15, 19}, {"icon_Rank_4.OZT", 15, 19}, {"icon_Rank_5.OZT", 15, 19},
+      {"icon_Rank_6.OZT", 15, 19}, {"icon_Rank_7.OZT", 15, 19}, {"icon_Rank_8.OZT", 15, 19}, {"icon_Rank_9.OZT", 15, 19},
+      {"login_back.OZT", 329, 245}, {"login_me.OZT", 156, 23}};
+  EXPECT_EQ(std::size(kPictures), 111u);
   const std::set<std::string> listed(written.begin(), written.end());
   for (const auto& [name, w, h] : kPictures) {
     EXPECT_TRUE(listed.contains("Interface/" + name)) << name << " is not in the written list";
