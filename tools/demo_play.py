@@ -363,6 +363,12 @@ class Newcomer:
         if not number:
             raise SystemExit("demo_play: the virtual X server did not start")
         self.display = ":" + number
+        # The pointer and the keys first: without python3-xlib nothing else is started.
+        try:
+            self.screen = XScreen(self.display)
+        except BaseException:
+            os.killpg(self.xvfb.pid, signal.SIGTERM)
+            raise
         # No client switch; ORV_JOBS, the build's job count (scripts/common.sh), passes.
         env = {k: v for k, v in os.environ.items()
                if (not k.startswith("ORV_") or k == "ORV_JOBS") and k not in ("XDG_DATA_HOME", "WAYLAND_DISPLAY")}
@@ -376,7 +382,6 @@ class Newcomer:
         self.log_file = open(self.log_path, "w")
         self.run = subprocess.Popen([os.path.join(ROOT, "scripts", "run")], env=env, stdin=subprocess.DEVNULL,
                                     stdout=self.log_file, stderr=subprocess.STDOUT, start_new_session=True)
-        self.screen = XScreen(self.display)
         self.known = {}        # actor index -> its last tile, from the log
         self.read_upto = 0
         self.lost = []         # the clicks the client never took
