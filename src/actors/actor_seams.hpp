@@ -1,7 +1,7 @@
 #pragma once
-// What the actor system asks of the effects, sounds and the walk-grid
-// search. Each call sits behind one function in a *_seam.cpp file with a plain
-// behaviour of its own until the module that owns it is connected.
+// What the actor system asks of the sounds and the walk-grid search. Each call
+// sits behind one function in a *_seam.cpp file that hands it to the module
+// that owns it (the audio messages, the hero's path search).
 #include "actors/actor.hpp"
 #include "actors/looks/gear_look.hpp"
 
