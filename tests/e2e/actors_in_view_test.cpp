@@ -73,7 +73,7 @@ TEST(ActorsInView, MonstersNpcAndPlayerAppearWalkDieAndLeave) {
   ASSERT_TRUE(orv::e2e::make_world_home(w, "actors"));
   const fs::path dump_file = w.home / "actors.txt";
   ASSERT_TRUE(orv::e2e::start_world_run(
-      w, {.script = "actors_in_view.script", .env = {{"ORV_ACTORS_DUMP", dump_file.string()}}, .input = false}));
+      w, {.script = "actors_in_view.script", .env = {{"ORV_ACTORS_DUMP", dump_file.string()}}, .input = false, .interface_art = true}));
   ASSERT_TRUE(orv::e2e::printed(w, "login: in the world"));
 
   // Stage 1: everyone appears where the server put them. 257 is new, so it fades in and does not

@@ -45,7 +45,7 @@ WarmChange warm_change(const engine::ImageData& before, const engine::ImageData&
 
 TEST(ArrowTrails, AnotherPlayersArrowsFlyWithFlameTrails) {
   orv::e2e::ScriptedWorld w;
-  ASSERT_TRUE(orv::e2e::start_world(w, "arrows", {.script = "arrow_trails.script"}));
+  ASSERT_TRUE(orv::e2e::start_world(w, "arrows", {.script = "arrow_trails.script", .interface_art = true}));
   ASSERT_TRUE(orv::e2e::enter_world(w));
 
   // The view without a shot: Rowan stands with his bow, faded in, the camera settled.

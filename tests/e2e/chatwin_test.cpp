@@ -64,7 +64,7 @@ std::vector<engine::os::EnvVar> front_env(const orv::e2e::ScriptedWorld& w) {
 TEST(ChatWindow, LinesArriveANameOpensItsThreadAndATypedLineLeaves) {
   orv::e2e::ScriptedWorld w;
   ASSERT_TRUE(orv::e2e::make_world_home(w, "chatwin"));
-  orv::e2e::WorldOptions options{.script = "chatwin.script", .size = "1024x768"};
+  orv::e2e::WorldOptions options{.script = "chatwin.script", .size = "1024x768", .interface_art = true};
   ASSERT_TRUE(orv::e2e::start_world_run(w, options));
   ASSERT_TRUE(orv::e2e::enter_world(w));
   ASSERT_TRUE(orv::e2e::take_shot(w, "chatwin-before"));
@@ -153,6 +153,7 @@ TEST(ChatWindow, LinesArriveANameOpensItsThreadAndATypedLineLeaves) {
 TEST(ChatWindow, TheHistorySurvivesARestartForItsCharacterAndAPurgeTakesItsLines) {
   orv::e2e::ScriptedWorld w;
   ASSERT_TRUE(orv::e2e::make_world_home(w, "chatwin-history"));
+  ASSERT_TRUE(orv::e2e::write_interface_art(w.data));  // the clients here start without start_world_run
   const fs::path purge = w.home / "purge.txt";
   // Two characters, and the web front answering with the purge file.
   w.server = orv::net::testing::TestServer::start(

@@ -22,7 +22,7 @@ using namespace std::chrono_literals;
 
 TEST(EffectsShow, AnotherPlayersCastAndAMonstersAttack) {
   orv::e2e::ScriptedWorld w;
-  ASSERT_TRUE(orv::e2e::start_world(w, "effects", {.script = "effects.script"}));
+  ASSERT_TRUE(orv::e2e::start_world(w, "effects", {.script = "effects.script", .interface_art = true}));
   ASSERT_TRUE(orv::e2e::enter_world(w));
   ASSERT_TRUE(orv::e2e::printed(w, "actors: monster 1 (257)"));
   ASSERT_TRUE(orv::e2e::printed(w, "Rowan"));

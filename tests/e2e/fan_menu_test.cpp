@@ -26,7 +26,7 @@ using namespace std::chrono_literals;
 
 TEST(FanMenu, TheScriptOpensTheFanAndItsCommandKeyOpensTheCommandWindow) {
   orv::e2e::ScriptedWorld w;
-  ASSERT_TRUE(orv::e2e::start_world(w, "fan", {.env = {{"ORV_PHONE", "1"}, {"ORV_FAN", "0 open"}}}));
+  ASSERT_TRUE(orv::e2e::start_world(w, "fan", {.env = {{"ORV_PHONE", "1"}, {"ORV_FAN", "0 open"}}, .interface_art = true}));
   ASSERT_TRUE(orv::e2e::enter_world(w));
   ASSERT_TRUE(orv::e2e::printed(w, "fan: landed (6 keys, 0.23 s)"));
 

@@ -55,7 +55,7 @@ void click(orv::e2e::ScriptedWorld& w, int x, int y) {
 
 TEST(Guild, AGuildIsMadeWithItsMarkAndItsWindowShowsIt) {
   orv::e2e::ScriptedWorld w;
-  ASSERT_TRUE(orv::e2e::start_world(w, "guild", {.script = "guild.script"}));
+  ASSERT_TRUE(orv::e2e::start_world(w, "guild", {.script = "guild.script", .interface_art = true}));
   ASSERT_TRUE(orv::e2e::enter_world(w));
   std::this_thread::sleep_for(3s);  // the arrival's circles fade
   orv::e2e::click_at(w, 320, 240);  // the guild master beside the hero

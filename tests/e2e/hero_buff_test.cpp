@@ -21,7 +21,7 @@ using namespace std::chrono_literals;
 
 TEST(HeroBuffShows, TheHeroUnderEffect55TurnsGreen) {
   orv::e2e::ScriptedWorld w;
-  ASSERT_TRUE(orv::e2e::start_world(w, "hero-buff", {.script = "hero_buff.script"}));
+  ASSERT_TRUE(orv::e2e::start_world(w, "hero-buff", {.script = "hero_buff.script", .interface_art = true}));
   ASSERT_TRUE(orv::e2e::enter_world(w));
   std::this_thread::sleep_for(3s);  // the hero fades in and the camera settles over it
 

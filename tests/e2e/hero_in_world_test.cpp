@@ -22,7 +22,7 @@ using namespace std::chrono_literals;
 
 TEST(HeroInWorld, TheHeroStandsWhereTheCameraLooksInItsClothes) {
   orv::e2e::ScriptedWorld w;
-  ASSERT_TRUE(orv::e2e::start_world(w, "hero", {.input = false}));
+  ASSERT_TRUE(orv::e2e::start_world(w, "hero", {.input = false, .interface_art = true}));
   ASSERT_TRUE(orv::e2e::printed(w, "login: screenshot world.png saved", 300s));
   (void)w.child->kill();
   (void)w.child->wait();

@@ -31,7 +31,7 @@ using orv::e2e::send_input;
 TEST(HeroPlays, WalksFightsAMonsterAndTakesTheSwordItLeaves) {
   orv::e2e::ScriptedWorld w;
   // The hovered actor is the one drawn nearest the window's centre, where the pointer goes.
-  ASSERT_TRUE(orv::e2e::start_world(w, "plays", {.script = "hero_plays.script", .env = {{"ORV_HOVER", "1"}}}));
+  ASSERT_TRUE(orv::e2e::start_world(w, "plays", {.script = "hero_plays.script", .env = {{"ORV_HOVER", "1"}}, .interface_art = true}));
   ASSERT_TRUE(orv::e2e::enter_world(w));
   std::this_thread::sleep_for(2s);  // the camera settles over the hero
 

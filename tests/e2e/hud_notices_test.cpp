@@ -1,11 +1,12 @@
-// The HUD on the real program: entering the world posts the welcome notice; the bar, without the
-// game's pictures, draws white; hits on the hero float their red numbers over it (a picture before
-// and one during the hits differ by red pixels); the entry notices leave the system box after 15 s; the system menu's Shortcuts, with
-// no browser to open, leaves the guide's address there; the server closing the line posts its
-// notice below it (the box's pixels change against the picture before) and brings the
-// disconnection box, and Refresh (Enter) leads back to the server list. The system box's rows hide
-// the store title under them, as a window does (no two texts print into each other there), and a
-// party member's ping on a spot the bottom bar lies over leaves its label beneath the bar.
+// The HUD on the real program: entering the world posts the welcome notice; the bar draws the
+// demo's pictures; hits on the hero float their red numbers over it (a picture before and one
+// during the hits differ by red pixels); the entry notices leave the system box after 15 s; the
+// system menu's Shortcuts, with no browser to open, leaves the guide's address there; the server
+// closing the line posts its notice below it (the box's pixels change against the picture before)
+// and brings the disconnection box, and Refresh (Enter) leads back to the server list. The system
+// box's rows hide the store title under them, as a window does (no two texts print into each other
+// there), and a party member's ping on a spot the bottom bar lies over leaves its label beneath the
+// bar.
 #include "engine/os/process.hpp"
 #include "scripted_world.hpp"
 
@@ -14,6 +15,8 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -26,7 +29,7 @@ using namespace std::chrono_literals;
 
 TEST(HudNotices, WelcomeHitNumbersAndTheWayBackAfterTheLineDrops) {
   orv::e2e::ScriptedWorld w;
-  ASSERT_TRUE(orv::e2e::start_world(w, "hud", {.script = "hud_notices.script"}));
+  ASSERT_TRUE(orv::e2e::start_world(w, "hud", {.script = "hud_notices.script", .interface_art = true}));
   ASSERT_TRUE(orv::e2e::enter_world(w));
   ASSERT_TRUE(orv::e2e::printed(w, "hud: notice: Welcome to ORV, Hero!"));
   std::this_thread::sleep_for(3s);  // the hero fades in and the camera settles over it
@@ -67,15 +70,16 @@ TEST(HudNotices, WelcomeHitNumbersAndTheWayBackAfterTheLineDrops) {
   // One number of three red digits is about 40 such pixels at this size; on a fast client the
   // second number can still be waiting for its first placement when the picture is taken.
   EXPECT_GT(redder, 20) << "no red number over the hero";
-  // This data folder holds none of the bar's pictures: each part draws the engine's default image,
-  // white (the bar's left piece above its potion wells, canvas (116, 432)-(121, 437)).
-  int white = 0;
+  // The bar draws the demo's pictures: its left piece above the potion wells, canvas
+  // (116, 432)-(121, 437), shows the body's dark brown (texels 28, 21, 14 taken as linear, drawn
+  // about 94, 82, 65), not the white of a missing picture nor the world behind it.
+  int body = 0;
   for (std::uint32_t y = 432; y < 437; ++y)
     for (std::uint32_t x = 116; x < 121; ++x) {
       const std::uint8_t* p = &before->pixels[(static_cast<std::size_t>(y) * before->width + x) * 4];
-      white += p[0] > 240 && p[1] > 240 && p[2] > 240;
+      body += std::abs(p[0] - 94) <= 12 && std::abs(p[1] - 82) <= 12 && std::abs(p[2] - 65) <= 12;
     }
-  EXPECT_EQ(white, 25) << "a missing bar picture draws white";
+  EXPECT_EQ(body, 25) << "the bar's left piece does not show its picture";
   orv::e2e::keep_picture(w.shots / "hud-hits.png", "hud-hits.png");
   orv::e2e::keep_picture(w.shots / "hud-before.png", "hud-before.png");
 

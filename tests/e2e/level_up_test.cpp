@@ -21,7 +21,7 @@ using namespace std::chrono_literals;
 
 TEST(LevelUpShows, AFlarePillarRisesFromTheHero) {
   orv::e2e::ScriptedWorld w;
-  ASSERT_TRUE(orv::e2e::start_world(w, "level-up", {.script = "level_up.script"}));
+  ASSERT_TRUE(orv::e2e::start_world(w, "level-up", {.script = "level_up.script", .interface_art = true}));
   if (!orv::e2e::enter_world(w)) {
     (void)orv::e2e::stop_world(w);
     FAIL() << w.client.log;

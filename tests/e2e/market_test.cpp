@@ -53,7 +53,8 @@ TEST(Market, AListingBoughtAndCollectedAndOneListedAndWithdrawn) {
                                             .env = {{"ORV_HOVER", "1"},
                                                     {"ORV_FRONT_HTTPS", web->secure_base()},
                                                     {"ORV_WIKI", "https://wiki.example"},
-                                                    {"ORV_SETTINGS", settings.string()}}}));
+                                                    {"ORV_SETTINGS", settings.string()}},
+                                            .interface_art = true}));
   ASSERT_TRUE(orv::e2e::enter_world(w));
   ASSERT_TRUE(orv::e2e::printed(w, "inventory: 12:"));
   std::this_thread::sleep_for(3s);  // the arrival's circles fade

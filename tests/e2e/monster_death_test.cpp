@@ -24,7 +24,7 @@ TEST(MonsterDeath, AnIcyMonsterBreaksApartInColdSmoke) {
   ASSERT_TRUE(orv::e2e::make_world_home(w, "death"));
   // The fixtures have no body for the icy class 732: it wears the first beast's.
   fs::copy_file(w.data / "Monster" / "Monster01.bmd", w.data / "Monster" / "IceElemental.bmd");
-  ASSERT_TRUE(orv::e2e::start_world_run(w, {.script = "monster_death.script"}));
+  ASSERT_TRUE(orv::e2e::start_world_run(w, {.script = "monster_death.script", .interface_art = true}));
   if (!w.client.wait_line("world: loading screen lifted") || !w.client.wait_line("actors: monster 732 (257)")) {
     (void)orv::e2e::stop_world(w);
     FAIL() << w.client.log;

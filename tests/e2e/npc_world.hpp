@@ -1,7 +1,7 @@
 #pragma once
-// The end-to-end runs with an NPC: the world of a script, the generated dialog art in its data
-// folder, and the click on the NPC beside the hero (ORV_HOVER: the actor drawn nearest the middle
-// of the screen is the one under the pointer).
+// The end-to-end runs with an NPC: the world of a script, the demo's interface pictures (its
+// dialogs' among them) in its data folder, and the click on the NPC beside the hero (ORV_HOVER:
+// the actor drawn nearest the middle of the screen is the one under the pointer).
 #include "scripted_world.hpp"
 
 #include <chrono>
@@ -13,12 +13,8 @@ namespace orv::e2e {
 inline ::testing::AssertionResult start_npc_world(ScriptedWorld& w, const std::string& name, const std::string& script,
                                                   WorldOptions options = {}) {
   if (auto made = make_world_home(w, name); !made) return made;
-  engine::os::SpawnOptions quiet;
-  quiet.out = engine::os::Stdio::null;
-  auto art = engine::os::spawn({ORV_FIXTURES_PATH, "--dialog-art", w.data.string()}, quiet);
-  if (!art.ok()) return ::testing::AssertionFailure() << "no dialog art: " << art.error;
-  if (auto done = art.value->wait(); !done.ok() || !done.value->success()) return ::testing::AssertionFailure() << "no dialog art";
   options.script = script;
+  options.interface_art = true;
   options.env.push_back({"ORV_HOVER", "1"});
   if (auto started = start_world_run(w, options); !started) return started;
   if (auto in = enter_world(w); !in) return in;

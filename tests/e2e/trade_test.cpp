@@ -2,10 +2,10 @@
 // trade; the player says yes with Enter, carries the sword from the bag into his trade box by two
 // clicks, offers 500 pelk through the number box, and accepts. The packets the server receives,
 // the ledger's account of both boxes and the bag after the trade are checked, and the trade
-// window is pictured. Then, in the two-panel window layout, the request is said yes to by a click
-// on the question's button, the trade is drawn as a panel in the slot that shows its grids, with
-// Ivo's shield in his box, and its accept button ends the trade. The world has no interface art:
-// every button clicked is its stand-in box.
+// window is pictured, drawn with the demo's interface pictures. Then, in the two-panel window
+// layout, the request is said yes to by a click on the question's button, the trade is drawn as a
+// panel in the slot that shows its grids, with Ivo's shield in his box, and its accept button ends
+// the trade. That world has no interface art: every button clicked is its plain labelled box.
 #include "scripted_world.hpp"
 
 #include <gtest/gtest.h>
@@ -31,7 +31,7 @@ void click(orv::e2e::ScriptedWorld& w, Point p) { orv::e2e::click_at(w, p.x, p.y
 
 TEST(Trade, AnItemAndPelkTradedWithAnotherPlayer) {
   orv::e2e::ScriptedWorld w;
-  ASSERT_TRUE(orv::e2e::start_world(w, "trade", {.script = "trade_with_player.script"}));
+  ASSERT_TRUE(orv::e2e::start_world(w, "trade", {.script = "trade_with_player.script", .interface_art = true}));
   ASSERT_TRUE(orv::e2e::enter_world(w));
   ASSERT_TRUE(orv::e2e::printed(w, "inventory: 12:"));
   orv::e2e::send_input(w.input, "key KeyV\n");
