@@ -2,11 +2,13 @@
 
 #include "canvas/canvas.hpp"
 #include "chatwin/chat_win.hpp"
+#include "chatwin/desktop/draw_helpers.hpp"
 #include "chatwin/desktop/text_fit.hpp"
 #include "chatwin/input/opening.hpp"
 #include "chatwin/log_target.hpp"
 #include "chatwin/phone/line_view.hpp"
 #include "chatwin/phone/phone_draw.hpp"
+#include "chatwin/phone/palette.hpp"
 #include "chatwin/phone/phone_parts.hpp"
 #include "chatwin/views.hpp"
 #include "engine/core/time.hpp"
@@ -60,14 +62,14 @@ void show_whisper_banner(engine::World& world) {
     auto cmd = world.commands();
     const engine::Entity banner =
         cmd.spawn(n, BannerNode{}, ui::Part{"chat_banner"}, engine::Button{}, ui::KeepFocus{}, phone::Stay{},
-                  engine::BackgroundColor{engine::Color::srgb_u8(14, 11, 8).with_alpha(0.97f)},
-                  engine::BorderColor::all(engine::Color::srgb_u8(150, 116, 56)),
+                  engine::BackgroundColor{kPhoneSheet.with_alpha(0.97f)},
+                  engine::BorderColor::all(kPhoneBrass),
                   engine::BorderRadius::all(engine::Val::px(16.0f)), engine::GlobalZIndex{90}, engine::Visibility::Hidden,
                   engine::UiTransform{})
             .id();
-    const std::pair<float, engine::Color> looks[] = {{15.0f, engine::Color::srgb_u8(255, 200, 50)},
-                                                     {12.0f, engine::Color::srgb_u8(120, 120, 120)},
-                                                     {15.0f, engine::Color::srgb_u8(230, 220, 200)}};
+    const std::pair<float, engine::Color> looks[] = {{15.0f, kGold},
+                                                     {12.0f, kGrey},
+                                                     {15.0f, kText}};
     for (std::uint8_t k = 0; k < 3; ++k)
       cmd.spawn(engine::Node{}, engine::Text{}, text_font(font, looks[k].first), engine::TextColor{looks[k].second},
                 engine::TextLayout{engine::Justify::Left, engine::LineBreak::NoWrap}, BannerText{k}, engine::ChildOf{banner});

@@ -3,6 +3,7 @@
 #include "canvas/on_top.hpp"
 #include "canvas/text_metrics.hpp"
 #include "chatwin/chat_win.hpp"
+#include "chatwin/desktop/draw_helpers.hpp"
 #include "chatwin/input/commands.hpp"
 #include "chatwin/lines/post_targets.hpp"
 #include "chatwin/log_target.hpp"
@@ -58,10 +59,10 @@ void chat_key_dot(engine::World& world) {
       n.justify_content = engine::JustifyContent::Center;
       auto cmd = world.commands();
       const engine::Entity e = cmd.spawn(n, ChatDot{}, canvas::OnTop{}, engine::GlobalZIndex{61},
-                                         engine::BackgroundColor{engine::Color::srgb_u8(255, 200, 50)}, engine::Visibility::Hidden)
+                                         engine::BackgroundColor{kGold}, engine::Visibility::Hidden)
                                    .id();
       cmd.spawn(engine::Node{}, engine::Text{}, engine::TextFont{engine::text::kDefaultFont, 13.0f},
-                engine::TextColor{engine::Color::srgb_u8(0, 0, 0)}, engine::TextLayout{engine::Justify::Center, engine::LineBreak::NoWrap},
+                engine::TextColor{kBlack}, engine::TextLayout{engine::Justify::Center, engine::LineBreak::NoWrap},
                 engine::ChildOf{e});
     }
     return;

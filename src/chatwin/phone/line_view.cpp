@@ -8,6 +8,7 @@
 #include "chatwin/hit.hpp"
 #include "chatwin/lines/search.hpp"
 #include "chatwin/phone/phone_draw.hpp"
+#include "chatwin/phone/palette.hpp"
 #include "chatwin/phone/phone_parts.hpp"
 #include "engine/ui/text.hpp"
 #include "i18n/text_table.hpp"
@@ -25,16 +26,9 @@ namespace {
 using i18n::fill_placeholders;
 using i18n::tr;
 
-const engine::Color kBody = engine::Color::srgb_u8(230, 220, 200);
-const engine::Color kStampColour = engine::Color::srgb_u8(230, 220, 200).with_alpha(0.55f);
-const engine::Color kOtherFill = engine::Color::srgb_u8(26, 20, 14);
-const engine::Color kOtherBorder = engine::Color::srgb_u8(84, 64, 34);
+const engine::Color kStampColour = kText.with_alpha(0.55f);
 const engine::Color kOwnFill = engine::Color::srgb_u8(15, 27, 43);
 const engine::Color kOwnBorder = engine::Color::srgb_u8(52, 82, 122);
-const engine::Color kBandFill = engine::Color::srgb_u8(26, 20, 14);
-const engine::Color kDivider = engine::Color::srgb_u8(84, 64, 34);
-const engine::Color kPillBorder = engine::Color::srgb_u8(150, 116, 56);
-const engine::Color kMenuFill = engine::Color::srgb_u8(14, 11, 8);
 
 std::optional<std::string_view> face_of(char32_t c) {
   switch (c) {
@@ -219,7 +213,7 @@ void draw_line_view(ui::Painter& p, ui::Rect rect, ChatWin& win, const std::vect
       continue;
     }
     const auto colours = sender_colour(row.label, row.mine, thread, named_colour(names, row.label));
-    if (!open) open = SenderGroup{row.mine ? std::string(tr("chatwin.you")) : row.label, colours ? colours->label : kBody, row.stamp, row.y};
+    if (!open) open = SenderGroup{row.mine ? std::string(tr("chatwin.you")) : row.label, colours ? colours->label : kText, row.stamp, row.y};
     open->stamp = row.stamp;
     if (row.header) {
       open->top = row.y + 22.0f * static_cast<float>(row.lines.size()) + 34.0f - 8.0f;
@@ -236,11 +230,11 @@ void draw_line_view(ui::Painter& p, ui::Rect rect, ChatWin& win, const std::vect
   auto cmd = p.commands;
   {
     auto bar = child_box(cmd, clip, 0.0f, (H - T - 26.0f) / g, W / g, 26.0f / g);
-    bar.insert(engine::BackgroundColor{engine::Color::srgb_u8(6, 5, 4)}, Sticky{0}, engine::Visibility::Hidden, engine::ZIndex{5});
+    bar.insert(engine::BackgroundColor{kPhoneListBack}, Sticky{0}, engine::Visibility::Hidden, engine::ZIndex{5});
     auto rule = child_box(cmd, clip, 0.0f, (H - T - 26.0f) / g, W / g, 1.0f / g);
-    rule.insert(engine::BackgroundColor{kDivider}, Sticky{0}, engine::Visibility::Hidden, engine::ZIndex{6});
+    rule.insert(engine::BackgroundColor{kPhoneRule}, Sticky{0}, engine::Visibility::Hidden, engine::ZIndex{6});
     auto name = child_box(cmd, clip, 24.0f / g, (H - T - 26.0f) / g, W / 2.0f / g, 26.0f / g);
-    name.insert(engine::Text{}, text_font(bold, 13.0f / g), engine::TextColor{kBody}, Sticky{1}, engine::Visibility::Hidden, engine::ZIndex{6});
+    name.insert(engine::Text{}, text_font(bold, 13.0f / g), engine::TextColor{kText}, Sticky{1}, engine::Visibility::Hidden, engine::ZIndex{6});
     auto stamp = child_box(cmd, clip, 24.0f / g, (H - T - 26.0f) / g, 60.0f / g, 26.0f / g);
     stamp.insert(engine::Text{}, text_font(engine::text::kDefaultFont, 12.0f / g), engine::TextColor{kStampColour}, Sticky{2},
                  engine::Visibility::Hidden, engine::ZIndex{6});
@@ -264,16 +258,16 @@ void draw_line_view(ui::Painter& p, ui::Rect rect, ChatWin& win, const std::vect
       bn.width = engine::Val::px(bw / g);
       bn.height = engine::Val::px(block / g);
       bn.border = engine::UiRect::all(engine::Val::px(1.0f));
-      bubble.insert(bn, engine::BackgroundColor{row.mine ? kOwnFill : kOtherFill},
-                    engine::BorderColor::all(row.mine ? kOwnBorder : kOtherBorder),
+      bubble.insert(bn, engine::BackgroundColor{row.mine ? kOwnFill : kPhoneBand},
+                    engine::BorderColor::all(row.mine ? kOwnBorder : kPhoneRule),
                     engine::BorderRadius::all(engine::Val::px(16.0f / g)));
       float top = 8.0f;  // inside the bubble, from its top
-      const engine::Color text_colour = colours ? colours->text : kBody;
+      const engine::Color text_colour = colours ? colours->text : kText;
       if (row.header) {
         const std::string label = row.mine ? std::string(tr("chatwin.you")) : row.label;
         auto name = child_box(cmd, clip, (bx + 12.0f) / g, bottom + (block - top - 18.0f) / g, row.width / g, 18.0f / g);
         name.insert(engine::Text{fit_text_at(label, row.width, 13.0f, canvas::WrapFont::Bold)}, text_font(bold, 13.0f / g),
-                    engine::TextColor{colours ? colours->label : kBody}, engine::TextLayout{engine::Justify::Left, engine::LineBreak::NoWrap},
+                    engine::TextColor{colours ? colours->label : kText}, engine::TextLayout{engine::Justify::Left, engine::LineBreak::NoWrap},
                     engine::ZIndex{2});
         const float sx = bx + 12.0f + sender_label_width(row) + 8.0f;
         auto stamp = child_box(cmd, clip, sx / g, bottom + (block - top - 18.0f) / g, (width_at(row.stamp, 12.0f) + 4.0f) / g, 18.0f / g);
@@ -310,19 +304,19 @@ void draw_line_view(ui::Painter& p, ui::Rect rect, ChatWin& win, const std::vect
   if (header) {
     win.thread_header_shown = true;
     const chat::ChatLine* l = partner;
-    p.fill({rect.x, list_top, rect.w, 52.0f * s}, kBandFill, 30);
-    p.fill({rect.x, list_top + 52.0f * s - s, rect.w, s}, kDivider, 31);
+    p.fill({rect.x, list_top, rect.w, 52.0f * s}, kPhoneBand, 30);
+    p.fill({rect.x, list_top + 52.0f * s - s, rect.w, s}, kPhoneRule, 31);
     const std::string title = fill_placeholders(tr("chatwin.to_name"), {{"name", view->partner}});
     phone_text(p, title, {rect.x + 12.0f * s, list_top + 6.0f * s, (width_at(title, 13.0f, canvas::WrapFont::Bold) + 4.0f) * s, 16.0f * s},
                13.0f, s, kGold, bold, 32);
     phone_text(p, fit_text_at(l->stamp + "  " + faces_from_emoji(l->text), W - 32.0f, 14.0f),
-               {rect.x + 12.0f * s, list_top + 24.0f * s, rect.w - 24.0f * s, 18.0f * s}, 14.0f, s, kBody, engine::text::kDefaultFont, 32);
+               {rect.x + 12.0f * s, list_top + 24.0f * s, rect.w - 24.0f * s, 18.0f * s}, 14.0f, s, kText, engine::text::kDefaultFont, 32);
   } else {
     win.thread_header_shown = false;
     if (total == 0) {
       const EmptyState state = empty_state(win);
       const float centre = list_top + list_h / 2.0f;
-      phone_text(p, state.title, {rect.x + 24.0f * s, centre - 28.0f * s, rect.w - 48.0f * s, 28.0f * s}, 17.0f, s, kBody,
+      phone_text(p, state.title, {rect.x + 24.0f * s, centre - 28.0f * s, rect.w - 48.0f * s, 28.0f * s}, 17.0f, s, kText,
                  engine::text::kDefaultFont, 30, ui::Justify::Centre);
       if (!state.subtitle.empty())
         phone_text(p, state.subtitle, {rect.x + 24.0f * s, centre, rect.w - 48.0f * s, 22.0f * s}, 14.0f, s, kGrey,
@@ -335,7 +329,7 @@ void draw_line_view(ui::Painter& p, ui::Rect rect, ChatWin& win, const std::vect
     const std::string text = fill_placeholders(tr("chatwin.unseen_new"), {{"unseen", win.unseen}});
     const float pw = width_at(text, 13.0f, canvas::WrapFont::Bold) + 32.0f;
     const ui::Rect pill{rect.x + rect.w - (pw + 12.0f) * s, list_top + list_h - 48.0f * s, pw * s, 36.0f * s};
-    rounded(p, pill, {kBandFill, kPillBorder, 1000.0f}, 33);
+    rounded(p, pill, {kPhoneBand, kPhoneBrass, 1000.0f}, 33);
     phone_text(p, text, {pill.x, pill.y + 9.0f * s, pill.w, 18.0f * s}, 13.0f, s, kGold, bold, 34, ui::Justify::Centre);
     hit_box(p, pill, hit(HitKind::NewLines), 30, false);
   }
@@ -354,16 +348,16 @@ void draw_line_view(ui::Painter& p, ui::Rect rect, ChatWin& win, const std::vect
     // A view too small for the menu keeps it at the near edge.
     const float mx = hi_x < lo_x ? lo_x : std::clamp(win.name_menu_at.x, lo_x, hi_x);
     const float my = hi_y < lo_y ? lo_y : std::clamp(win.name_menu_at.y, lo_y, hi_y);
-    rounded(p, {mx, my, mw, mh}, {kMenuFill, kPillBorder, 12.0f}, 40);
-    rounded(p, {mx + s, my + s, mw - 2.0f * s, 40.0f * s}, {kBandFill, std::nullopt, 0.0f}, 41,
+    rounded(p, {mx, my, mw, mh}, {kPhoneSheet, kPhoneBrass, 12.0f}, 40);
+    rounded(p, {mx + s, my + s, mw - 2.0f * s, 40.0f * s}, {kPhoneBand, std::nullopt, 0.0f}, 41,
             engine::BorderRadius{engine::Val::px(11.0f), engine::Val::px(11.0f), engine::Val::px(0.0f), engine::Val::px(0.0f)});
     phone_text(p, fit_text_at(name, 168.0f, 16.0f), {mx + 16.0f * s, my + 10.4f * s, 168.0f * s, 19.2f * s}, 16.0f, s, kGold,
                engine::text::kDefaultFont, 42);
     const char* keys[] = {"chatwin.whisper", "chatwin.add_friend", is_muted ? "chatwin.unmute" : "chatwin.mute", "chatwin.party_invite"};
     for (int i = 0; i < 4; ++i) {
       const float top = my + 40.0f * s + 48.0f * s * static_cast<float>(i);
-      p.fill({mx + 8.0f * s, top, mw - 16.0f * s, s}, kDivider, 42);
-      phone_text(p, std::string(tr(keys[i])), {mx + 16.0f * s, top + 14.4f * s, 168.0f * s, 19.2f * s}, 16.0f, s, kBody,
+      p.fill({mx + 8.0f * s, top, mw - 16.0f * s, s}, kPhoneRule, 42);
+      phone_text(p, std::string(tr(keys[i])), {mx + 16.0f * s, top + 14.4f * s, 168.0f * s, 19.2f * s}, 16.0f, s, kText,
                  engine::text::kDefaultFont, 42);
       Hit h = hit(HitKind::MenuEntry, i);
       h.name = name;

@@ -10,6 +10,7 @@
 #include "chatwin/phone/line_view.hpp"
 #include "chatwin/phone/phone_buttons.hpp"
 #include "chatwin/phone/phone_draw.hpp"
+#include "chatwin/phone/palette.hpp"
 #include "chatwin/phone/phone_parts.hpp"
 #include "chatwin/phone/sheet_place.hpp"
 #include "engine/log/log.hpp"
@@ -23,9 +24,6 @@
 namespace orv::chatwin {
 namespace {
 
-const engine::Color kTrayFill = engine::Color::srgb_u8(14, 11, 8);
-const engine::Color kTrayOutline = engine::Color::srgb_u8(150, 116, 56);
-const engine::Color kTrayRule = engine::Color::srgb_u8(84, 64, 34);
 const engine::Color kCountdownColour = engine::Color::srgb_u8(255, 160, 80);
 
 struct TrayKey {
@@ -77,14 +75,14 @@ void draw_saved_tray(engine::World& world) {
   const float x = L + 12.0f * P, width = R - L - 24.0f * P;
   const float H = (std::max(n, 1.0f) * 48.0f + 40.0f + 52.0f) * P;
   const float y = B - 72.0f * P - H;
-  const engine::Entity tray = rounded(p, {x, y, width, H}, {kTrayFill, kTrayOutline, 12.0f}, 13);
+  const engine::Entity tray = rounded(p, {x, y, width, H}, {kPhoneSheet, kPhoneBrass, 12.0f}, 13);
   p.commands.entity(tray).insert(engine::Button{}, hit(HitKind::Inert));
   phone_text(p, std::string(i18n::tr("chatwin.saved_messages")), {x + 16.0f * P, y + 12.0f * P, width - 32.0f * P, 16.0f * P}, 13.0f, P,
              kGold, bold, 16);
   for (std::size_t k = 0; k < shown.size(); ++k) {
     const std::size_t slot = shown[k];
     const float top = y + (40.0f + 48.0f * static_cast<float>(k)) * P;
-    p.fill({x + 8.0f * P, top, width - 16.0f * P, 1.0f}, kTrayRule, 15);
+    p.fill({x + 8.0f * P, top, width - 16.0f * P, 1.0f}, kPhoneRule, 15);
     phone_text(p, fit_text_at(faces_from_emoji(slots[slot]), width / P - 152.0f, 16.0f),
                {x + 16.0f * P, top + 14.4f * P, width - 152.0f * P, 20.0f * P}, 16.0f, P,
                win.editing_saved == slot ? kGold : kText, engine::text::kDefaultFont, 16);
@@ -103,8 +101,8 @@ void draw_saved_tray(engine::World& world) {
     phone_text(p, std::string(i18n::tr("chatwin.type_a_message_then_save")), {x + 16.0f * P, y + 55.0f * P, width - 32.0f * P, 18.0f * P},
                14.0f, P, kText, engine::text::kDefaultFont, 16);
   const ui::Rect save{x + 8.0f * P, y + H - 48.0f * P, width - 16.0f * P, 44.0f * P};
-  const engine::Entity button = rounded(p, save, {engine::Color::srgb_u8(40, 32, 23), kTrayOutline, 12.0f}, 14);
-  p.commands.entity(button).insert(Face{hit(HitKind::SaveTyped), engine::Color::srgb_u8(40, 32, 23), engine::Color::srgb_u8(70, 56, 38)});
+  const engine::Entity button = rounded(p, save, {kPhoneButton, kPhoneBrass, 12.0f}, 14);
+  p.commands.entity(button).insert(Face{hit(HitKind::SaveTyped), kPhoneButton, kPhoneButtonPressed});
   phone_text(p, std::string(i18n::tr(win.editing_saved ? "chatwin.save_changes" : "chatwin.save_what_you_typed")),
              {save.x, save.y + 13.0f * P, save.w, 19.0f * P}, 16.0f, P, kText, engine::text::kDefaultFont, 16, ui::Justify::Centre);
   hit_box(p, save, hit(HitKind::SaveTyped), 13);

@@ -5,6 +5,7 @@
 #include "chatwin/desktop/draw_helpers.hpp"
 #include "chatwin/desktop/text_fit.hpp"
 #include "chatwin/phone/phone_draw.hpp"
+#include "chatwin/phone/palette.hpp"
 #include "chatwin/phone/phone_parts.hpp"
 #include "chatwin/phone/sheet_place.hpp"
 #include "engine/ui/interaction.hpp"
@@ -17,8 +18,6 @@
 namespace orv::chatwin {
 namespace {
 
-const engine::Color kStripBack = engine::Color::srgb_u8(26, 20, 14);
-const engine::Color kStripRule = engine::Color::srgb_u8(84, 64, 34);
 
 int rank(const ChatView& v) {
   const auto c = v.single_channel();
@@ -47,7 +46,7 @@ std::vector<Chip> strip_chips(const ChatWin& win) {
   for (std::size_t i = 0; i < win.views.size(); ++i) {
     const ChatView& v = win.views[i];
     Chip c{v.label, i, several_channels_colour(), v.unread, v.is_thread()};
-    if (v.is_thread()) c.accent = engine::Color::srgb_u8(255, 200, 50);
+    if (v.is_thread()) c.accent = kGold;
     else if (v.channels.size() == 1) c.accent = v.channels[0] <= 9 ? channel_colour(v.channels[0]) : engine::Color::srgb_u8(205, 220, 239);
     chips.push_back(std::move(c));
   }
@@ -93,8 +92,8 @@ void draw_chat_strip(engine::World& world) {
   if (!rect) return;
   const ChatWin& win = world.resource<ChatWin>();
   const float X = rect->x0, Y = rect->y0, W = rect->width();
-  p.fill({X, Y, W, 56.0f * Q}, kStripBack, 5);
-  p.fill({X, Y + 56.0f * Q - Q, W, Q}, kStripRule, 6);
+  p.fill({X, Y, W, 56.0f * Q}, kPhoneBand, 5);
+  p.fill({X, Y + 56.0f * Q - Q, W, Q}, kPhoneRule, 6);
   const engine::Entity clip = p.fill({X, Y, std::max(0.0f, W - 100.0f * Q), 56.0f * Q}, engine::colors::transparent, 6);
   {
     engine::Node n;
@@ -111,11 +110,11 @@ void draw_chat_strip(engine::World& world) {
     const bool current = c.view == win.current;
     const bool pressed = win.chip_pressed == c.view;
     const float x = xs[i], w = chip_width(c, current);
-    engine::Color fill = engine::Color::srgb_u8(40, 32, 23),
-                  border = c.unread > 0 ? engine::Color::srgb_u8(150, 116, 56) : engine::Color::srgb_u8(84, 64, 34);
-    if (current && pressed) fill = border = engine::Color::srgb_u8(150, 116, 56);
-    else if (current) fill = border = engine::Color::srgb_u8(196, 154, 76);
-    else if (pressed) fill = engine::Color::srgb_u8(70, 56, 38), border = engine::Color::srgb_u8(150, 116, 56);
+    engine::Color fill = kPhoneButton,
+                  border = c.unread > 0 ? kPhoneBrass : kPhoneRule;
+    if (current && pressed) fill = border = kPhoneBrass;
+    else if (current) fill = border = kPhonePill;
+    else if (pressed) fill = kPhoneButtonPressed, border = kPhoneBrass;
     engine::Node box;
     box.position_type = engine::PositionType::Absolute;
     box.left = engine::Val::px(x / g);
@@ -151,12 +150,12 @@ void draw_chat_strip(engine::World& world) {
       for (float deg : {45.0f, -45.0f}) {
         engine::UiTransform turn;
         turn.rotation = deg * 3.14159265f / 180.0f;
-        cmd.spawn(spot(x + w - 25.0f, 27.0f, 12.0f, 2.0f), engine::BackgroundColor{engine::Color::srgb_u8(24, 16, 6)}, turn,
+        cmd.spawn(spot(x + w - 25.0f, 27.0f, 12.0f, 2.0f), engine::BackgroundColor{kPhonePillText}, turn,
                   engine::ChildOf{clip});
       }
       right -= 28.0f;
     }
-    const engine::Color colour = current ? engine::Color::srgb_u8(24, 16, 6) : c.unread > 0 ? engine::Color::srgb_u8(255, 255, 255) : kText;
+    const engine::Color colour = current ? kPhonePillText : c.unread > 0 ? engine::Color::srgb_u8(255, 255, 255) : kText;
     const bool use_bold = current || c.unread > 0;
     cmd.spawn(spot(x + 28.0f, 19.0f, std::max(0.0f, right + 4.0f - (x + 28.0f)), 18.0f), engine::Text{chip_label(c, current)},
               text_font(use_bold ? bold : engine::text::kDefaultFont, 15.0f / g), engine::TextColor{colour},
@@ -165,8 +164,8 @@ void draw_chat_strip(engine::World& world) {
   const float right = X + W;
   const std::array<std::pair<float, float>, 3> fades = {{{124.0f, 0.35f}, {116.0f, 0.65f}, {108.0f, 0.9f}}};
   for (const auto& [off, alpha] : fades)
-    p.fill({right - off * Q, Y, 8.0f * Q, 56.0f * Q - Q}, engine::Color::srgb_u8(26, 20, 14).with_alpha(alpha), 7);
-  p.fill({right - 100.0f * Q, Y, 100.0f * Q, 56.0f * Q - Q}, kStripBack, 7);
+    p.fill({right - off * Q, Y, 8.0f * Q, 56.0f * Q - Q}, kPhoneBand.with_alpha(alpha), 7);
+  p.fill({right - 100.0f * Q, Y, 100.0f * Q, 56.0f * Q - Q}, kPhoneBand, 7);
 }
 
 }  // namespace orv::chatwin
