@@ -220,6 +220,17 @@ struct FounderWorld {
     frame();
   }
   void frame() { app.update(); }
+  // A pile of pelk (drop 0x0123) one tile from the hero, known to the drops' index.
+  void drop_pelk() {
+    drops::Drop pelk;
+    pelk.index = 0x0123;
+    pelk.tile_x = 11;
+    pelk.tile_y = 10;
+    pelk.world_x = 1150.0f;
+    pelk.world_y = 1050.0f;
+    const engine::Entity box = app.world().spawn(pelk);
+    app.world().init_resource<drops::Drops>().by_index[0x0123] = {box, std::nullopt};
+  }
   std::size_t rudavs() {
     std::size_t n = 0;
     for (auto row : app.world().query<const Rudav>()) ++n, (void)row;
@@ -254,14 +265,7 @@ TEST(FounderPetSystem, TheWearerGetsARudavThatIsPutAwayOnCastleMapsAndWhenTakenO
 TEST(FounderPetSystem, TheHerosRudavNotesAndSendsThePickUp) {
   FounderWorld t;
   drops::take_pick_up_requests();
-  drops::Drop pelk;
-  pelk.index = 0x0123;
-  pelk.tile_x = 11;
-  pelk.tile_y = 10;
-  pelk.world_x = 1150.0f;
-  pelk.world_y = 1050.0f;
-  const engine::Entity box = t.app.world().spawn(pelk);
-  t.app.world().init_resource<drops::Drops>().by_index[0x0123] = {box, std::nullopt};
+  t.drop_pelk();
   std::vector<net::Packet> sent;
   for (int i = 0; i < 100 && sent.empty(); ++i) {
     t.frame();
@@ -278,14 +282,7 @@ TEST(FounderPetSystem, AHeroOffEveryMapIsOutOfReachOfEveryDrop) {
     FounderWorld t;
     drops::take_pick_up_requests();
     t.app.world().get_mut<engine::Transform>(t.hero)->translation.x = x;
-    drops::Drop pelk;
-    pelk.index = 0x0123;
-    pelk.tile_x = 11;
-    pelk.tile_y = 10;
-    pelk.world_x = 1150.0f;
-    pelk.world_y = 1050.0f;
-    const engine::Entity box = t.app.world().spawn(pelk);
-    t.app.world().init_resource<drops::Drops>().by_index[0x0123] = {box, std::nullopt};
+    t.drop_pelk();
     for (int i = 0; i < 100; ++i) t.frame();
     EXPECT_FALSE(t.out.try_recv().ok()) << x;
     EXPECT_TRUE(drops::take_pick_up_requests().empty()) << x;
