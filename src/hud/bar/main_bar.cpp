@@ -15,7 +15,7 @@
 #include "hud/hud_types.hpp"
 #include "hud/log_target.hpp"
 #include "i18n/text_table.hpp"
-#include "ui/art.hpp"
+#include "ui/missing_art.hpp"
 
 #include <algorithm>
 #include <array>
@@ -32,9 +32,9 @@ using engine::Color;
 // A picture of the HUD: the art, or the engine's default image (which draws white) when the data
 // folder lacks it.
 engine::Handle<engine::Image> bar_picture(engine::World& world, std::string_view file) {
-  if (std::optional<ui::ArtTexture> art = ui::interface_art(world, file)) return art->image;
-  ORV_LOG(warn, kLog, "hud: texture Interface/{} not found, its part draws white", file);
-  return {};
+  const engine::Handle<engine::Image> image = ui::interface_image(world, file);
+  if (image == engine::Handle<engine::Image>{}) ORV_LOG(warn, kLog, "hud: texture Interface/{} not found, its part draws white", file);
+  return image;
 }
 
 // An absolutely placed node; the layout pass sets its position from the Virt every frame.
