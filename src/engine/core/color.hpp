@@ -2,7 +2,9 @@
 // Colours as the engine passes them around: linear RGB with straight (not premultiplied) alpha.
 // sRGB-encoded values (pickers, CSS-style figures) convert on the way in; Oklab is the perceptual
 // space gradients interpolate in. Shared by the renderer (clear colours, materials) and the UI.
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 namespace engine {
@@ -16,6 +18,16 @@ inline float linear_to_srgb(float c) {
   return c <= 0.0031308f ? c * 12.92f : 1.055f * std::pow(c, 1.0f / 2.4f) - 0.055f;
 }
 
+// The sRGB curve at each byte value v / 255.
+inline const std::array<float, 256>& srgb_byte_table() {
+  static const std::array<float, 256> table = [] {
+    std::array<float, 256> t{};
+    for (std::size_t v = 0; v < t.size(); ++v) t[v] = srgb_to_linear(static_cast<float>(v) / 255.0f);
+    return t;
+  }();
+  return table;
+}
+
 struct Color {
   float r = 1.0f, g = 1.0f, b = 1.0f, a = 1.0f;  // linear
 
@@ -25,8 +37,11 @@ struct Color {
     return {srgb_to_linear(r), srgb_to_linear(g), srgb_to_linear(b), a};
   }
   static Color srgb(float r, float g, float b) { return srgba(r, g, b, 1.0f); }
+  // Byte channels are read from a table of the curve, filled once: windows build colours from
+  // bytes every frame, and the curve's pow is costly.
   static Color srgba_u8(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
-    return srgba(r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f);
+    const std::array<float, 256>& linear = srgb_byte_table();
+    return {linear[r], linear[g], linear[b], a / 255.0f};
   }
   static Color srgb_u8(std::uint8_t r, std::uint8_t g, std::uint8_t b) { return srgba_u8(r, g, b, 255); }
 
