@@ -173,7 +173,9 @@ std::pair<std::string, std::string> locale_and_zone() {
   return locale_and_zone(env);
 }
 
-std::string server_kind(std::uint16_t offset) { return std::string(net::report_name(net::server_kind(offset))); }
+std::string server_kind(std::uint16_t offset) {
+  return std::string(net::report_name(offset == 1000 ? net::ServerKind::LowXp : net::ServerKind::Playground));
+}
 
 std::atomic<std::int32_t>& current_map() {
   static std::atomic<std::int32_t> map{-1};

@@ -54,7 +54,8 @@ struct LocaleEnv {
 std::pair<std::string, std::string> locale_and_zone(const LocaleEnv& env);
 std::pair<std::string, std::string> locale_and_zone();
 
-// The server kind's report name (net::report_name): "1x" from a world offset of 1000 up, else "500x".
+// The server kind as the facts name it (net::report_name): "1x" at a world offset of exactly 1000,
+// "500x" at every other offset.
 std::string server_kind(std::uint16_t world_offset);
 // The hero's map, -1 outside the world.
 std::atomic<std::int32_t>& current_map();

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <iterator>
 #include <map>
+#include <cstdint>
+#include <utility>
 
 namespace {
 
@@ -138,6 +140,11 @@ TEST(DeviceFacts, LocaleAndZone) {
   EXPECT_EQ(locale_and_zone({"/usr/share/zoneinfo/UTC", "C", "de_DE@euro", "/usr/share/zoneinfo/Asia/Tokyo"}),
             (P{"de-DE", "Asia/Tokyo"}));
   EXPECT_EQ(locale_and_zone({"UTC", ".UTF-8", "en_US", "/etc/elsewhere"}), (P{"", ""}));
+}
+
+TEST(DeviceFacts, TheServerKindIsOneXOnlyAtTheOffsetOfTheLowXpWorld) {
+  const std::pair<std::uint16_t, const char*> cases[] = {{0, "500x"}, {999, "500x"}, {1000, "1x"}, {1001, "500x"}, {65535, "500x"}};
+  for (const auto& [offset, kind] : cases) EXPECT_EQ(server_kind(offset), kind) << offset;
 }
 
 TEST(DeviceFacts, ReportFactsLeaveOutAnUnknownMap) {
