@@ -464,12 +464,16 @@ TEST(DemoWorld, TheHeroFightsTakesDrinksBuysAndWhispersInTheDemoThatScriptsRunSt
   // beside it. The one that came is the one fought: the button held on it until it falls; the
   // attacks go out, the hits show. A press that took another monster beside the hero fights that
   // one; when the presses miss (it walked on, a window was in the way) the hero meets one again.
+  // On a slow machine the hero may have fought and felled an earlier monster of that index before
+  // a press took one: its hits, death and drop are read from the press that took the foe on.
   std::optional<int> came, foe;
+  std::size_t fight_from = 0;
   const auto meeting_ends = Clock::now() + 420s;
   while (!foe && Clock::now() < meeting_ends) {
     came = run.meet_monster(257, meeting_ends - Clock::now());
     if (!came) break;
     for (int tries = 0; tries < 4 && !foe; ++tries) {
+      fight_from = run.mark();
       foe = run.press_on(*came, tries);
       if (foe && (*foe < kFirstMonster || *foe > kLastMonster)) {
         run.input("release left\n");
@@ -488,10 +492,10 @@ TEST(DemoWorld, TheHeroFightsTakesDrinksBuysAndWhispersInTheDemoThatScriptsRunSt
   ASSERT_TRUE(foe_class >= 0 && foe_class <= 2) << foe_class;
   EXPECT_TRUE(run.printed(std::string("hud: target bar ") + kDenNames[foe_class] + " ", 30s))
       << "the target bar does not name the monster";
-  const std::size_t first_hit = run.printed_after("hud: hit " + id + " for ", 0, 120s);
+  const std::size_t first_hit = run.printed_after("hud: hit " + id + " for ", fight_from, 120s);
   ASSERT_NE(first_hit, npos) << "no hit shown on the monster";
   const auto fight = shot(run, "demo-fight");
-  const std::size_t died = run.printed_after("actors: " + id + " dies", 0, 240s);
+  const std::size_t died = run.printed_after("actors: " + id + " dies", fight_from, 240s);
   ASSERT_NE(died, npos);
   run.input("release left\n");
   EXPECT_GE(run.sent(attack_hex(*foe)), 2u) << "the attacks on " << id << " were not sent";
