@@ -192,14 +192,17 @@ struct DemoRun {
         60s);
   }
 
-  // The first "player: click at screen" line of the log from `from` on, waited for a while;
-  // nothing when the click went to a window instead.
+  // The first line of the log from `from` on that says what became of a click, waited for a
+  // while: taken at once ("click at screen"), queued behind the action that plays ("click
+  // queued"), or not taken (dropped, or gone to a window); nothing when no such line came.
   std::string click_after(std::size_t from) {
+    static const char* const kOutcomes[] = {"player: click at screen", "player: click queued ", "player: click dropped",
+                                            "player: click blocked by UI"};
     std::size_t at = npos;
     wait_until(
         [&] {
-          at = log.log.find("player: click at screen", from);
-          return at != npos || log.log.find("player: click blocked by UI", from) != npos;
+          for (const char* outcome : kOutcomes) at = std::min(at, log.log.find(outcome, from));
+          return at != npos;
         },
         30s);
     return at == npos ? std::string() : log.log.substr(at, log.log.find('\n', at) - at);
@@ -219,10 +222,11 @@ struct DemoRun {
     std::this_thread::sleep_for(400ms * (1 + patience));
     const std::size_t from = mark();
     input("press left\n");
-    static const std::regex took(R"( actor (\d+) )");
+    // A click taken at once names the actor; one queued names its intent, Attack(N) or Talk(N).
+    static const std::regex took(R"( actor (\d+) |click queued (?:Attack|Talk)\((\d+)\))");
     std::smatch m;
     const std::string click = click_after(from);
-    if (std::regex_search(click, m, took)) return std::stoi(m[1]);
+    if (std::regex_search(click, m, took)) return std::stoi(m[1].matched ? m[1].str() : m[2].str());
     input("release left\n");
     close_windows();
     settle();
