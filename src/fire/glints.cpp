@@ -16,8 +16,8 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <string>
 #include <optional>
+#include <string>
 #include <tuple>
 #include <utility>
 #include <vector>

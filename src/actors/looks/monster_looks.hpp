@@ -1,7 +1,7 @@
 #pragma once
 // Small rules about monsters and NPCs drawn with a character's or their own model: the classes
-// that wear player gear, the head-turn bone of a model, the class a monster's model is keyed by, the look kind of a
-// monster.
+// that wear player gear, the head-turn bone of a model, the class a monster's model is keyed by
+// and the look kind of a monster.
 #include "actors/actor.hpp"
 #include "actors/looks/gear_look.hpp"
 
