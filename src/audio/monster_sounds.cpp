@@ -1,12 +1,12 @@
 #include "audio/monster_sounds.hpp"
 
 #include "actors/actor.hpp"
-#include "actors/looks/monster_looks.hpp"
 #include "assets/models/animated.hpp"
 #include "audio/world_view.hpp"
 #include "audio_core/sfx.hpp"
 #include "audio_core/sound_state.hpp"
 #include "engine/core/transform.hpp"
+#include "monsters/look_class.hpp"
 #include "monsters/monster_info.hpp"
 #include "shell/text.hpp"
 
@@ -106,7 +106,7 @@ std::optional<MonsterSounds> monster_sound_set(std::uint16_t class_number) {
   return model_sounds(*n);
 }
 
-std::uint16_t sound_class(const actors::Actor& actor) { return actors::look_class(actor); }
+std::uint16_t sound_class(const actors::Actor& actor) { return monsters::look_class(actor.class_number, actor.index); }
 
 const std::optional<MonsterSounds>& SoundSetCache::get(std::uint16_t class_number) {
   auto it = by_class.find(class_number);

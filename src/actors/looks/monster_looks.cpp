@@ -52,20 +52,6 @@ std::optional<std::size_t> model_bone_by_path(std::string_view path) {
   return std::nullopt;
 }
 
-std::uint16_t look_class(const Actor& actor) {
-  const std::uint16_t c = actor.class_number;
-  switch (c) {
-    case 163: case 165: case 167: case 169: case 171: case 173: {
-      const auto mixed = static_cast<std::uint16_t>(static_cast<std::uint32_t>(actor.index) * 40503u);  // x -25033
-      return (mixed & 0x8000u) != 0 ? static_cast<std::uint16_t>(c + 1000) : c;
-    }
-    case 721: return 19;
-    case 722: return 23;
-    case 723: return 20;
-    default: return c;
-  }
-}
-
 std::uint8_t monster_look_kind(const Actor& actor) {
   if (!actor.is_monster() || actor.body != 0) return 255;  // a character class: drawn as one
   switch (actor.class_number) {

@@ -1,7 +1,6 @@
 #pragma once
 // Small rules about monsters and NPCs drawn with a character's or their own model: the classes
-// that wear player gear, the head-turn bone of a model, the class a monster's model is keyed by
-// and the look kind of a monster.
+// that wear player gear, the head-turn bone of a model, the look kind of a monster.
 #include "actors/actor.hpp"
 #include "actors/looks/gear_look.hpp"
 
@@ -17,12 +16,6 @@ std::optional<GearLook> monster_gear(std::uint16_t class_number);
 // The bone a model turns its head with: 20 for "Player/player.bmd", a table for the numbered
 // monster models 1 to 73 (file name compared without case), none otherwise.
 std::optional<std::size_t> model_bone_by_path(std::string_view model_path);
-
-// The class whose model (and voice) a monster takes: the event-castle fighters (163 to 173, odd)
-// take class + 1000 when their index picks the other variant (the low 16 bits of index x -25033
-// have their top bit set; the same index always gives the same variant), classes 721, 722 and 723
-// take 19, 23 and 20; every other class is its own.
-std::uint16_t look_class(const Actor& actor);
 
 // 0, 1 or 2 for a few monster classes without a character class; 255 for every other actor.
 std::uint8_t monster_look_kind(const Actor& actor);

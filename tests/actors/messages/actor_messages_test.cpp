@@ -11,6 +11,7 @@
 #include "engine/render/scene/mesh.hpp"
 #include "engine/render/scene/standard_material.hpp"
 #include "items/item_models.hpp"
+#include "monsters/look_class.hpp"
 #include "monsters/monster_info.hpp"
 #include "orv/models/bmd_files.hpp"
 #include "actors/looks/triangle_model.hpp"
@@ -432,8 +433,8 @@ TEST_F(DrawnActors, FightersTakeTheModelTheirIndexPicks) {
   put("Monster/Monster72.bmd", model_of(2, 80.0f));
   put("Monster/Monster73.bmd", model_of(2, 120.0f));
   frame({monster(1, 163, 10, 10), monster(2, 163, 12, 12)});
-  EXPECT_EQ(look_class(actor(1)), 1163);
-  EXPECT_EQ(look_class(actor(2)), 163);
+  EXPECT_EQ(monsters::look_class(163, 1), 1163);
+  EXPECT_EQ(monsters::look_class(163, 2), 163);
   EXPECT_FLOAT_EQ(world.get<LabelHeight>(entity(1))->height, 0.9f * 120.0f + 10.0f) << "Monster73, the variant";
   EXPECT_FLOAT_EQ(world.get<LabelHeight>(entity(2))->height, 0.9f * 80.0f + 10.0f) << "Monster72";
 }
