@@ -57,7 +57,8 @@ struct Request {
   std::string ca_file;
   // Where to connect instead, as libcurl's CONNECT_TO takes it: "HOST:PORT:TO-HOST:TO-PORT",
   // comma-separated (a developer's and the tests' pin of a name to another address). Every
-  // judgement of the request still reads the address's own host.
+  // judgement by name still reads the address's own host; the judge of where a redirected hop
+  // connects sees the pinned address, as it would a resolver's answer.
   std::string connect_to;
   // Called on the requesting thread with the body bytes received so far, after each chunk.
   std::function<void(std::uint64_t received)> on_progress;

@@ -238,6 +238,7 @@ TEST(HttpRedirects, NothingGoesToADottedNameOrFromAnotherComputerIntoThisOne) {
   }
   struct Case {
     std::string from, to, why;
+    bool as_written = true;  // the refused address is named as the Location wrote it
   };
   std::vector<Case> cases = {
       {front.url("/"), "http://localhost.:" + far_port + "/out", "(from this computer to another)"},
@@ -251,11 +252,12 @@ TEST(HttpRedirects, NothingGoesToADottedNameOrFromAnotherComputerIntoThisOne) {
   // The unspecified address is no address of this computer, yet a connection to it lands here.
   for (const char* host : {"0.0.0.0", "0", "0x0", "00", "0.0", "%30.0.0.0", "[::]", "[::0]", "[::ffff:0.0.0.0]", "[::ffff:0:0]"})
     cases.push_back({"http://front.example/", "http://" + std::string(host) + ":" + far_port + "/in",
-                     "(from another computer to this one)"});
+                     "(from another computer to this one)", false});
   for (const Case& c : cases) {
     const http::Response r = http::perform({.url = c.from + c.to, .connect_to = pins});
     EXPECT_EQ(r.status, 302) << c.from << " -> " << c.to;
     ASSERT_TRUE(r.refused_redirect) << c.from << " -> " << c.to << ": " << r.body;
+    if (c.as_written) EXPECT_EQ(*r.refused_redirect, c.to);
     EXPECT_NE(r.error.find(c.why), std::string::npos) << c.to << ": " << r.error;
   }
   {
@@ -263,8 +265,11 @@ TEST(HttpRedirects, NothingGoesToADottedNameOrFromAnotherComputerIntoThisOne) {
     // computer: so the judge reads it too.
     const std::string before = std::setlocale(LC_ALL, nullptr);
     ASSERT_NE(std::setlocale(LC_ALL, "C.UTF-8"), nullptr);
-    for (const char* host : {"\uff11\uff12\uff17\uff0e\uff10\uff0e\uff10\uff0e\uff11", "\uff4c\uff4f\uff43\uff41\uff4c\uff48\uff4f\uff53\uff54"}) {
+    for (const auto& [host, read] : {std::pair{"\uff11\uff12\uff17\uff0e\uff10\uff0e\uff10\uff0e\uff11", "127.0.0.1"},
+                                     std::pair{"\uff4c\uff4f\uff43\uff41\uff4c\uff48\uff4f\uff53\uff54", "localhost"}}) {
       const std::string to = "http://" + std::string(host) + ":" + far_port + "/in";
+      const std::optional<http::UrlOrigin> origin = http::url_origin(to);
+      EXPECT_EQ(origin ? origin->host : "(unreadable)", read);
       const http::Response r = http::perform({.url = "http://front.example/" + to, .connect_to = pins});
       EXPECT_TRUE(r.refused_redirect) << to << ": " << r.body;
       EXPECT_NE(r.error.find("(from another computer to this one)"), std::string::npos) << to << ": " << r.error;
