@@ -128,6 +128,8 @@ TEST(PartyPreferences, LoadedAtTheEntryAndSavedOnAPressThatChangesThem) {
   // Solo: the press is the preference, saved whole, and the server told.
   t.press(RuleBtn{RuleBtn::Kind::PelkRule, {}});
   EXPECT_EQ(t.home.read(kFile), "pelk=picker\njoin=off\nrequests=ask\ninvites=anyone\nlevel=200\nmax=200\n");
+  EXPECT_EQ(fs::status(t.home.dir / "orv-client" / kFile).permissions(), fs::perms::owner_read | fs::perms::owner_write)
+      << "the player's file is the owner's alone";
   EXPECT_EQ(t.lines(), std::vector<std::string>{"/partyprefs pelk picker join off"}) << "no /partyrules while solo";
   // A press that changes nothing writes nothing.
   t.press(RuleBtn{RuleBtn::Kind::Window, {}});
