@@ -25,12 +25,14 @@ std::optional<engine::Entity> dialog_button(NpcRig& t, std::uint8_t action) {
   return std::nullopt;
 }
 
-TEST(SoldierWindow, TheLevelDecidesAndNoTextTableDecidesForIt) {
+// The level decides; below level 20 the refusal is game text 1123, which this binary's texts lack,
+// so level 19 asks for the buff too (the server judges; the demo's data refuses, see the e2e run).
+TEST(SoldierWindow, TheLevelDecidesAndWithoutTheRefusalTextTheServerDoes) {
   struct Case {
     std::uint16_t level;
     bool buff;
   };
-  for (const Case c : {Case{19, false}, Case{20, true}, Case{100, true}, Case{101, false}}) {
+  for (const Case c : {Case{19, true}, Case{20, true}, Case{100, true}, Case{101, false}}) {
     NpcRig t;
     t.world().resource_mut<orv::canvas::Stats>().level = c.level;
     t.talk_to("Lunethe Soldier", {131, 120});
@@ -53,7 +55,7 @@ TEST(SoldierWindow, TheLevelDecidesAndNoTextTableDecidesForIt) {
     EXPECT_TRUE(t.packets().empty()) << c.level;
     const auto& reply = t.world().resource<orv::npc::Talk>().soldier_reply;
     ASSERT_TRUE(reply) << c.level;
-    EXPECT_EQ(*reply, c.level < 20 ? "Come back once you have reached level 20." : "You're strong enough on your own.");
+    EXPECT_EQ(*reply, "You're strong enough on your own.");
     EXPECT_TRUE(has_text(t.pane_texts("soldier"), orv::npc::wrap_words(*reply, 32)[0])) << "the refusal shows, the window stays";
   }
 }
