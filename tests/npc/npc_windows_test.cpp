@@ -1,6 +1,8 @@
 // The client-drawn NPC windows on the running plugin: the Lunethe Soldier, the Sollith
 // registration, Dannoch's jewel menus and the Brennisk boxes.
+#include "chat/notice_ring.hpp"
 #include "engine/ui/interaction.hpp"
+#include "engine/ui/text.hpp"
 #include "npc/soldier.hpp"
 #include "npc_rig.hpp"
 
@@ -179,6 +181,27 @@ TEST(BrenniskBoxes, OkAsksTheServerWhenThePelkIsThere) {
     EXPECT_FALSE(t.world().resource<orv::npc::Talk>().brennisk_box);
     if (c.pelk == 2999999) EXPECT_EQ(t.world().resource<orv::chat::ChatLog>().notice_ring.back().text, "Not enough pelk.");
   }
+}
+
+// Short of pelk, Vorrask's notice is drawn in the system box in the red-orange (255, 30, 0), an
+// sRGB colour like every colour given in 0..255.
+TEST(BrenniskBoxes, TheShortOfPelkNoticeIsDrawnInItsRedOrange) {
+  NpcRig t;
+  t.app.add_systems(engine::Update, orv::chat::draw_notice_ring);
+  orv::chat::spawn_system_box(t.world());
+  t.world().resource_mut<orv::canvas::Stats>().pelk = 10;
+  t.npc("Vorrask", {131, 120}, 407);
+  t.talk_to("Vorrask", {131, 120});
+  t.world().write(orv::ui::Answer{"other box", 407, 1});
+  t.asks().answer(t.world(), 1);
+  t.frame();
+  t.frame();
+  std::vector<std::pair<std::string, engine::Color>> drawn;
+  for (auto [e, text, colour, parent] : t.world().query<const engine::Text, const engine::TextColor, const engine::ChildOf>())
+    if (t.world().has<orv::chat::NoticeRingRow>(parent.parent)) drawn.emplace_back(text.text, colour.color);
+  ASSERT_EQ(drawn.size(), 1u);
+  EXPECT_EQ(drawn[0].first, "Not enough pelk.");
+  EXPECT_EQ(drawn[0].second, engine::Color::srgb_u8(255, 30, 0));
 }
 
 }  // namespace
