@@ -4,7 +4,6 @@
 #include "friends_rig.hpp"
 #include "inventory/inventory.hpp"
 #include "phone/phone.hpp"
-#include "shell/test_env.hpp"
 #include "support/worn_set_data.hpp"
 #include "windows_core/records.hpp"
 
@@ -14,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 
 namespace {
 
@@ -141,9 +139,6 @@ TEST(ShownItems, TheTooltipSaysWhetherTheSenderStillHasTheItemAndIsRebuiltOnlyOn
 TEST(ShownItems, ASetItemsRowsStayUnlitWhateverTheHeroWears) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const auto unlit = [] {
-    orv::test::TempDir data;
-    orv::test::ScopedEnv env;
-    if (!test_support::use_set_tables(data, env)) return false;
     FriendsRig t;
     orv::inventory::Inventory inventory;
     test_support::wear_four_pieces(inventory);
@@ -155,11 +150,9 @@ TEST(ShownItems, ASetItemsRowsStayUnlitWhateverTheHeroWears) {
     t.pointer((boxes[0].rect.x0 + boxes[0].rect.x1) / 2, (boxes[0].rect.y0 + boxes[0].rect.y1) / 2);
     t.frame();
     t.frame();
-    const bool ok = test_support::set_row_drawn_grey(t.world());
-    std::filesystem::remove_all(data.path());  // exit skips destructors
-    return ok;
+    return test_support::set_row_drawn_grey(t.world());
   };
-  EXPECT_EXIT(std::exit(unlit() ? 0 : 1), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(std::exit(test_support::with_set_tables(unlit) ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

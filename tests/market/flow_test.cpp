@@ -65,6 +65,12 @@ TEST(MarketOpening, TheCloseButtonEndsTheTalkAndRemovesTheWindow) {
   EXPECT_FALSE(rig.seen().open);
 }
 
+// Kind 14/13 viewed, with listings 7, 8 and 9 at 100, 110 and 120 Tarn Gold (read next frame).
+void view_three_listings(MarketRig& rig) {
+  rig.m().kind = Kind{14, 13};
+  rig.raw(page_packet(14, 13, 0xFF, 0, 3, {{7, 100, 60, item_field(14, 13)}, {8, 110, 60, item_field(14, 13)}, {9, 120, 60, item_field(14, 13)}}));
+}
+
 TEST(MarketRequests, OneInFlightAndBatchesCountTheirResults) {
   MarketRig rig;
   rig.open_market();
@@ -93,8 +99,7 @@ TEST(MarketRequests, OneInFlightAndBatchesCountTheirResults) {
 TEST(MarketRequests, ASingleBuyDuringABatchAndAStrayResult) {
   MarketRig rig;
   rig.open_market();
-  rig.m().kind = Kind{14, 13};
-  rig.raw(page_packet(14, 13, 0xFF, 0, 3, {{7, 100, 60, item_field(14, 13)}, {8, 110, 60, item_field(14, 13)}, {9, 120, 60, item_field(14, 13)}}));
+  view_three_listings(rig);
   rig.frame();
   (void)rig.packets();
   rig.answer("market_buy_qty", true, 2);
@@ -186,8 +191,7 @@ TEST(MarketRequests, OneInFlightWhateverTheOrderOfClicks) {
     SCOPED_TRACE(c.name);
     MarketRig rig;
     rig.open_market();
-    rig.m().kind = Kind{14, 13};
-    rig.raw(page_packet(14, 13, 0xFF, 0, 3, {{7, 100, 60, item_field(14, 13)}, {8, 110, 60, item_field(14, 13)}, {9, 120, 60, item_field(14, 13)}}));
+    view_three_listings(rig);
     rig.m().mine = {MineRow{1, 10, 0, 1, 1, item(14, 13), 1, 0}, MineRow{2, 10, 0, 1, 1, item(14, 13), 2, 0},
                     MineRow{3, 10, 0, 1, 1, item(14, 13), 0, 0}};
     rig.frame();
@@ -295,8 +299,7 @@ TEST(MarketRequests, ABuyAnsweredAfterTheWaitPaysAndRefreshesOnce) {
     SCOPED_TRACE(c.name);
     MarketRig rig;
     rig.open_market();
-    rig.m().kind = Kind{14, 13};
-    rig.raw(page_packet(14, 13, 0xFF, 0, 3, {{7, 100, 60, item_field(14, 13)}, {8, 110, 60, item_field(14, 13)}, {9, 120, 60, item_field(14, 13)}}));
+    view_three_listings(rig);
     rig.m().mine = {MineRow{1, 10, 0, 1, 1, item(14, 13), 1, 0}};
     rig.frame();
     (void)rig.packets();
@@ -333,8 +336,7 @@ TEST(MarketRequests, ABuyAnsweredAfterTheWaitPaysAndRefreshesOnce) {
 TEST(MarketRequests, ALostBuyAnswerLeavesTheLaterBuysTheirOwn) {
   MarketRig rig;
   rig.open_market();
-  rig.m().kind = Kind{14, 13};
-  rig.raw(page_packet(14, 13, 0xFF, 0, 3, {{7, 100, 60, item_field(14, 13)}, {8, 110, 60, item_field(14, 13)}, {9, 120, 60, item_field(14, 13)}}));
+  view_three_listings(rig);
   rig.frame();
   (void)rig.packets();
   rig.answer("market_buy", true, 9);

@@ -5,7 +5,6 @@
 #include "market/pictures.hpp"
 #include "market/window.hpp"
 #include "market_rig.hpp"
-#include "shell/test_env.hpp"
 #include "support/worn_set_data.hpp"
 #include "windows_core/records.hpp"
 
@@ -15,7 +14,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 
 namespace market_test {
 namespace {
@@ -133,9 +131,6 @@ TEST(MarketWindow, HoverGeometryAndPictures) {
 TEST(MarketTooltip, ASetItemsRowsStayUnlitWhateverTheHeroWears) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const auto unlit = [] {
-    orv::test::TempDir data;
-    orv::test::ScopedEnv env;
-    if (!test_support::use_set_tables(data, env)) return false;
     MarketRig rig;
     test_support::wear_four_pieces(rig.world().resource_mut<orv::inventory::Inventory>());
     rig.open_market();
@@ -148,11 +143,9 @@ TEST(MarketTooltip, ASetItemsRowsStayUnlitWhateverTheHeroWears) {
     rig.pointer((square->x0 + square->x1) / 2, (square->y0 + square->y1) / 2);
     rig.frame();
     rig.frame();
-    const bool ok = test_support::set_row_drawn_grey(rig.world());
-    std::filesystem::remove_all(data.path());  // exit skips destructors
-    return ok;
+    return test_support::set_row_drawn_grey(rig.world());
   };
-  EXPECT_EXIT(std::exit(unlit() ? 0 : 1), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(std::exit(test_support::with_set_tables(unlit) ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

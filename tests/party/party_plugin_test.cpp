@@ -20,6 +20,7 @@
 #include "player_core/hero_control.hpp"
 #include "support/log_capture.hpp"
 #include "support/recording_session.hpp"
+#include "support/top_camera.hpp"
 #include "ui/panes.hpp"
 #include "ui/social.hpp"
 #include "ui/toolkit_fixture.hpp"
@@ -276,16 +277,7 @@ TEST(PartyHelp, TheListCardIsTitledWithItsMember) {
 TEST(PartyHeadBars, StandOverTheMembersHeadsWithTheirLifeAndTipAndFollowTheList) {
   PartyRig t;
   t.enter();
-  engine::PerspectiveProjection lens;
-  lens.aspect_ratio = 640.0f / 480.0f;
-  lens.far = 5000.0f;
-  engine::ComputedCamera computed;
-  computed.valid = true;
-  computed.target_size = {640, 480};
-  computed.viewport_size = {640, 480};
-  computed.clip_from_view = engine::projection_matrix(engine::Projection::from(lens));
-  const engine::GlobalTransform eye{glm::translate(glm::mat4(1.0f), glm::vec3(0, 100, 1500))};
-  t.world().spawn(engine::Camera3d{}, computed, eye);
+  const test_support::TopCamera camera = test_support::spawn_top_camera(t.world(), 640, 480);
   const auto at = [](float x) { return engine::GlobalTransform{glm::translate(glm::mat4(1.0f), glm::vec3(x, 0, 0))}; };
   t.world().spawn(player::Player{}, at(-150));
   actors::Actor rowan;
@@ -307,7 +299,7 @@ TEST(PartyHeadBars, StandOverTheMembersHeadsWithTheirLifeAndTipAndFollowTheList)
     for (auto [e, bar] : t.world().query<const party::Bar>()) out[bar.name] = e;
     return out;
   };
-  const auto head = [&](float x) { return *engine::world_to_viewport(computed, eye, glm::vec3(x, 220, 0)); };
+  const auto head = [&](float x) { return *engine::world_to_viewport(camera.computed, camera.eye, glm::vec3(x, 220, 0)); };
   const auto node = [&](engine::Entity e) { return *t.world().get<engine::Node>(e); };
   const auto steps_shown = [&](engine::Entity root) {
     int n = 0;

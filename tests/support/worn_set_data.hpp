@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <span>
@@ -55,6 +56,16 @@ inline bool use_set_tables(const orv::test::TempDir& data, orv::test::ScopedEnv&
   data.write("Local/Eng/ItemSetOption_Eng.bmd", std::string_view(reinterpret_cast<const char*>(options.data()), options.size()));
   env.set("ORV_DATA", data.path().string()).set("ORV_OVERLAY", data.path().string()).unset("ORV_BUNDLE_DATA").unset("ORV_CONTENT");
   return orv::item_info::provide_game_text_table({{950, "Strength +%d"}});
+}
+
+// Runs `check` with the set tables in place (in the test's own process); true when it holds.
+template <class Check>
+bool with_set_tables(Check check) {
+  orv::test::TempDir data;
+  orv::test::ScopedEnv env;
+  const bool ok = use_set_tables(data, env) && check();
+  std::filesystem::remove_all(data.path());  // the process exits without destructors
+  return ok;
 }
 
 // Four pieces worn: the helm, the armour, the pants and the gloves.
