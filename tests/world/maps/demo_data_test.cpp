@@ -256,7 +256,9 @@ TEST_F(DemoData, HoldsEveryInterfacePictureAtItsSizeAndEveryGameTextTheScreensAs
       1800, 1801, 1802, 1803, 1804, 1805, 1808, 1811, 1814, 1817,                  // Dannoch's menus
       927, 938, 943, 944, 945, 946, 947, 948, 949,                                 // the command window
       380, 385, 386, 230, 234, 266, 420, 421, 63, 1620,                            // the menu, options, shop, vault
-      824, 832, 846, 847, 857, 858, 861, 862, 863, 864, 865};                      // the keep's event
+      824, 832, 846, 847, 857, 858, 861, 862, 863, 864, 865,                       // the keep's event
+      170, 171, 172, 173, 174, 175, 360, 578, 879, 881,                            // the skill tooltips
+      698, 1123, 1219, 1220, 1221, 1222};                                          // the pets, the level asked for
   asked.insert(asked.end(), std::begin(kScreens), std::end(kScreens));
   for (const std::uint32_t number : asked) EXPECT_NE(orv::item_info::game_text_in(texts, number), "") << "no game text " << number;
   // The demo's own words where they meet the client's: the store's buy question asks to buy, and
