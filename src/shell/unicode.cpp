@@ -22,6 +22,13 @@ struct CharRange {
 
 #include "shell/unicode_tables.inc"
 
+template <std::size_t N>
+bool in_ranges(const CharRange (&ranges)[N], char32_t c) {
+  const auto* range = std::upper_bound(std::begin(ranges), std::end(ranges), c,
+                                       [](char32_t v, const CharRange& r) { return v < r.first; });
+  return range != std::begin(ranges) && c <= std::prev(range)->last;
+}
+
 }  // namespace
 
 char32_t lower_char(char32_t c) {
@@ -47,17 +54,6 @@ std::string unicode_lower(std::string_view utf8) {
   }
   return out;
 }
-
-namespace {
-
-template <std::size_t N>
-bool in_ranges(const CharRange (&ranges)[N], char32_t c) {
-  const auto* range = std::upper_bound(std::begin(ranges), std::end(ranges), c,
-                                       [](char32_t v, const CharRange& r) { return v < r.first; });
-  return range != std::begin(ranges) && c <= std::prev(range)->last;
-}
-
-}  // namespace
 
 bool is_alphanumeric(char32_t c) {
   if (c < 0x80) return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
