@@ -12,11 +12,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 namespace skill_list_e2e {
@@ -44,7 +46,10 @@ TEST(SkillList, TheBoxClickOpensTheListWithTwoEntriesAboveTheBox) {
   // The box is canvas 386..418 x 431..469, at 1.6 pixels a unit.
   send_input(w.input, "cursor 643 720\npress left\n");
   ASSERT_TRUE(orv::e2e::printed(w, "skills: list open, 2 skills, phone false"));
-  send_input(w.input, "release left\nshot skill-list\n");
+  // The pointer moves off the box, so its icon shows whole.
+  send_input(w.input, "release left\ncursor 100 300\n");
+  std::this_thread::sleep_for(500ms);
+  send_input(w.input, "shot skill-list\n");
   ASSERT_TRUE(orv::e2e::printed(w, "login: screenshot skill-list.png saved"));
   orv::e2e::keep_picture(w.shots / "skill-list.png", "skill-list.png");
 
