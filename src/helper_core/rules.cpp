@@ -103,10 +103,10 @@ bool apply_helper_acts_env(Setup& s) {
     std::string_view rest = *acts;
     while (slot <= 2) {
       const std::size_t comma = rest.find(',');
-      // "skill" or "skill:seconds"; an entry whose skill does not read is skipped.
-      if (const std::optional<shell::NumberPair> entry = shell::parse_number_pair(rest.substr(0, comma))) {
-        const std::optional<std::uint16_t> secs = entry->second;
-        s.skills[slot] = entry->first;
+      // "skill:seconds" acts every so many seconds, a bare "skill" on its condition.
+      if (const auto pair = shell::parse_number_pair(rest.substr(0, comma))) {
+        const std::optional<std::uint16_t> secs = pair->second;
+        s.skills[slot] = pair->first;
         s.act_delay_on[slot] = secs.has_value();
         s.act_cond_on[slot] = !secs.has_value();
         s.act_cond_kind[slot] = 0;
