@@ -5,15 +5,12 @@
 #include "assets/shading/textures.hpp"
 #include "paths/folders.hpp"
 #include "paths/resolve.hpp"
+#include "skills_core/icon_cells.hpp"
 
 #include <fmt/format.h>
 
-#include <atomic>
-
 namespace orv::assets {
 namespace {
-
-std::atomic<IconCellSource> icon_cells{nullptr};
 
 // Whether a tile file counts as present in the map folder: there, or as an overlay copy.
 bool tile_present(const std::filesystem::path& candidate) {
@@ -54,19 +51,16 @@ std::optional<oz::OzImage> read_effect_texture(std::string_view file_name) {
   return oz::read_oz_texture(effect_texture_path(file_name));
 }
 
-void set_icon_cell_source(IconCellSource source) { icon_cells.store(source); }
-
 std::optional<std::pair<engine::Handle<engine::Image>, IconCell>> load_icon_texture(AssetContext& ctx,
                                                                                    const std::filesystem::path& folder,
                                                                                    std::int32_t number, std::uint8_t kind) {
-  if (kind == 2) return std::nullopt;
-  IconCellSource source = icon_cells.load();
-  if (!source) return std::nullopt;
-  std::optional<IconCell> cell = source(number, kind);
-  if (!cell) return std::nullopt;
-  std::optional<LoadedTexture> sheet = load_texture(ctx, folder / cell->sheet, false);
+  if (kind == 2 || number < 0 || number > 0xFFFF) return std::nullopt;
+  const skills::IconCell cut = skills::skill_icon_cell(static_cast<std::uint16_t>(number), kind != 0);
+  IconCell cell{std::string(cut.file), static_cast<float>(cut.x0), static_cast<float>(cut.y0), static_cast<float>(cut.x1),
+                static_cast<float>(cut.y1)};
+  std::optional<LoadedTexture> sheet = load_texture(ctx, folder / cell.sheet, false);
   if (!sheet) return std::nullopt;
-  return std::pair{sheet->image, std::move(*cell)};
+  return std::pair{sheet->image, std::move(cell)};
 }
 
 std::vector<std::optional<LoadedTexture>> terrain_tile_textures(AssetContext& ctx, std::span<const std::string> names,

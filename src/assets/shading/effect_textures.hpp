@@ -38,11 +38,8 @@ struct IconCell {
   std::string sheet;
   float min_x = 0.0f, min_y = 0.0f, max_x = 0.0f, max_y = 0.0f;
 };
-// The skills module's icon table as a lookup (number, kind); until installed there are no icons.
-using IconCellSource = std::optional<IconCell> (*)(std::int32_t number, std::uint8_t kind);
-void set_icon_cell_source(IconCellSource source);
-
-// The icon sheet (from `folder`) and the icon's cell; kind 2 has no icon.
+// The icon sheet (from `folder`) and the icon's cell (the skill icons' one cut): kind 0 the icon,
+// kind 2 no icon, any other kind the greyed twin.
 std::optional<std::pair<engine::Handle<engine::Image>, IconCell>> load_icon_texture(AssetContext& ctx,
                                                                                    const std::filesystem::path& folder,
                                                                                    std::int32_t number, std::uint8_t kind);

@@ -30,19 +30,17 @@ TEST_F(EffectTextures, FlareShadesAreElevenGreysSharingOneImage) {
 
 TEST_F(EffectTextures, MissingFlareGivesNoShades) { EXPECT_TRUE(flare_shade_materials(ctx, 0, 10).empty()); }
 
-TEST_F(EffectTextures, IconsComeFromTheInstalledCellTable) {
-  write_file(data() / "Interface/sheet.OZJ", ozj_file(solid(4, 4, 1, 1, 1), 4, 4));
-  set_icon_cell_source([](std::int32_t number, std::uint8_t) -> std::optional<IconCell> {
-    if (number != 5) return std::nullopt;
-    return IconCell{"sheet.OZJ", 0, 0, 2, 2};
-  });
+TEST_F(EffectTextures, IconsAreTheSkillIconsCellsOfTheirSheet) {
+  write_file(data() / "Interface/newui_skill.OZJ", ozj_file(solid(4, 4, 1, 1, 1), 4, 4));
   auto icon = load_icon_texture(ctx, data() / "Interface", 5, 0);
   ASSERT_TRUE(icon);
-  EXPECT_EQ(icon->second.max_x, 2.0f);
+  EXPECT_EQ(icon->second.sheet, "newui_skill.OZJ");
+  EXPECT_EQ(icon->second.min_x, 240.0f) << "skill 5 is the fifth cell of the first row, 60 pixels a cell";
+  EXPECT_EQ(icon->second.max_x, 300.0f);
+  EXPECT_EQ(icon->second.max_y, 84.0f);
   EXPECT_FALSE(load_icon_texture(ctx, data() / "Interface", 5, 2)) << "kind 2 has no icon";
-  EXPECT_FALSE(load_icon_texture(ctx, data() / "Interface", 6, 0));
-  set_icon_cell_source(nullptr);
-  EXPECT_FALSE(load_icon_texture(ctx, data() / "Interface", 5, 0));
+  EXPECT_FALSE(load_icon_texture(ctx, data() / "Interface", 5, 1)) << "the greyed sheet is not there";
+  EXPECT_FALSE(load_icon_texture(ctx, data() / "Interface", 70, 0)) << "skill 70 is on the second sheet";
 }
 
 TEST_F(EffectTextures, TerrainTileSlots) {
