@@ -4,6 +4,7 @@
 #include "assets/items/item_look_builder.hpp"
 #include "assets/items/item_looks.hpp"
 #include "assets/models/model_builder.hpp"
+#include "assets/shading/textures.hpp"
 #include "dev_view/action_frames.hpp"
 #include "dev_view/switches.hpp"
 #include "dev_view/view_cam.hpp"
@@ -28,6 +29,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 
 namespace orv::dev {
@@ -124,10 +126,14 @@ void spawn_item_viewer(engine::World& world) {
     const float ax = pose[6], yaw = pose[7] + float_of("ORV_VIEW_ITEM_YAW").value_or(0.0f), az = pose[8];
     const LookSpec spec = assets::item_look_spec(item.group, item.index, item.level, items::is_excellent(item),
                                                  item.ancient_set != 0);
-    // The fit: the textured meshes' vertices posed for fitting.
+    const std::filesystem::path folder = assets::model_folder_of(*file);
+    // The fit: the vertices, posed for fitting, of the meshes whose texture file is found, with
+    // the item's own textures of an item shown on its own (a lucky set piece's) in place.
+    const LookSpec textured = assets::loose_item_look(spec).spec;
     std::vector<glm::vec3> points;
-    for (const bmd::BmdMesh& mesh : model->meshes) {
-      if (mesh.texture_name.empty()) continue;
+    for (std::size_t m = 0; m < model->meshes.size(); ++m) {
+      const bmd::BmdMesh& mesh = model->meshes[m];
+      if (!assets::find_texture_file(*ctx, textured, folder, m, mesh.texture_name)) continue;
       for (const glm::vec3& p : bmd::pose_mesh_vertices(mesh, fitting).positions) points.push_back(p);
     }
     glm::vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
@@ -158,7 +164,7 @@ void spawn_item_viewer(engine::World& world) {
       if (still_wings)
         if (auto wing = effects::still_wing_for(spec, display)) world.insert(entity, std::move(*wing));
       auto commands = world.commands();
-      assets::build_item_look_preview(*ctx, commands, entity, *model, assets::model_folder_of(*file), display, spec,
+      assets::build_item_look_preview(*ctx, commands, entity, *model, folder, display, spec,
                                       engine::RenderLayers::layer(kItemLayer));
     }
   }

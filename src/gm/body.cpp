@@ -172,7 +172,8 @@ void draw_item_maker_tab(ui::Painter& p, const BodyInput& in, const Geometry& g)
   for (std::size_t k = 0; k < 9 && first + k < rows.size(); ++k) {
     const CatalogueItem& r = rows[first + k];
     const float top = y0 + 80 + 22.0f * static_cast<float>(k);
-    if (c.has_plan && r.group == c.plan.group && r.index == c.plan.index) p.fill({x0 + 8, top, 182, 22}, kSelected, 13);
+    // The planned kind's row, also before any pick: an empty plan is kind 0/0.
+    if (r.group == c.plan.group && r.index == c.plan.index) p.fill({x0 + 8, top, 182, 22}, kSelected, 13);
     small_text(p, fit_text(r.name, 138), x0 + 36, top + 4, 138, kWhite);
     small_text(p, fmt::format("{}/{}", r.group, r.index), x0 + 154, top + 4, 34, kHint, ui::Justify::Right);
     click_area(p, {x0 + 8, top, 182, 22}, act::PickItem{r.group, r.index});

@@ -5,48 +5,31 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 
 namespace figure_viewer_e2e {
 
-using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
 bool is_green(const std::uint8_t* p) { return p[0] < 40 && p[1] > 215 && p[2] < 40; }
 
 // Pixels that are not the clear colour in a box of the picture.
 int figure_pixels(const engine::ImageData& image, std::uint32_t x0, std::uint32_t x1, std::uint32_t y0, std::uint32_t y1) {
-  int n = 0;
-  for (std::uint32_t y = y0; y < y1; ++y)
-    for (std::uint32_t x = x0; x < x1; ++x)
-      if (!is_green(&image.pixels[(std::size_t(y) * image.width + x) * 4])) ++n;
-  return n;
+  return orv::e2e::pixels_in_box(image, x0, x1, y0, y1, [](const std::uint8_t* p) { return !is_green(p); });
 }
 
 TEST(FigureViewer, MonstersAndAClassFigureStandOnTheClearColourInTheOffscreenPictures) {
   orv::e2e::ScriptedWorld w;
   ASSERT_TRUE(orv::e2e::make_world_home(w, "figure-viewer"));
-  engine::os::SpawnOptions spawn;
-  spawn.kill_on_drop = true;
-  spawn.in = engine::os::Stdio::null;
-  spawn.err = engine::os::Stdio::pipe;
   // Monster 7 has no model in the fixtures: it is skipped and its neighbours keep their places.
-  spawn.extra_env = orv::e2e::world_client_env(w.home, w.data, "127.0.0.1:9",
-                                               {{"ORV_VIEW_MONSTER", "0, 7 ,1"},
-                                                {"ORV_VIEW_GAP", "200"},
-                                                {"ORV_VIEW_CLASS", "1"},
-                                                {"ORV_VIEW_CHROMA", "0, 1, 0"},
-                                                {"ORV_SHOT", (w.shots / "view.jpg").string()},
-                                                {"ORV_SHOT_AT", "2"},
-                                                {"ORV_SHOTS", "2"}});
-  auto child = engine::os::spawn({ORV_CLIENT_PATH}, spawn);
-  ASSERT_TRUE(child.ok()) << child.error;
-  w.child = std::move(*child.value);
-  w.client.fd = w.child->stderr_fd();
-  w.client.log += orv::test::read_until(w.client.fd, "\n(end of stream)", 240s);
-  auto status = w.child->wait();
-  ASSERT_TRUE(status.ok());
+  auto status = orv::e2e::run_client_alone(w, {{"ORV_VIEW_MONSTER", "0, 7 ,1"},
+                                               {"ORV_VIEW_GAP", "200"},
+                                               {"ORV_VIEW_CLASS", "1"},
+                                               {"ORV_VIEW_CHROMA", "0, 1, 0"},
+                                               {"ORV_SHOT", (w.shots / "view.jpg").string()},
+                                               {"ORV_SHOT_AT", "2"},
+                                               {"ORV_SHOTS", "2"}});
+  ASSERT_TRUE(status.ok()) << status.error;
   EXPECT_TRUE(status.value->success()) << "the pictures end the run: " << w.client.log;
   EXPECT_NE(w.client.log.find("ORV_VIEW_MONSTER: can't read Monster/Monster06.bmd"), std::string::npos) << w.client.log;
   EXPECT_FALSE(fs::exists(w.shots / "view.jpg"));

@@ -187,6 +187,24 @@ std::optional<engine::ImageData> picture_until(ScriptedWorld& world, const std::
   return last;
 }
 
+// The client with no server (the address refuses) and the `more` switches, in world's folders,
+// read until it ends by itself (the developer switches' pictures end their runs); its exit status.
+inline engine::Outcome<engine::os::ExitStatus> run_client_alone(ScriptedWorld& world,
+                                                              std::initializer_list<engine::os::EnvVar> more) {
+  using namespace std::chrono_literals;
+  engine::os::SpawnOptions spawn;
+  spawn.kill_on_drop = true;
+  spawn.in = engine::os::Stdio::null;
+  spawn.err = engine::os::Stdio::pipe;
+  spawn.extra_env = world_client_env(world.home, world.data, "127.0.0.1:9", more);
+  auto child = engine::os::spawn({ORV_CLIENT_PATH}, spawn);
+  if (!child.ok()) return engine::fail(child.error);
+  world.child = std::move(*child.value);
+  world.client.fd = world.child->stderr_fd();
+  world.client.log += orv::test::read_until(world.client.fd, "\n(end of stream)", 240s);
+  return world.child->wait();
+}
+
 // Stops the client with SIGTERM, reads the rest of its output and waits for its end.
 inline engine::Outcome<engine::os::ExitStatus> stop_world(ScriptedWorld& world) {
   using namespace std::chrono_literals;

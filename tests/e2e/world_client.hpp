@@ -212,6 +212,18 @@ int count_changed_pixels(const engine::ImageData& before, const engine::ImageDat
   return count;
 }
 
+// The pixels of the box x0..x1, y0..y1 (the ends left out) of a picture for which `counts` holds,
+// each pixel given as a pointer to its four bytes.
+template <class Counts>
+int pixels_in_box(const engine::ImageData& image, std::uint32_t x0, std::uint32_t x1, std::uint32_t y0, std::uint32_t y1,
+                  Counts counts) {
+  int n = 0;
+  for (std::uint32_t y = y0; y < y1; ++y)
+    for (std::uint32_t x = x0; x < x1; ++x)
+      if (counts(&image.pixels[(static_cast<std::size_t>(y) * image.width + x) * 4])) ++n;
+  return n;
+}
+
 // ORV_E2E_SHOTS (a folder) keeps a copy of a run's picture under `name`.
 inline void keep_picture(const std::filesystem::path& file, const std::string& name) {
   const auto keep = kept_pictures_folder();

@@ -464,13 +464,18 @@ TEST(Console, LeavingTheWorldResetsEverything) {
   rig.notice("#who begin 1 1");
   rig.say("/skin 5");
   rig.frame();
+  const auto gm_pictures = [&] {
+    return std::ranges::count(rig.world().resource<orv::windows::Pictures>().entries, std::string_view(gm::kPane),
+                              &orv::windows::Picture::pane);
+  };
+  ASSERT_EQ(gm_pictures(), 1) << "the picked kind's picture";
   rig.go(orv::screen::Screen::Playing);
   EXPECT_EQ(rig.console().tab, gm::ConsoleTab::Players);
   EXPECT_FALSE(rig.console().incoming);
   EXPECT_FALSE(rig.console().has_plan);
   EXPECT_EQ(rig.console().server_patched, std::nullopt);
   EXPECT_EQ(rig.world().resource<gm::Skin>().monster, std::nullopt);
-  for (const auto& p : rig.world().resource<orv::windows::Pictures>().entries) EXPECT_NE(p.pane, gm::kPane);
+  EXPECT_EQ(gm_pictures(), 0);
 }
 
 }  // namespace gm_test

@@ -13,7 +13,6 @@
 #include "engine/log/log.hpp"
 #include "engine/render/scene/material.hpp"
 #include "orv/models/skinning.hpp"
-#include "paths/folders.hpp"
 
 #include <string>
 #include <utility>
@@ -88,14 +87,7 @@ std::vector<engine::Entity> build(AssetContext& ctx, engine::Commands& commands,
     };
 
     if (rule != TextureRule::Hidden) {
-      std::filesystem::path texture = texture_path_for_model(folder, name);
-      for (const TextureOverride& o : spec.texture_overrides) {
-        if (selects_mesh(o.mesh, m)) {
-          texture = paths::data_dir() / std::string(o.path);
-          break;
-        }
-      }
-      StandardMaterialHandle material = rule_material(ctx, rule, texture);
+      StandardMaterialHandle material = rule_material(ctx, rule, mesh_texture_path(spec, folder, m, name));
       if (alpha < 1.0f) material = how.faded ? faded_material(ctx, material) : coverage_material(ctx, material);
       StillShine shine = shine_of(std::nullopt);
       shine.alpha = alpha;

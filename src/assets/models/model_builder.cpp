@@ -114,16 +114,6 @@ void add_blades(AssetContext& ctx, std::vector<ModelPart>& all, std::size_t give
   }
 }
 
-// The texture of mesh m: the look's first override for it (under the game data), else the
-// mesh's own in the part's folder.
-std::filesystem::path mesh_texture_path(const LookSpec& look, const std::filesystem::path& folder, std::size_t mesh,
-                                        std::string_view texture_name) {
-  for (const TextureOverride& o : look.texture_overrides) {
-    if (selects_mesh(o.mesh, mesh)) return paths::data_dir() / std::string(o.path);
-  }
-  return texture_path_for_model(folder, texture_name);
-}
-
 // The texture a material cuts or covers its alpha with, if any.
 std::optional<ImageHandle> alpha_texture(AssetContext& ctx, const StandardMaterialHandle& material) {
   const engine::StandardMaterial* m = ctx.materials.get(material);

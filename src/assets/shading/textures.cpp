@@ -1,6 +1,7 @@
 #include "assets/shading/textures.hpp"
 
 #include "assets/log_target.hpp"
+#include "assets/shading/texture_names.hpp"
 #include "engine/image/codec.hpp"
 #include "engine/image/resample.hpp"
 #include "engine/log/debug_form.hpp"
@@ -231,6 +232,19 @@ std::optional<LoadedTexture> load_model_texture(AssetContext& ctx, const std::fi
   auto found = find_model_texture(ctx, path);
   if (!found) return std::nullopt;
   return found->second;
+}
+
+std::filesystem::path mesh_texture_path(const LookSpec& look, const std::filesystem::path& folder, std::size_t mesh,
+                                        std::string_view texture_name) {
+  for (const TextureOverride& o : look.texture_overrides) {
+    if (selects_mesh(o.mesh, mesh)) return orv::paths::data_dir() / std::string(o.path);
+  }
+  return texture_path_for_model(folder, texture_name);
+}
+
+bool find_texture_file(AssetContext& ctx, const LookSpec& look, const std::filesystem::path& folder, std::size_t mesh,
+                       std::string_view texture_name) {
+  return find_model_texture(ctx, mesh_texture_path(look, folder, mesh, texture_name)).has_value();
 }
 
 std::optional<LoadedTexture> baked_alpha_texture(AssetContext& ctx, const std::filesystem::path& path, AlphaBake mode) {

@@ -70,6 +70,18 @@ inline std::optional<LoadedTexture> load_texture_any_folder(AssetContext& ctx, c
   return load_model_texture(ctx, path);
 }
 
+// The texture file mesh m of a model is drawn with: the look's first texture override for the
+// mesh (under the game-data folder), else the mesh's stored name as a game texture (OZT or OZJ)
+// in the model's folder.
+std::filesystem::path mesh_texture_path(const LookSpec& look, const std::filesystem::path& folder, std::size_t mesh,
+                                        std::string_view texture_name);
+
+// Whether mesh m has a texture file to draw: its mesh_texture_path found as load_model_texture
+// finds it (the texture is then in the cache for the mesh's material). The look is the one the
+// mesh is drawn with (for an item shown on its own, after loose_item_look), so an override counts.
+bool find_texture_file(AssetContext& ctx, const LookSpec& look, const std::filesystem::path& folder, std::size_t mesh,
+                       std::string_view texture_name);
+
 enum class AlphaBake : std::uint8_t { Add = 0, Mask = 1 };
 
 // The model texture with its alpha baked into its colour: for additive drawing ("add") or as a

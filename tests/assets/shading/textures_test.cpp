@@ -1,5 +1,6 @@
 // Game textures as images: the read-once cache, the interface art's 3x rule with its
-// high-resolution copies, the derived variants and the pixel transforms.
+// high-resolution copies, where a model mesh's texture file is found, the derived variants and
+// the pixel transforms.
 #include "assets/shading/textures.hpp"
 
 #include "assets/asset_fixture.hpp"
@@ -8,6 +9,8 @@ namespace {
 
 using namespace assets_test;
 using namespace orv::assets;
+using orv::LookSpec;
+using orv::TextureOverride;
 using orv::TextureSampling;
 
 class Textures : public AssetFiles {};
@@ -123,6 +126,35 @@ TEST_F(Textures, ModelTexturesAreLookedForInSixFoldersInOrder) {
   EXPECT_EQ(px(load_model_texture(ctx, data() / "Monster/both.OZJ")->image), (std::vector<int>{2, 2, 2, 255}));
   EXPECT_FALSE(load_model_texture(ctx, data() / "Monster/nowhere.OZJ"));
   EXPECT_FALSE(load_model_texture(ctx, fs::path()));
+}
+
+TEST_F(Textures, AMeshsTextureFileIsFoundWhereItsMaterialLooksForIt) {
+  write_file(data() / "Item/Deep/blade.OZJ", ozj_file(solid(1, 1, 5, 5, 5), 1, 1));
+  write_file(data() / "Effect/glint.OZT", ozt_file(solid(1, 1, 6, 6, 6), 1, 1));
+  write_file(data() / "Player/own.OZT", ozt_file(solid(1, 1, 7, 7, 7), 1, 1));
+  const fs::path folder = data() / "Item/Deep";
+  constexpr TextureOverride kOwn[] = {{1, "Player/own.OZT"}};
+  LookSpec own;
+  own.texture_overrides = kOwn;
+  struct Case {
+    const LookSpec& look;
+    std::size_t mesh;
+    const char* name;
+    bool found;
+  };
+  const LookSpec plain;
+  for (const Case& c : {Case{plain, 0, "blade.jpg", true},   // in the model's folder, OZJ for a jpg name
+                        Case{plain, 0, "Blade.JPG", true},   // letter case ignored
+                        Case{plain, 0, "blade.tga", false},  // a tga name is an OZT file
+                        Case{plain, 0, "glint.tga", true},   // in one of the model folders
+                        Case{plain, 0, "gone.jpg", false},   // nowhere
+                        Case{plain, 0, "", false},           // no name
+                        Case{own, 1, "gone.jpg", true},      // the look's own texture for the mesh
+                        Case{own, 0, "gone.jpg", false}}) {  // ... for that mesh alone
+    EXPECT_EQ(find_texture_file(ctx, c.look, folder, c.mesh, c.name), c.found) << c.name << " on mesh " << c.mesh;
+  }
+  EXPECT_EQ(mesh_texture_path(own, folder, 1, "gone.jpg"), data() / "Player/own.OZT");
+  EXPECT_EQ(mesh_texture_path(own, folder, 0, "x/y\\gone.tga"), folder / "gone.OZT");
 }
 
 TEST_F(Textures, BakedAlphaAddsNothingWhereTransparentOrMakesAGreyMask) {
