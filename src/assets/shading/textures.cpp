@@ -118,20 +118,6 @@ std::optional<LoadedTexture> colour_variant(AssetContext& ctx, const std::filesy
   return remember(ctx.cache, std::move(key), LoadedTexture{std::move(handle), read->width, read->height, false});
 }
 
-// The first of the model-texture candidates that loads, with the path it loaded from.
-std::optional<std::pair<std::filesystem::path, LoadedTexture>> find_model_texture(AssetContext& ctx,
-                                                                                  const std::filesystem::path& path) {
-  const std::filesystem::path name = path.filename();
-  if (name.empty()) return std::nullopt;
-  if (auto t = load_texture(ctx, path, true)) return std::pair{path, *t};
-  const std::filesystem::path data = orv::paths::data_dir();
-  for (const char* folder : {"Item", "Player", "Skill", "NPC", "Monster", "Effect"}) {
-    std::filesystem::path candidate = data / folder / name;
-    if (auto t = load_texture(ctx, candidate, true)) return std::pair{std::move(candidate), *t};
-  }
-  return std::nullopt;
-}
-
 }  // namespace
 
 engine::ImageSampler game_sampler(bool nearest) {
@@ -226,6 +212,19 @@ std::optional<LoadedTexture> load_hd_picture(AssetContext& ctx, const std::files
 
 std::optional<LoadedTexture> load_caustics_texture(AssetContext& ctx, int number) {
   return load_texture(ctx, orv::paths::data_dir() / "Object8" / fmt::format("wt{:02}.OZJ", number), false);
+}
+
+std::optional<std::pair<std::filesystem::path, LoadedTexture>> find_model_texture(AssetContext& ctx,
+                                                                                  const std::filesystem::path& path) {
+  const std::filesystem::path name = path.filename();
+  if (name.empty() || name == "..") return std::nullopt;
+  if (auto t = load_texture(ctx, path, true)) return std::pair{path, *t};
+  const std::filesystem::path data = orv::paths::data_dir();
+  for (const char* folder : {"Item", "Player", "Skill", "NPC", "Monster", "Effect"}) {
+    std::filesystem::path candidate = data / folder / name;
+    if (auto t = load_texture(ctx, candidate, true)) return std::pair{std::move(candidate), *t};
+  }
+  return std::nullopt;
 }
 
 std::optional<LoadedTexture> load_model_texture(AssetContext& ctx, const std::filesystem::path& path) {

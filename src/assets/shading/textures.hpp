@@ -19,6 +19,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace orv::assets {
@@ -66,6 +67,9 @@ using orv::paths::interface_file_exists;
 // A model texture (nearest): the path, else the same file name under the game-data folder's
 // Item, Player, Skill, NPC, Monster and Effect folders, the first found winning.
 std::optional<LoadedTexture> load_model_texture(AssetContext& ctx, const std::filesystem::path& path);
+// The same, with the path the texture was found at.
+std::optional<std::pair<std::filesystem::path, LoadedTexture>> find_model_texture(AssetContext& ctx,
+                                                                                  const std::filesystem::path& path);
 inline std::optional<LoadedTexture> load_texture_any_folder(AssetContext& ctx, const std::filesystem::path& path) {
   return load_model_texture(ctx, path);
 }

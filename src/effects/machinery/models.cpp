@@ -105,12 +105,9 @@ struct FoundTexture {
 // The texture at `path`, else at the first fallback folder that has its file name.
 FoundTexture find_texture(FxContext& ctx, std::string_view model_path, const std::filesystem::path& path,
                           bool cached) {
-  if (auto t = assets::load_texture(*ctx.assets, path, true)) return {path, t};
-  for (const std::filesystem::path& candidate : texture_fallback_paths(paths::data_dir(), path.filename().string())) {
-    if (auto t = assets::load_texture(*ctx.assets, candidate, true)) {
-      if (!cached) ORV_LOG(info, kLog, "effects: {} skin found at {}", model_path, candidate.string());
-      return {candidate, t};
-    }
+  if (auto found = assets::find_model_texture(*ctx.assets, path)) {
+    if (found->first != path && !cached) ORV_LOG(info, kLog, "effects: {} skin found at {}", model_path, found->first.string());
+    return {std::move(found->first), std::move(found->second)};
   }
   ORV_LOG(warn, kLog, "effects: missing model texture {}", path.string());
   return {path, std::nullopt};

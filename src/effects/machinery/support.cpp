@@ -31,20 +31,6 @@ bool inside_data_folder(const std::filesystem::path& relative) {
   return false;
 }
 
-std::vector<std::filesystem::path> texture_fallback_paths(const std::filesystem::path& data_folder,
-                                                          std::string_view file_name) {
-  const std::filesystem::path name{std::string(file_name)};
-  if (file_name.empty() || !inside_data_folder(name)) return {};
-  std::vector<std::filesystem::path> out;
-  out.reserve(std::size(kModelFolders));
-  for (std::string_view folder : kModelFolders) out.push_back(data_folder / std::string(folder) / name);
-  return out;
-}
-
-std::vector<std::filesystem::path> texture_fallback_paths(std::string_view file_name) {
-  return texture_fallback_paths(paths::data_dir(), file_name);
-}
-
 bool asset_available(assets::AssetContext& ctx, std::string_view path) {
   const std::filesystem::path relative{std::string(path)};
   if (!inside_data_folder(relative)) return false;

@@ -1,7 +1,6 @@
 #pragma once
-// Small services of the effect spawners and the read-ahead of effect files: where a model texture
-// that is missing beside its model is looked for, and whether a game file (a model with all its
-// textures, or a texture) is at hand. Names taken from data files stay inside the game-data
+// Small services of the effect spawners and the read-ahead of effect files: whether a game file (a
+// model with all its textures, or a texture) is at hand. Names taken from data files stay inside the game-data
 // folder: an absolute name or one that climbs out with ".." is refused.
 #include <filesystem>
 #include <string_view>
@@ -13,19 +12,9 @@ struct AssetContext;
 
 namespace orv::effects {
 
-// The folders of the game-data folder a model texture may lie in, in the order they are tried.
-inline constexpr std::string_view kModelFolders[] = {"Item", "Player", "Skill", "NPC", "Monster", "Effect"};
-
 // Whether a path named by the data may be joined to the game-data folder: relative, and none of
 // its parts "..". A refused path is logged.
 bool inside_data_folder(const std::filesystem::path& relative);
-
-// The six places a texture's file name is tried after it is missing beside its model: the
-// game-data folder / model folder / file name, in the order of kModelFolders. None for a name that
-// is absolute or holds "..".
-std::vector<std::filesystem::path> texture_fallback_paths(const std::filesystem::path& data_folder,
-                                                          std::string_view file_name);
-std::vector<std::filesystem::path> texture_fallback_paths(std::string_view file_name);
 
 // Whether the game file (relative to the game-data folder) is present, loading it on the way: a
 // model (".bmd", any case) with every texture its meshes name (each tried beside the model, then

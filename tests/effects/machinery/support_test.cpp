@@ -1,5 +1,4 @@
-// Where missing model textures are looked for, and whether a game file is at hand; names from data
-// files never lead out of the game-data folder.
+// Whether a game file is at hand; names from data files never lead out of the game-data folder.
 #include "effects/machinery/support.hpp"
 
 #include "fixtures/ozt_writer.hpp"
@@ -12,17 +11,6 @@ namespace {
 
 using effects_test::model_of;
 using effects_test::square;
-
-TEST(TextureFallbackPaths, TriesTheSixModelFoldersInOrderAndRefusesNamesThatLeaveTheDataFolder) {
-  const std::vector<std::filesystem::path> paths = texture_fallback_paths("/data", "skin.OZT");
-  const std::vector<std::filesystem::path> want{"/data/Item/skin.OZT",    "/data/Player/skin.OZT",
-                                                "/data/Skill/skin.OZT",   "/data/NPC/skin.OZT",
-                                                "/data/Monster/skin.OZT", "/data/Effect/skin.OZT"};
-  EXPECT_EQ(paths, want);
-  for (const char* refused : {"../skin.OZT", "/etc/skin.OZT", "a/../../skin.OZT", ".."}) {
-    EXPECT_TRUE(texture_fallback_paths("/data", refused).empty()) << refused;
-  }
-}
 
 class AssetAvailable : public ::testing::Test {
  protected:
