@@ -2,7 +2,9 @@
 // kind arrive in the window's views, a right click on a name opens the whisper thread and a line
 // typed in the window leaves as its exact packet; the history survives a restart of the client
 // for that character only, and a purge from the front removes exactly its lines from the file
-// and the window. The phone sheet's and the desktop window's pictures for the documentation.
+// and the window. The phone sheet's and the desktop window's pictures for the documentation. On a
+// phone's split column a whisper thread shows its head and its name menu, and the input line
+// types at the sheet's text size, keeping the end of a long line in sight.
 #include "engine/os/process.hpp"
 #include "scripted_world.hpp"
 
@@ -264,7 +266,6 @@ TEST(ChatWindow, ThePhoneThreadShowsItsHeadAndNameMenuAndTheLineTypesAtItsSize) 
   ASSERT_TRUE(orv::e2e::enter_world(w));
   ASSERT_TRUE(orv::e2e::printed(w, "chat: demo whisper: 14 lines"));
   ASSERT_TRUE(orv::e2e::printed(w, "chat: split column at "));
-  std::this_thread::sleep_for(6s);  // the sheet has slid in and the whisper banner away
   const auto tap = [&](int x, int y) {
     orv::e2e::send_input(w.input, "cursor " + std::to_string(x) + " " + std::to_string(y) + "\npress left\nrelease left\n");
     std::this_thread::sleep_for(800ms);
@@ -289,13 +290,16 @@ TEST(ChatWindow, ThePhoneThreadShowsItsHeadAndNameMenuAndTheLineTypesAtItsSize) 
   };
   constexpr int kLeft = 340, kRow = 532;
 
-  // The thread's head, under the sheet's header: "To Maelis" in gold, her latest line below it.
+  // The thread's head, under the sheet's header: "To Maelis" in gold, her latest line below it,
+  // once the sheet has slid in and the whisper banner has gone.
   orv::e2e::send_input(w.input, "cursor 630 300\n");
-  std::this_thread::sleep_for(400ms);
-  const auto thread = shot("chatwin-phone-thread");
+  const auto head_drawn = [&](const engine::ImageData& p) {
+    return count(p, kLeft + 10, 58, kLeft + 110, 80, gold) > 40 && count(p, kLeft + 10, 80, kLeft + 200, 98, light) > 40;
+  };
+  const auto thread = orv::e2e::picture_until(w, "chatwin-phone-thread", head_drawn, std::chrono::seconds(60));
   ASSERT_TRUE(thread);
-  EXPECT_GT(count(*thread, kLeft + 10, 58, kLeft + 110, 80, gold), 40) << "no title over the thread";
-  EXPECT_GT(count(*thread, kLeft + 10, 80, kLeft + 200, 98, light), 40) << "no latest line of hers";
+  EXPECT_TRUE(head_drawn(*thread)) << "no title and latest line over the thread";
+  std::this_thread::sleep_for(1s);
 
   // Her message "You are a star.": the name menu, placed where the tap asked it.
   tap(kLeft + 80, 292);
