@@ -6,6 +6,7 @@
 #include "audio_core/sfx.hpp"
 #include "audio_core/sound_state.hpp"
 #include "engine/core/transform.hpp"
+#include "monsters/look_class.hpp"
 #include "monsters/monster_info.hpp"
 #include "shell/text.hpp"
 
@@ -105,15 +106,7 @@ std::optional<MonsterSounds> monster_sound_set(std::uint16_t class_number) {
   return model_sounds(*n);
 }
 
-std::uint16_t sound_class(const actors::Actor& actor) {
-  const std::uint16_t c = actor.class_number;
-  if ((c == 163 || c == 165 || c == 167 || c == 169 || c == 171 || c == 173) && actor.variant_action != 0)
-    return static_cast<std::uint16_t>(c + 1000);
-  if (c == 721) return 19;
-  if (c == 722) return 23;
-  if (c == 723) return 20;
-  return c;
-}
+std::uint16_t sound_class(const actors::Actor& actor) { return monsters::look_class(actor.class_number, actor.index); }
 
 const std::optional<MonsterSounds>& SoundSetCache::get(std::uint16_t class_number) {
   auto it = by_class.find(class_number);

@@ -41,7 +41,8 @@ std::optional<MonsterSounds> model_sounds(std::uint16_t model);
 
 // The set of a class from its model file and the name table; nothing for a class without sounds.
 std::optional<MonsterSounds> monster_sound_set(std::uint16_t class_number);
-// The class the sets are looked up under (the event-castle fighters' variants, three renamed NPCs).
+// The class the sets are looked up under: the class the monster's model is keyed by (the
+// event-castle fighters' variants, three renamed NPCs), so a variant sounds as it looks.
 std::uint16_t sound_class(const actors::Actor& actor);
 
 // A system's own cache of sets by class.

@@ -7,11 +7,10 @@
 #include "telemetry/device_facts.hpp"
 #include "engine/core/time.hpp"
 #include "engine/log/log.hpp"
+#include "engine/os/fatal_signal.hpp"
 #include "screen/screen.hpp"
 
-#include <fcntl.h>
 #include <signal.h>
-#include <unistd.h>
 
 #include <fmt/format.h>
 
@@ -56,22 +55,11 @@ std::size_t slot_of(int sig) {
   return 0;
 }
 
-// Async-signal-safe: open, write, close, sigaction and raise only.
+// Async-signal-safe: the signature is written whole and the owner's alone (open of a new
+// temporary name, write, close, rename), then sigaction and raise.
 void on_fatal_signal(int sig) {
-  if (g_sig_path_set.load(std::memory_order_acquire) && !g_sig_written.exchange(true)) {
-    int fd = ::open(g_sig_path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd >= 0) {
-      char digits[12];
-      int n = 0;
-      unsigned value = sig < 0 ? 0u - static_cast<unsigned>(sig) : static_cast<unsigned>(sig);
-      do {
-        digits[sizeof digits - 1 - n++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-      } while (value && n < 11);
-      (void)!::write(fd, digits + sizeof digits - n, static_cast<std::size_t>(n));
-      ::close(fd);
-    }
-  }
+  if (g_sig_path_set.load(std::memory_order_acquire) && !g_sig_written.exchange(true))
+    (void)engine::os::signal_safe_write_number_file(g_sig_path, sig < 0 ? -static_cast<long long>(sig) : sig);
   ::sigaction(sig, &g_previous[slot_of(sig)], nullptr);
   ::raise(sig);
   ::signal(sig, SIG_DFL);

@@ -8,6 +8,7 @@
 // the draws must not depend on a hash order.
 #include "assets/shading/model_lighting.hpp"
 #include "engine/core/entity.hpp"
+#include "orv/bytes/byte_lists.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -46,10 +47,7 @@ struct Buffs {
   // The last reported stage of a charging skill per object number.
   std::map<std::uint32_t, std::uint8_t> stages;
 
-  bool has(std::uint32_t index, std::uint8_t effect) const {
-    const auto it = by_index.find(index);
-    return it != by_index.end() && std::ranges::find(it->second, effect) != it->second.end();
-  }
+  bool has(std::uint32_t index, std::uint8_t effect) const { return data::byte_list_has(by_index, index, effect).has_value(); }
   std::optional<std::uint8_t> stage_of(std::uint32_t index) const {
     const auto it = stages.find(index);
     if (it == stages.end()) return std::nullopt;

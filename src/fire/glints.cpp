@@ -16,8 +16,11 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 namespace orv::fire {
 namespace {
@@ -62,8 +65,17 @@ void animate_glints(engine::World& world) {
   const float t = world.has_resource<engine::Time>() ? world.resource<engine::Time>().elapsed_secs : 0.0f;
   const float tms = 1000.0f * t;
   const engine::Handle<engine::StandardMaterial> unset{};
+  // Read through const terms and write only what changed afterwards: a mutable term would mark
+  // every glint changed each frame, far and steady ones too, and the transforms would propagate
+  // again for nothing.
+  struct Write {
+    engine::Entity glint;
+    std::optional<Material> material;
+    std::optional<std::pair<glm::quat, glm::vec3>> turn_and_scale;
+  };
+  std::vector<Write> writes;
   for (auto [e, glint, place, material] :
-       world.query<const Glint, engine::Transform, engine::MeshMaterial3d<engine::StandardMaterial>>()) {
+       world.query<const Glint, const engine::Transform, const engine::MeshMaterial3d<engine::StandardMaterial>>()) {
     if (glint.def == nullptr) continue;
     const world::GlowSpriteDef& look = *glint.def;
     const bool far = std::hypot(place.translation.x - hero->x, place.translation.y - hero->y) > kReach;
@@ -80,12 +92,19 @@ void animate_glints(engine::World& world) {
       if (!made) continue;
       found = cache.materials.emplace(key, *made).first;
     }
-    if (material.material != found->second) material.material = found->second;
+    Write write{e, std::nullopt, std::nullopt};
+    if (material.material != found->second) write.material = found->second;
     const glm::quat spun = *turn * glm::angleAxis(glm::radians(look.spin * t), glm::vec3(0.0f, 0.0f, 1.0f));
     const glm::vec3 scale((brightness * look.size_gain + look.size_base) * glint.size);
-    if (place.rotation != spun || place.scale != scale) {
-      place.rotation = spun;
-      place.scale = scale;
+    if (place.rotation != spun || place.scale != scale) write.turn_and_scale = std::pair{spun, scale};
+    if (write.material || write.turn_and_scale) writes.push_back(write);
+  }
+  for (const Write& write : writes) {
+    if (write.material) world.get_mut<engine::MeshMaterial3d<engine::StandardMaterial>>(write.glint)->material = *write.material;
+    if (write.turn_and_scale) {
+      engine::Transform& place = *world.get_mut<engine::Transform>(write.glint);
+      place.rotation = write.turn_and_scale->first;
+      place.scale = write.turn_and_scale->second;
     }
   }
 }

@@ -121,7 +121,8 @@ void shown_item_tooltip(engine::World& world) {
     const auto* stats = world.get_resource<canvas::Stats>();
     const canvas::Stats hero = stats ? *stats : canvas::Stats{};
     const auto worn = inventory::worn_item_slots(inventory ? *inventory : kEmpty);
-    const auto description = inventory::item_description_tooltip(*box.item, hero, worn);
+    // The set rows stay unlit here: the letter's item is not the hero's own.
+    const auto description = inventory::item_description(*box.item, hero, inventory::DescContext{}, worn, false, {});
     lines.insert(lines.end(), description.begin(), description.end());
   }
   const item_info::LinesBox size = item_info::desc_lines_box(lines);

@@ -7,6 +7,7 @@
 #include "engine/log/log.hpp"
 #include "guild/guild_core.hpp"
 #include "item_info/game_text.hpp"
+#include "login/scene/pictures.hpp"
 #include "net/events.hpp"
 #include "net/wire.hpp"
 #include "player_core/gestures.hpp"
@@ -311,9 +312,10 @@ void c2(News& n, std::span<const std::uint8_t> p) {
     case 0xE9:
       if (p.size() >= 5) {
         std::vector<AllianceEntry> list;
-        for (std::size_t i = 0; i < p[4] && 8 + 41 * (i + 1) <= p.size(); ++i) {
-          const std::span<const std::uint8_t> r = p.subspan(8 + 41 * i, 41);
-          AllianceEntry entry{unpack_mark(r.subspan(1, 32)), {}, r[0], net::string_from_field(r, 33, 8)};
+        for (std::size_t i = 0; i < p[4]; ++i) {
+          const auto record = login::parse_guild_record(i, p);
+          if (!record) break;
+          AllianceEntry entry{{record->cells.begin(), record->cells.end()}, {}, record->first, record->name};
           entry.image = mark_image(n.world, entry.mark);
           list.push_back(std::move(entry));
         }

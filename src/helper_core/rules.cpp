@@ -3,6 +3,7 @@
 #include "engine/log/log.hpp"
 #include "i18n/text_table.hpp"
 #include "player_core/skill_kinds.hpp"
+#include "shell/lists.hpp"
 #include "shell/switches.hpp"
 #include "shell/text.hpp"
 
@@ -45,8 +46,6 @@ constexpr std::array<Rival, 4> kModes{{{"roam", &Setup::roam},
                                        {"return home", &Setup::home},
                                        {"follow party leader", &Setup::follow},
                                        {"gather", &Setup::gather}}};
-
-std::optional<std::uint16_t> number16(std::string_view text) { return shell::parse_unsigned<std::uint16_t>(text); }
 
 }  // namespace
 
@@ -104,15 +103,10 @@ bool apply_helper_acts_env(Setup& s) {
     std::string_view rest = *acts;
     while (slot <= 2) {
       const std::size_t comma = rest.find(',');
-      const std::string_view entry = shell::trim(rest.substr(0, comma));
-      const std::size_t colon = entry.find(':');
-      if (const auto skill = number16(entry.substr(0, colon))) {
-        std::optional<std::uint16_t> secs;
-        if (colon != std::string_view::npos) {
-          const std::string_view after = entry.substr(colon + 1);
-          secs = number16(after.substr(0, after.find(':')));
-        }
-        s.skills[slot] = *skill;
+      // "skill:seconds" acts every so many seconds, a bare "skill" on its condition.
+      if (const auto pair = shell::parse_number_pair(rest.substr(0, comma))) {
+        const std::optional<std::uint16_t> secs = pair->second;
+        s.skills[slot] = pair->first;
         s.act_delay_on[slot] = secs.has_value();
         s.act_cond_on[slot] = !secs.has_value();
         s.act_cond_kind[slot] = 0;

@@ -22,7 +22,8 @@ using ui::Rect;
 
 inline constexpr Color kWhite = Color::linear_rgba(1, 1, 1, 1);
 inline constexpr Color kGrey = Color::linear_rgba(0.588f, 0.588f, 0.588f, 1);
-inline constexpr Color kTabGrey = Color::linear_rgba(0.71f, 0.71f, 0.71f, 1);
+inline constexpr Color kPaleGrey = Color::linear_rgba(0.71f, 0.71f, 0.71f, 1);
+inline constexpr Color kDim = Color::linear_rgba(0.47f, 0.47f, 0.47f, 1);
 inline constexpr Color kOrange = Color::linear_rgba(1, 0.706f, 0, 1);
 inline constexpr Color kGold = Color::linear_rgba(1, 0.863f, 0.549f, 1);
 inline constexpr Color kRed = Color::linear_rgba(1, 0.353f, 0.314f, 1);
@@ -66,6 +67,10 @@ Action flag(FlagKey k, std::uint8_t a = 0, std::uint8_t b = 0);
 // as its chosen picture would show; the caller makes it a button or covers it with one.
 engine::Entity button_picture(ui::Painter& p, std::string_view file, Rect r, std::optional<ui::Source> src, std::int32_t z,
                               bool chosen = false);
+// A labelled button: the art's top-left cell ((0, 0)-(38, 24) of a "clearness" art, else
+// (0, 0)-(52, 26)) stretched over `r`, the label centred on it at text size `size`; it carries `a`
+// when usable, else takes no clicks and its label dims.
+void text_button(Draw& d, std::string_view file, Rect r, std::string_view label, float size, Action a, bool usable = true);
 void table_frame(Draw& d, float x, float y, float w, float h);
 void skill_icon(Draw& d, std::uint16_t skill, bool greyed, Rect r, std::int32_t z);
 bool in(const std::vector<std::uint16_t>& list, std::uint16_t v);

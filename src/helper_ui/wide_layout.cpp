@@ -21,7 +21,6 @@ namespace orv::helper_ui::kit {
 namespace {
 
 constexpr Color kLightGreen = Color::linear_rgba(0.588f, 1, 0.588f, 1);
-constexpr Color kDim = Color::linear_rgba(0.47f, 0.47f, 0.47f, 1);
 constexpr Color kInert60 = Color::linear_rgba(0.6f, 0.6f, 0.6f, 1);
 constexpr Color kInert50 = Color::linear_rgba(0.5f, 0.5f, 0.5f, 1);
 constexpr float kScale = 1.2f;
@@ -121,14 +120,8 @@ float wide_stepper(Draw& d, float x, float y, float width, std::string_view text
   return width + 64.0f;
 }
 
-void wide_text_button(Draw& d, std::string_view file, Rect r, std::string_view label, float size, Action a) {
-  const bool clear = file.find("clearness") != std::string_view::npos;
-  ctl(d.p, button_picture(d.p, file, r, clear ? ui::Source{0, 0, 38, 24} : ui::Source{0, 0, 52, 26}, 8), a);
-  text_at(d, label, {r.x, r.y + (r.h - 1.2f * size) / 2, r.w}, kWhite, Justify::Centre, size / 10.0f);
-}
-
 void wide_button(Draw& d, Rect r, std::string_view label, Action a, bool usable) {
-  if (usable) return wide_text_button(d, "newui_Bt_clearness_illusion.OZJ", r, label, 12, a);
+  if (usable) return text_button(d, "newui_Bt_clearness_illusion.OZJ", r, label, 12, a);
   shaded(d, "newui_Bt_clearness_illusion.OZJ", r, ui::Source{0, 0, 38, 24}, 8, true, kInert50);
   text_at(d, label, {r.x, r.y + (r.h - 14.4f) / 2, r.w}, kDim, Justify::Centre);
 }
@@ -162,7 +155,7 @@ void wide_frame(Draw& d, const Cols& k, float inset) {
         button_picture(d.p, "newui_guild_tab04.OZT", {x, 2, t, 31}, selected ? ui::Source{0, 22, 56, 44} : ui::Source{0, 0, 56, 22},
                        7, selected),
         act(ActionKind::Tab, i));
-    text_at(d, tr(kTabs[i]), {x, 10.3f, t}, selected ? kWhite : kTabGrey, Justify::Centre);
+    text_at(d, tr(kTabs[i]), {x, 10.3f, t}, selected ? kWhite : kPaleGrey, Justify::Centre);
   }
 }
 
@@ -174,7 +167,7 @@ void wide_home_line(Draw& d, const Cols& k) {
   const std::string text = i18n::fill_placeholders(tr("helper_ui.home_x_y"), {{"x", d.s.home.first}, {"y", d.s.home.second}});
   const float h = est(text);
   text_at(d, text, {k.a, 213, h + 4}, kWhite);
-  wide_text_button(d, "newui_Bt_clearness_illusion.OZJ", {k.a + h + 12, 205.2f, 64, 30}, tr("helper_ui.set"), 12,
+  text_button(d, "newui_Bt_clearness_illusion.OZJ", {k.a + h + 12, 205.2f, 64, 30}, tr("helper_ui.set"), 12,
               act(ActionKind::SetHome));
 }
 
@@ -243,7 +236,7 @@ void wide_hunting_tab(Draw& d, const Cols& k) {
   wide_skill_box(d, k.b, 47.2f, s.skills[0], 0, 0, in(d.s.greyed, s.skills[0]));
   text_at(d, tr("helper_ui.basic_skill"), {k.b + 54, 49, k.c - 74}, kOrange);
   if (d.s.class_code == 2) wide_check(d, k.b + 54, 65.2f, k.c - 74, s.combo, tr("helper_ui.combo_1_2_3"), flag(FlagKey::Combo), true);
-  else text_at(d, tr("helper_ui.it_s_every_swing_or"), {k.b + 54, 72, k.c - 74}, kGrey);
+  else text_at(d, tr("helper_ui.it_s_every_swing_or"), {k.b + 54, 72, k.c - 74}, kPaleGrey);
   const std::string delay = tr("helper_ui.delay");
   const float e = est(delay);
   for (std::uint8_t i = 1; i <= 2; ++i) {
@@ -265,7 +258,7 @@ void wide_obtaining_tab(Draw& d, const Cols& k) {
   const std::string repair = tr("helper_ui.repair");
   wide_check(d, k.a, 83.2f, k.n, s.repair, repair, flag(FlagKey::Repair), true);
   const float e = est(repair) + 34;
-  text_at(d, tr("helper_ui.mends_gear") + " " + tr("helper_ui.half_durability"), {k.a + e + 6, 93, k.n - e - 6}, kGrey);
+  text_at(d, tr("helper_ui.mends_gear") + " " + tr("helper_ui.half_durability"), {k.a + e + 6, 93, k.n - e - 6}, kPaleGrey);
   table_frame(d, k.L, 127.2f, k.c, 114);
   struct PickCheck {
     bool on;
@@ -289,7 +282,7 @@ void wide_obtaining_tab(Draw& d, const Cols& k) {
       {{"helper_ui.least", -1}, {"helper_ui.skill", 132}, {"helper_ui.luck", 88}, {"helper_ui.option", 44}}};
   for (const auto& [key, from_right] : kHeads) {
     const ui::At at = from_right < 0 ? ui::At{v - 4, 47.2f, 58} : ui::At{k.r - from_right, 47.2f, 44};
-    text_at(d, tr(key), at, kTabGrey, Justify::Centre, 0.85f);
+    text_at(d, tr(key), at, kPaleGrey, Justify::Centre, 0.85f);
   }
   static constexpr std::array<const char*, 4> kRows{"helper.weapons", "helper.armour_shields", "helper.wings", "helper.rings_pendants"};
   for (std::uint8_t q = 0; q < 4; ++q) {
@@ -339,7 +332,7 @@ void wide_obtaining_tab(Draw& d, const Cols& k) {
     if (list) ctl(d.p, e, act(ActionKind::Scroll, i == 0 ? -1 : 1));
     text_at(d, i == 0 ? "^" : "v", {r.x, 272.8f + 46.0f * i, 38}, list ? kWhite : kDim, Justify::Centre, 1.4f);
   }
-  text_at(d, i18n::fill_placeholders(tr("helper_ui.names_12_names"), {{"names", count}}), {k.b, 356, k.n}, kGrey);
+  text_at(d, i18n::fill_placeholders(tr("helper_ui.names_12_names"), {{"names", count}}), {k.b, 356, k.n}, kPaleGrey);
 }
 
 void wide_buff_tab(Draw& d, const Cols& k) {
@@ -355,7 +348,7 @@ void wide_buff_tab(Draw& d, const Cols& k) {
     wide_check(d, k.a, 124.2f, k.n / 2 - 4, s.buff_summon, tr("helper_ui.buff_summon"), flag(FlagKey::BuffSummon), true);
     wide_check(d, k.a + k.n / 2, 124.2f, k.n / 2, s.auto_summon, tr("helper_ui.resummon"), flag(FlagKey::AutoSummon), true);
   } else {
-    text_at(d, tr("helper_ui.cast_on_you_whenever_one"), {k.a, 134, k.n}, kGrey);
+    text_at(d, tr("helper_ui.cast_on_you_whenever_one"), {k.a, 134, k.n}, kPaleGrey);
   }
   table_frame(d, k.L, 172.2f, k.c, 80);
   wide_option(d, k.a, 178.2f, k.n, s.recast_before_out != 0, tr("helper_ui.recast_before_they_run_out"), act(ActionKind::Recast, 1));
@@ -398,7 +391,7 @@ void wide_popup(Draw& d, const Cols& k) {
   const helper::Setup& s = d.s.setup;
   text_at(d, kind == 0 ? tr("helper_ui.auto_recovery") : i18n::fill_placeholders(tr("helper_ui.activation_skill_k_2"), {{"k", i}}),
           {k.L, 45.2f, k.R - k.L - 110}, kOrange, Justify::Left, 1.3f);
-  wide_text_button(d, "newui_Bt_clearness_illusion.OZJ", {k.M + k.c - 100, 41.2f, 100, 30}, tr("helper_ui.back"), 12,
+  text_button(d, "newui_Bt_clearness_illusion.OZJ", {k.M + k.c - 100, 41.2f, 100, 30}, tr("helper_ui.back"), 12,
               act(ActionKind::Setting, kind, i));
   if (kind == 0) {
     table_frame(d, k.L, 77.2f, k.c, 86);
@@ -418,19 +411,19 @@ void wide_popup(Draw& d, const Cols& k) {
     text_at(d, tr("helper_ui.with_at_least"), {k.b, 85, k.n}, kGold);
     for (std::uint8_t j = 0; j < 4; ++j)
       wide_option(d, k.b + 62.0f * j, 101.2f, 60, s.act_cond_count[i] == j, std::to_string(j + 2), act(ActionKind::More, i, j));
-    text_at(d, tr("helper_ui.monsters_near_me"), {k.b, 145, k.n}, kTabGrey);
+    text_at(d, tr("helper_ui.monsters_near_me"), {k.b, 145, k.n}, kPaleGrey);
   }
 }
 
 void wide_bottom_row(Draw& d, const Cols& k) {
   static constexpr std::string_view kArt = "InGameShop/ingame_Bt03.OZT";
-  wide_text_button(d, kArt, {k.L, 396, 110, 30}, tr(d.s.on ? "helper_ui.stop" : "helper_ui.start"), 12, act(ActionKind::Play));
+  text_button(d, kArt, {k.L, 396, 110, 30}, tr(d.s.on ? "helper_ui.stop" : "helper_ui.start"), 12, act(ActionKind::Play));
   const auto [first, second] = helper_cost_lines(d.s.level, d.s.setup, d.s.golden, d.s.minutes * 60);
   d.p.commands.entity(d.p.plain_text(first, {k.L + 116, 396, k.R - k.L - 328}, kOrange, Justify::Centre, 9)).insert(canvas::FontScale{1.0f});
   d.p.commands.entity(d.p.plain_text(second, {k.L + 116, 413.3f, k.R - k.L - 328}, kGold, Justify::Centre, 9))
       .insert(canvas::FontScale{0.95f});
-  wide_text_button(d, kArt, {k.R - 206, 396, 100, 30}, tr("helper_ui.reset"), 12, act(ActionKind::Reset));
-  wide_text_button(d, kArt, {k.R - 100, 396, 100, 30}, tr("helper_ui.save"), 12, act(ActionKind::Save));
+  text_button(d, kArt, {k.R - 206, 396, 100, 30}, tr("helper_ui.reset"), 12, act(ActionKind::Reset));
+  text_button(d, kArt, {k.R - 100, 396, 100, 30}, tr("helper_ui.save"), 12, act(ActionKind::Save));
 }
 
 }  // namespace

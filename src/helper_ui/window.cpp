@@ -15,8 +15,9 @@
 #include "pet/pets.hpp"
 #include "player_core/skill_kinds.hpp"
 #include "shell/switches.hpp"
-#include "skills/icons/skill_icons.hpp"
+#include "skills_core/icon_cells.hpp"
 #include "skills_core/skills.hpp"
+#include "ui/art.hpp"
 #include "ui/components.hpp"
 #include "ui/painter.hpp"
 #include "ui/panes.hpp"
@@ -38,6 +39,14 @@ Action flag(FlagKey k, std::uint8_t a, std::uint8_t b) { return Action{ActionKin
 engine::Entity button_picture(ui::Painter& p, std::string_view file, Rect r, std::optional<ui::Source> src, std::int32_t z,
                               bool chosen) {
   return p.button_art(file, r, src, z, {}, chosen ? ui::kHeldStandInLook : ui::kStandInLook);
+}
+
+void text_button(Draw& d, std::string_view file, Rect r, std::string_view label, float size, Action a, bool usable) {
+  const bool clear = file.find("clearness") != std::string_view::npos;
+  const engine::Entity e = button_picture(d.p, file, r, clear ? ui::Source{0, 0, 38, 24} : ui::Source{0, 0, 52, 26}, 8);
+  if (usable) ctl(d.p, e, a);
+  const engine::Entity text = d.p.label(label, {r.x, r.y + (r.h - 1.2f * size) / 2, r.w}, usable ? kWhite : kDim, Justify::Centre, 9);
+  d.p.commands.entity(text).insert(canvas::FontScale{size / 10.0f});
 }
 
 void window_back(Draw& d, float x, std::string_view title) {
@@ -80,18 +89,16 @@ void option_button(Draw& d, bool on, std::string_view label, Action a, float x, 
   d.p.label(label, {d.x0 + x + 18, y + 2, 150}, kWhite, Justify::Left, 9);
 }
 
-void text_button(Draw& d, std::string_view file, Rect r, std::string_view label, Action a, bool usable = true) {
-  const bool clear = file.find("clearness") != std::string_view::npos;
-  const engine::Entity e = button_picture(d.p, file, r, clear ? ui::Source{0, 0, 38, 24} : ui::Source{0, 0, 52, 26}, 8);
-  if (usable) ctl(d.p, e, a);
-  d.p.label(label, {r.x, r.y + (r.h - 9.0f) / 2 - 1.5f, r.w}, usable ? kWhite : Color::linear_rgba(0.47f, 0.47f, 0.47f, 1),
-            Justify::Centre, 9);
+// The classic layout's labelled buttons, always at label size 7.5.
+void classic_button(Draw& d, std::string_view file, Rect r, std::string_view label, Action a, bool usable = true) {
+  text_button(d, file, r, label, 7.5f, a, usable);
 }
 
 void skill_icon(Draw& d, std::uint16_t skill, bool greyed, Rect r, std::int32_t z) {
   if (skill == 0) return;
   const skills::IconCell c = skills::skill_icon_cell(skill, greyed);
-  d.p.image_part(c.file, r, {c.x0 / 3.0f, c.y0 / 3.0f, c.x1 / 3.0f, c.y1 / 3.0f}, z);
+  const float t = ui::kTexelsPerUnit;
+  d.p.image_part(c.file, r, {c.x0 / t, c.y0 / t, c.x1 / t, c.y1 / t}, z);
 }
 
 bool in(const std::vector<std::uint16_t>& list, std::uint16_t v) { return std::find(list.begin(), list.end(), v) != list.end(); }
@@ -141,7 +148,7 @@ void home_line(Draw& d) {
   if (d.s.on) {
     const std::string text = i18n::fill_placeholders(tr("helper_ui.home_x_y"), {{"x", d.s.home.first}, {"y", d.s.home.second}});
     d.p.label(text, {d.x0 + 21, 165, 147}, kWhite, Justify::Left, 9);
-    text_button(d, "newui_Bt_clearness_illusion.OZJ", {d.x0 + 21 + label_width(text, 7.5f) + 6, 161, 30, 17},
+    classic_button(d, "newui_Bt_clearness_illusion.OZJ", {d.x0 + 21 + label_width(text, 7.5f) + 6, 161, 30, 17},
                 tr("helper_ui.set"), act(ActionKind::SetHome));
   } else {
     d.p.label(tr("helper_ui.home_where_you_start_it"), {d.x0 + 21, 166, 147}, kWhite, Justify::Left, 9);
@@ -185,7 +192,7 @@ void hunting_tab(Draw& d) {
   range_row(d, s.hunt_range, ActionKind::Hunt);
   table_frame(d, d.x0 + 93, 73, 84, 48);
   check_row(d, s.use_potion, tr("helper_ui.use_potion"), flag(FlagKey::Potion), true, 102, 79);
-  text_button(d, "newui_Bt_clearness_illusion.OZJ", {d.x0 + 130, 94, 38, 24}, tr("helper_ui.setting"),
+  classic_button(d, "newui_Bt_clearness_illusion.OZJ", {d.x0 + 130, 94, 38, 24}, tr("helper_ui.setting"),
               act(ActionKind::Setting, 0, 0));
   table_frame(d, d.x0 + 12, 125, 165, 58);
   const std::uint8_t mode = helper::shown_mode(s);
@@ -216,7 +223,7 @@ void hunting_tab(Draw& d) {
     check_row(d, s.act_delay_on[k], tr("helper_ui.delay"), flag(FlagKey::Delay, k), true, 56, y0 + 10);
     number_box(d, k == 1 ? "d1" : "d2", 104, y0 + 12.5f, 16, 3, 22);
     check_row(d, s.act_cond_on[k], tr("helper_ui.condition"), flag(FlagKey::Cond, k), true, 56, y0 + 24);
-    text_button(d, "newui_Bt_clearness_illusion.OZJ", {d.x0 + 130, y0 + 13, 38, 24}, tr("helper_ui.setting"),
+    classic_button(d, "newui_Bt_clearness_illusion.OZJ", {d.x0 + 130, y0 + 13, 38, 24}, tr("helper_ui.setting"),
                 act(ActionKind::Setting, 1, k));
     if (k == 1) d.p.fill({d.x0 + 21, 274, 147, 1}, kLine, 8);
   }
@@ -265,8 +272,8 @@ void named_items(Draw& d, bool free) {
   const bool list = s.pick_named && free;
   d.p.image_stretched("MacroUI/MacroUI_InputString.OZT", {d.x0 + 21, 274, 59, 15}, 8);
   if (list) d.p.field_box("name", {d.x0 + 25, 277, 53, 11}, 14, false, 9);
-  text_button(d, "newui_Bt_clearness_illusion.OZJ", {d.x0 + 84, 269, 40, 24}, tr("helper_ui.add"), act(ActionKind::Add), list);
-  text_button(d, "newui_Bt_clearness_illusion.OZJ", {d.x0 + 128, 269, 40, 24}, tr("helper_ui.delete"),
+  classic_button(d, "newui_Bt_clearness_illusion.OZJ", {d.x0 + 84, 269, 40, 24}, tr("helper_ui.add"), act(ActionKind::Add), list);
+  classic_button(d, "newui_Bt_clearness_illusion.OZJ", {d.x0 + 128, 269, 40, 24}, tr("helper_ui.delete"),
               act(ActionKind::Delete), list);
   d.p.fill({d.x0 + 21, 292, 120, 37}, Color::linear_rgba(0, 0, 0, 0.549f), 8);
   const std::size_t count = s.names.size();
@@ -294,8 +301,8 @@ void obtaining_tab(Draw& d) {
   range_row(d, s.pick_range, ActionKind::Pick);
   table_frame(d, d.x0 + 93, 73, 84, 48);
   check_row(d, s.repair, tr("helper_ui.repair"), flag(FlagKey::Repair), true, 102, 79);
-  d.p.label(tr("helper_ui.mends_gear"), {d.x0 + 102, 96, 66}, kGrey, Justify::Left, 9);
-  d.p.label(tr("helper_ui.half_durability"), {d.x0 + 102, 105, 66}, kGrey, Justify::Left, 9);
+  for (const auto& [key, y] : {std::pair{"helper_ui.mends_gear", 96.0f}, std::pair{"helper_ui.half_durability", 105.0f}})
+    d.p.commands.entity(d.p.label(tr(key), {d.x0 + 102, y, 66}, kGrey, Justify::Left, 9)).insert(canvas::FontScale{0.75f});
   table_frame(d, d.x0 + 12, 125, 165, 58);
   const bool free = !s.pick_all;
   struct PickCheck {
@@ -422,7 +429,7 @@ void popup(Draw& d) {
     d.p.label(tr("helper_ui.with_at_least"), {d.x0 + 21, 121, 147}, kGold, Justify::Left, 9);
     for (std::uint8_t j = 0; j < 4; ++j)
       option_button(d, s.act_cond_count[k] == j, std::to_string(j + 2), act(ActionKind::More, k, j), 21 + 36.0f * j, 134);
-    d.p.label(tr("helper_ui.monsters_near_me"), {d.x0 + 21, 152, 147}, kTabGrey, Justify::Left, 9);
+    d.p.label(tr("helper_ui.monsters_near_me"), {d.x0 + 21, 152, 147}, kPaleGrey, Justify::Left, 9);
   }
 }
 
@@ -436,7 +443,7 @@ void build_classic_layout(Draw& d) {
         button_picture(d.p, "newui_guild_tab04.OZT", r, selected ? ui::Source{0, 22, 56, 44} : ui::Source{0, 0, 56, 22}, 7,
                        selected),
         act(ActionKind::Tab, i));
-    d.p.label(tr(kTabs[i]), {r.x, 53, 56}, selected ? kWhite : kTabGrey, Justify::Centre, 9);
+    d.p.label(tr(kTabs[i]), {r.x, 54, 56}, selected ? kWhite : kPaleGrey, Justify::Centre, 9);
   }
   if (d.s.ui.tab == 0) hunting_tab(d);
   else if (d.s.ui.tab == 1) obtaining_tab(d);
@@ -449,8 +456,8 @@ void build_classic_layout(Draw& d) {
   const engine::Entity l2 = d.p.plain_text(second, {d.x0 + 12, 372.6f, 165}, kGold, Justify::Centre, 9);
   d.p.commands.entity(l2).insert(canvas::FontScale{0.65f});
   ctl(d.p, button_picture(d.p, "newui_exit_00.OZT", {d.x0 + 14, 388, 36, 29}, std::nullopt, 8), act(ActionKind::Close));
-  text_button(d, "InGameShop/ingame_Bt03.OZT", {d.x0 + 53, 390, 60, 26}, tr("helper_ui.reset"), act(ActionKind::Reset));
-  text_button(d, "InGameShop/ingame_Bt03.OZT", {d.x0 + 116, 390, 52, 26}, tr("helper_ui.save"), act(ActionKind::Save));
+  classic_button(d, "InGameShop/ingame_Bt03.OZT", {d.x0 + 53, 390, 60, 26}, tr("helper_ui.reset"), act(ActionKind::Reset));
+  classic_button(d, "InGameShop/ingame_Bt03.OZT", {d.x0 + 116, 390, 52, 26}, tr("helper_ui.save"), act(ActionKind::Save));
   picker(d);
 }
 

@@ -104,15 +104,20 @@ void apply_late_result(Market& m, const Market::InFlight& late, const answer::Re
 void apply_result(Market& m, const answer::Result& r, const net::Server* server) {
   ORV_LOG(info, kLog, "market: result of 7C {:02X}: {} \"{}\"", r.sub, outcome_word(r.outcome), r.text);
   const bool done = r.outcome == 0;
-  if (m.given_up && m.given_up->sub == r.sub) {
+  // A result names only the sub code of the request it answers. One request is in flight at a
+  // time, so a result answers it when the sub codes agree; only a result that the request in
+  // flight cannot take is the late answer of the request given up on. Taken the other way round,
+  // one answer that never came would make every later request of that kind read the answer of
+  // the one before. Any other result answers no request of ours: its text shows outside a batch,
+  // nothing else moves.
+  const bool answers_in_flight = m.in_flight && m.in_flight->sub == r.sub;
+  if (!answers_in_flight && m.given_up && m.given_up->sub == r.sub) {
     const Market::InFlight late = *m.given_up;
     m.given_up.reset();
     apply_late_result(m, late, r, server);
     return;
   }
-  // One request is in flight at a time, so a result answers it when the sub codes agree. Any
-  // other result answers no request of ours: its text shows outside a batch, nothing else moves.
-  if (!m.in_flight || m.in_flight->sub != r.sub) {
+  if (!answers_in_flight) {
     if (m.in_flight)
       ORV_LOG(info, kLog, "market: that answers no request in flight (7C {:02X} awaited)", m.in_flight->sub);
     else
@@ -127,8 +132,6 @@ void apply_result(Market& m, const answer::Result& r, const net::Server* server)
   m.awaiting = false;
   m.in_flight.reset();
   m.dev_busy = false;
-  // A later request is answered: the one given up on had no answer at all.
-  m.given_up.reset();
   if (done && r.sub == 0x02) {
     m.selected.reset();
     pay_for_buy(m, sent.cost);

@@ -32,7 +32,8 @@ inline constexpr const char* kNoAnswerText = "The Clerk did not answer. Try agai
 inline constexpr const char* kNoBuyAnswerText = "The Clerk has not answered yet.";
 // The request in flight is given up: a request of the running batch stops the batch, one on its
 // own shows kNoAnswerText (a buy kNoBuyAnswerText) in red. A result that comes later, with its sub
-// code, is still that request's answer (Market::given_up).
+// code, is still that request's answer, unless a request of that code in flight takes it
+// (Market::given_up).
 void give_up_waiting(Market& market, const net::Server* server);
 // Right after market_answers: the wait of the request in flight ends after kAnswerWaitSecs.
 void market_answer_timeout(engine::World& world);

@@ -152,9 +152,9 @@ struct Market {
     friend bool operator==(const InFlight&, const InFlight&) = default;
   };
   std::optional<InFlight> in_flight;
-  // The last request whose wait ended without its answer. The Clerk answers in the order asked,
-  // so a result that comes later, with its sub code, is that request's answer, whatever was sent
-  // since: a late buy still pays and refreshes, so nobody is led to buy again.
+  // The last request whose wait ended without its answer, until a result takes it: a result of
+  // its sub code that the request in flight does not take is its late answer (a late buy still
+  // pays and refreshes, so nobody is led to buy again).
   std::optional<InFlight> given_up;
   std::uint32_t sends = 0;  // counts the requests sent, so each wait is told from the one before
   std::uint32_t plan = 0;  // counts the plans that replaced the queue

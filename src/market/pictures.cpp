@@ -116,7 +116,9 @@ void market_tooltip(engine::World& world) {
   const auto* stats = world.get_resource<canvas::Stats>();
   const auto* inventory = world.get_resource<inventory::Inventory>();
   const auto worn = inventory ? inventory::worn_item_slots(*inventory) : std::vector<item_info::ItemSlot>{};
-  const auto lines = inventory::item_description_tooltip(hit->first, stats ? *stats : canvas::Stats{}, worn);
+  // The set rows stay unlit here: the market's item is not the hero's own.
+  const auto lines =
+      inventory::item_description(hit->first, stats ? *stats : canvas::Stats{}, inventory::DescContext{}, worn, false, {});
   const item_info::LinesBox box = item_info::desc_lines_box(lines);
   const windows::PanelRect& r = hit->second;
   const ui::TooltipPlace place =

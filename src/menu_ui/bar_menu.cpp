@@ -121,7 +121,7 @@ void draw_bar_menu(engine::World& world) {
   if (!now.open) return;
   if (now.zoom.enlarged) {
     p.zoom = canvas::Zoom{now.zoom.origin_x, now.zoom.origin_y, now.zoom.factor};
-    ORV_LOG(info, kLog, "menu: the bar's menu grown {:.2} x over the right thumb's buttons", now.zoom.factor);
+    ORV_LOG(info, kLog, "menu: the bar's menu grown {:.2f} x over the right thumb's buttons", now.zoom.factor);
   }
   draw(p, now.phone);
 }

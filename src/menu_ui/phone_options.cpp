@@ -8,6 +8,7 @@
 #include "menu_ui/menu_look.hpp"
 #include "menu_ui/menu_nodes.hpp"
 #include "menu_ui/option_actions.hpp"
+#include "orv/tables/pad_layout_rows.hpp"
 #include "ui/components.hpp"
 
 #include <algorithm>
@@ -136,11 +137,13 @@ std::vector<PhoneOptionRow> phone_option_rows(const OptionValues& v) {
     }
     case 1: {
       std::vector<PhoneOptionRow> rows;
-      if (v.tablet)
-        rows.push_back(choices("menu.pad_layout", "menu.pad_layout_hint",
-                               {{text_of("menu.pad_tablet"), kPadLayout, 0, v.pad_layout == 0},
-                                {text_of("menu.pad_phone"), kPadLayout, 1, v.pad_layout == 1},
-                                {text_of("menu.pad_desktop"), kPadLayout, 2, v.pad_layout == 2}}));
+      if (v.tablet) {
+        constexpr std::uint8_t kLayouts[] = {0, 1, 2};  // tablet, phone, desktop
+        std::vector<PhoneChoice> layouts;
+        for (data::PadLayoutRow& row : data::pad_layout_rows(kLayouts, v.pad_layout))
+          layouts.push_back({std::move(row.text), row.kind, row.code, row.selected});
+        rows.push_back(choices("menu.pad_layout", "menu.pad_layout_hint", std::move(layouts)));
+      }
       const std::optional<std::uint8_t> preset = matching_preset(v.frame_rate, v.resolution, v.enhanced_effects, v.phone_layout);
       rows.push_back(choices("menu.quality", "",
                              {{text_of("menu.saver"), kQuality, 0, preset == 0},

@@ -83,7 +83,7 @@ void brennisk_box_answered(engine::World& world) {
       if (pelk < kPelkNeeded) {
         ORV_LOG(info, kLog, "npc: Vorrask OK with {} pelk: short of pelk, system log line", pelk);
         if (auto* chat = world.get_resource_mut<chat::ChatLog>())
-          chat::post_notice(*chat, item_info::game_text(423), ui::rgb255(255, 30, 0));
+          chat::post_notice(*chat, item_info::game_text(423), engine::Color::srgb_u8(255, 30, 0));
         end_npc_talk(*open, server);
         continue;
       }

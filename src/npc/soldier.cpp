@@ -124,9 +124,10 @@ void ask_for_buff(engine::World& world) {
   const auto* stats = world.get_resource<canvas::Stats>();
   const std::uint16_t level = stats ? stats->level : std::uint16_t{0};
   std::optional<std::string> refusal;
-  // The refusal below level 20 never hangs on the text table: game text 1123 has a built-in text.
-  if (level < 20) refusal = item_info::game_text_fmt(1123, {20});
-  else if (level > 100) refusal = std::string(i18n::tr("npc.you_re_strong_enough_on"));
+  // Below level 20 the refusal is game text 1123; data without that text leaves the server to judge.
+  if (level < 20) {
+    if (std::string text = item_info::game_text_fmt(1123, {20}); !text.empty()) refusal = std::move(text);
+  } else if (level > 100) refusal = std::string(i18n::tr("npc.you_re_strong_enough_on"));
   if (refusal) {
     ORV_LOG(info, kLog, "npc: the Lunethe Soldier refuses level {} ({}), no F6 31", level, *refusal);
     world.resource_mut<Talk>().soldier_reply = std::move(refusal);

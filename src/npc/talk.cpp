@@ -1,11 +1,11 @@
 #include "npc/talk.hpp"
 
 #include "chat/chat_log.hpp"
+#include "engine/core/color.hpp"
 #include "engine/log/log.hpp"
 #include "item_info/game_text.hpp"
 #include "net/server.hpp"
 #include "npc/log_target.hpp"
-#include "ui/painter.hpp"
 
 namespace orv::npc {
 namespace {
@@ -46,7 +46,7 @@ void end_npc_talk(windows::Open& open, const net::Server* server) {
 bool zaldrin_goblin_gate(bool has_npc_class, std::uint16_t npc_class, std::uint16_t hero_level, chat::ChatLog* chat) {
   if (!has_npc_class || npc_class != 238 || hero_level >= 10) return false;
   ORV_LOG(info, kLog, "npc: the Zaldrin Goblin turns level {} away, system log line, no talk sent", hero_level);
-  if (chat) chat::post_notice(*chat, item_info::game_text_fmt(663, {10}), ui::rgb255(100, 150, 255));
+  if (chat) chat::post_notice(*chat, item_info::game_text_fmt(663, {10}), engine::Color::srgb_u8(100, 150, 255));
   return true;
 }
 

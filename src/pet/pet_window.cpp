@@ -7,7 +7,9 @@
 #include "inventory/inventory.hpp"
 #include "item_info/game_text.hpp"
 #include "items/item_def.hpp"
+#include "skills_core/icon_cells.hpp"
 #include "skills_core/skills.hpp"
+#include "ui/art.hpp"
 #include "ui/components.hpp"
 #include "ui/painter.hpp"
 #include "ui/panes.hpp"
@@ -117,8 +119,10 @@ void draw(engine::World& world, float X, const Pets& pets, const PetWindowShown&
     const bool down = pets.armed && pets.picked == i;
     if (auto button = p.image(down ? "newui_skillbox2.ozj" : "newui_skillbox.OZJ", {X + 22, 224 + dy, 32, 38}, 8))
       p.commands.entity(*button).insert(engine::Button{}, Command{i});
-    const float sx = 1.0f + 20.0f * i;
-    p.image_part("newui_command.OZJ", {X + 29, 230 + dy, 19, 27}, {sx, 0, 20.0f + 20.0f * i, 27}, 9);
+    // The command's icon cell, less a unit at its left and at its foot.
+    const skills::IconCell c = skills::skill_icon_cell(static_cast<std::uint16_t>(120 + i), false);
+    const float t = ui::kTexelsPerUnit;
+    p.image_part(c.file, {X + 29, 230 + dy, 19, 27}, {c.x0 / t + 1, c.y0 / t, c.x1 / t, c.y1 / t - 1}, 9);
     p.text(raven_command_text(i), {X + 64, 241 + dy, 120}, pets.mode == i ? kYellow : kWhite, Justify::Left, 8);
   }
 }

@@ -1,5 +1,6 @@
 #include "pings/marks.hpp"
 
+#include "assets/helpers/position_marks.hpp"
 #include "chat/server_chat.hpp"
 
 #include <fmt/format.h>
@@ -43,9 +44,11 @@ std::vector<VisibleMark> visible_marks(const Marks& marks, std::uint16_t map, fl
   std::vector<VisibleMark> out;
   for (const PingMark& m : marks.marks) {
     if (m.map != map || !(m.kind == 1 || now - m.placed_at < kPingLife)) continue;
-    const auto at = std::find(party.begin(), party.end(), m.owner);
-    if (at == party.end() && m.owner != hero) continue;
-    out.push_back({m, at == party.end() ? 0u : static_cast<std::uint32_t>(at - party.begin())});
+    const assets::PositionMark position{m.owner, static_cast<float>(m.x), static_cast<float>(m.y),
+                                        static_cast<std::uint32_t>(placed_millis(m.placed_at)), m.map, m.kind};
+    const std::optional<assets::ListedMark> listed = assets::name_listed_mark(party, hero, position);
+    if (!listed) continue;
+    out.push_back({m, static_cast<std::uint32_t>(listed->member)});
   }
   return out;
 }

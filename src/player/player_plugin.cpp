@@ -1,9 +1,12 @@
 #include "player/player_plugin.hpp"
 
 #include "assets/models/animated.hpp"
+#include "canvas/canvas.hpp"
 #include "chat/chat_log.hpp"
 #include "engine/core/app.hpp"
 #include "engine/core/state.hpp"
+#include "engine/window/window.hpp"
+#include "menu/menu_options.hpp"
 #include "net/server.hpp"
 #include "player/click.hpp"
 #include "player/hero_gestures.hpp"
@@ -14,21 +17,67 @@
 #include "player/walking.hpp"
 #include "player_core/hero_control.hpp"
 #include "screen/screen.hpp"
+#include "ui/panes.hpp"
+#include "ui/social.hpp"
 #include "windows_core/open.hpp"
 #include "windows_core/pointer_over_ui.hpp"
 
+#include <algorithm>
+#include <string_view>
 #include <vector>
 
 namespace orv::player {
 namespace {
 
+// The windows open now: every pane, and the game windows beside them (the side window of a talk,
+// a trade or a store, the inventory, the Expanded Inventory, the character window).
+std::vector<std::string_view> open_windows(const engine::World& world) {
+  std::vector<std::string_view> names;
+  if (const auto* panes = world.get_resource<ui::Panes>())
+    for (const ui::PaneEntry& e : panes->entries) names.push_back(e.name);
+  if (const auto* open = world.get_resource<windows::Open>()) {
+    if (open->side) names.push_back(ui::intern_name(open->side->name));
+    if (open->inventory_open) names.push_back("inventory");
+    if (open->expanded_open) names.push_back("expanded inventory");
+    if (open->character_open) names.push_back("character");
+  }
+  return names;
+}
+
+// A window is open now that was not open in the last frame.
+bool window_opened(engine::World& world) {
+  std::vector<std::string_view>& before = world.local<std::vector<std::string_view>>();
+  std::vector<std::string_view> now = open_windows(world);
+  const bool opened = std::ranges::any_of(now, [&](std::string_view n) { return std::ranges::find(before, n) == before.end(); });
+  before = std::move(now);
+  return opened;
+}
+
+// The interface's hold on the hero: the window's focus, a field or the chat line holding the
+// keyboard, the system menu.
+void mirror_interface(engine::World& world, HeroControl& c) {
+  for (auto [e, window] : world.query<const engine::Window>(engine::With<engine::PrimaryWindow>{})) c.window_focus = window.focused;
+  const auto* typing = world.get_resource<canvas::Typing>();
+  c.typing = typing != nullptr && (typing->chat_typing || typing->in_field);
+  const auto* menu = world.get_resource<menu::MenuOptions>();
+  c.menu_open = menu != nullptr && menu->menu_open;
+}
+
 }  // namespace
 
 // The rest of the client (the freeze watch, the founder's pet) reads the hero's walk through
 // HeroControl; the counters move whenever the hero's control state does, an NPC's talk begun or
-// ended among it (a click on an NPC in reach opens the talk in its own frame, with no walk).
+// ended among it (a click on an NPC in reach opens the talk in its own frame, with no walk), and
+// whenever the interface answers: a command sent to another player (an armed command taken by a
+// click on him), a window opened.
 void mirror_hero_control(engine::World& world) {
+  auto sent = world.read<ui::Social>();
+  const bool command_sent = !sent.empty();
+  sent.clear();
+  const bool answered = window_opened(world) || command_sent;
   auto& c = world.resource_mut<HeroControl>();
+  if (answered) ++c.control_counters[1];
+  mirror_interface(world, c);
   if (const auto* over = world.get_resource<windows::PointerOverUi>()) c.pointer_over_ui = over->value;
   const auto* open = world.get_resource<windows::Open>();
   const bool talk = open != nullptr && open->talk.has_value();

@@ -4,6 +4,7 @@
 #include "shell/utf8.hpp"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <iterator>
 
@@ -20,6 +21,13 @@ struct CharRange {
 };
 
 #include "shell/unicode_tables.inc"
+
+template <std::size_t N>
+bool in_ranges(const CharRange (&ranges)[N], char32_t c) {
+  const auto* range = std::upper_bound(std::begin(ranges), std::end(ranges), c,
+                                       [](char32_t v, const CharRange& r) { return v < r.first; });
+  return range != std::begin(ranges) && c <= std::prev(range)->last;
+}
 
 }  // namespace
 
@@ -49,9 +57,12 @@ std::string unicode_lower(std::string_view utf8) {
 
 bool is_alphanumeric(char32_t c) {
   if (c < 0x80) return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-  const auto* range = std::upper_bound(std::begin(kAlnumRanges), std::end(kAlnumRanges), c,
-                                       [](char32_t v, const CharRange& r) { return v < r.first; });
-  return range != std::begin(kAlnumRanges) && c <= std::prev(range)->last;
+  return in_ranges(kAlnumRanges, c);
+}
+
+bool is_alphabetic(char32_t c) {
+  if (c < 0x80) return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+  return in_ranges(kAlphabeticRanges, c);
 }
 
 }  // namespace orv::shell

@@ -1,6 +1,6 @@
 #pragma once
-// Unicode's own tables for the texts players type: the full lower case, and whether a character
-// is a letter or a digit. From tools/unicode_tables.py.
+// Unicode's own tables for the texts players type: the full lower case, whether a character is
+// a letter or a digit, and whether it is alphabetic. From tools/unicode_tables.py.
 #include <string>
 #include <string_view>
 
@@ -13,5 +13,9 @@ char32_t lower_char(char32_t c);
 
 // Alphabetic or numeric.
 bool is_alphanumeric(char32_t c);
+
+// Unicode's Alphabetic property: letters, letter numbers and the marks that belong to letters
+// (vowel signs); no digits, punctuation, symbols or other combining marks.
+bool is_alphabetic(char32_t c);
 
 }  // namespace orv::shell

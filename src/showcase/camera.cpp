@@ -4,6 +4,7 @@
 #include "player_core/orbit_cam.hpp"
 #include "player_core/screen_geometry.hpp"
 #include "showcase/showcase.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -44,21 +45,36 @@ engine::Transform follow_placement(glm::vec3 f, float zoom, float rise, float li
   return t;
 }
 
+std::optional<engine::Entity> showcase_camera(engine::World& world) {
+  std::optional<engine::Entity> orbit;
+  std::size_t orbits = 0;
+  for (auto [e, camera] : world.query<const engine::Camera>(engine::With<player::OrbitCam>{})) {
+    orbit = e;
+    ++orbits;
+  }
+  if (orbits > 1) return std::nullopt;
+  if (orbit) return orbit;
+  // Before the world the main camera has not become the orbit camera yet.
+  return engine::first_active_camera_3d(world);
+}
+
 void follow_figure(engine::World& world) {
-  auto camera = world.single<const engine::Camera>(engine::With<player::OrbitCam>{});
+  const std::optional<engine::Entity> camera = showcase_camera(world);
   if (!camera) return;
-  const engine::Entity camera_entity = std::get<0>(*camera);
-  world.get_mut<engine::Camera>(camera_entity)->clear_color =
+  world.get_mut<engine::Camera>(*camera)->clear_color =
       engine::ClearColorConfig::custom(engine::Color::srgb_u8(11, 12, 14));
   const Showcase& s = world.resource<Showcase>();
   if (!s.figure || !world.alive(*s.figure) || world.has<player::OrbitCam>(*s.figure)) return;
   const engine::Transform* figure = world.get<engine::Transform>(*s.figure);
   if (!figure) return;
-  const engine::Transform placed = follow_placement(figure->translation, s.config.zoom, s.config.rise, s.config.lift);
-  if (engine::Transform* tf = world.get_mut<engine::Transform>(camera_entity)) {
+  // The figure stands under the map root; the camera is placed in the map's frame and turned
+  // into the engine's as the world's orbit camera is.
+  const engine::Transform placed = world::map_to_world(
+      world, follow_placement(figure->translation, s.config.zoom, s.config.rise, s.config.lift));
+  if (engine::Transform* tf = world.get_mut<engine::Transform>(*camera)) {
     *tf = placed;
   } else {
-    world.commands().entity(camera_entity).insert(placed);
+    world.commands().entity(*camera).insert(placed);
   }
 }
 

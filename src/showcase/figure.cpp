@@ -1,4 +1,5 @@
 #include "showcase/figure.hpp"
+#include "showcase/camera.hpp"
 
 #include "assets/models/model_builder.hpp"
 #include "assets/shading/model_lighting.hpp"
@@ -18,7 +19,6 @@
 #include "engine/window/window.hpp"
 #include "items/item_def.hpp"
 #include "orv/terrain/terrain.hpp"
-#include "player_core/orbit_cam.hpp"
 #include "screen/screen.hpp"
 #include "shell/switches.hpp"
 #include "showcase/log_target.hpp"
@@ -484,8 +484,8 @@ void showcase_end(engine::World& world) {
   Showcase& s = world.resource_mut<Showcase>();
   despawn(world, s.figure);
   despawn(world, s.veil);
-  if (auto camera = world.single<const engine::Camera>(engine::With<player::OrbitCam>{})) {
-    world.get_mut<engine::Camera>(std::get<0>(*camera))->clear_color = engine::ClearColorConfig::default_color();
+  if (const std::optional<engine::Entity> camera = showcase_camera(world)) {
+    world.get_mut<engine::Camera>(*camera)->clear_color = engine::ClearColorConfig::default_color();
   }
   s.active = false;
   if (auto* state = world.get_resource_mut<ShowcaseState>()) state->holding = false;

@@ -24,7 +24,7 @@ void hide_objects_under_showcase(engine::World& world) {
     }
     count += 1;
   }
-  ORV_LOG(info, "orv_client::showcase", "showcase: the map's {} objects {} the loading screen", count,
+  ORV_LOG(info, "orv_client::showcase", "world: the map's {} objects {} the loading screen", count,
           active ? "hidden for" : "back after");
 }
 

@@ -77,14 +77,18 @@ std::string install_id() {
   // A file that is there but cannot be read goes aside before a new id takes its place; when it
   // cannot be moved, it stays as it is and this run's id is not kept.
   paths::UserFileRead got = paths::read_user_file(file, 16u << 20);
-  if (got.text && !shell::is_utf8(*got.text)) {  // text in another encoding is no id of ours to replace
+  // Text in another encoding, or text that is no id, is not ours to replace: it goes aside as an
+  // unreadable file does. An empty file holds nothing to keep.
+  const auto not_ours = [&](const char* why) {
     got.text.reset();
-    got.error = "not UTF-8 text";
+    got.error = why;
     got.aside = paths::move_user_file_aside(file);
-  }
+  };
+  if (got.text && !shell::is_utf8(*got.text)) not_ours("not UTF-8 text");
   if (got.text) {
     std::string_view id = shell::trim(*got.text);
     if (id.size() == 32) return std::string(id);
+    if (!id.empty()) not_ours("not an install id");
   }
   if (got.error) {
     static std::atomic<bool> said{false};

@@ -120,10 +120,11 @@ bool main_skill_pictured(engine::World& world, const skills::SlotIcons* icons) {
 Look look_of(touch::TouchButton b, float d, const Inputs& in) {
   Look l;
   const engine::Color mode = in.players ? kPlayersRed : kParchment;
+  // Players mode shows on every face, not on the big button alone.
+  l.face_tint = in.players ? kPlayersRed : engine::colors::white;
   switch (b.kind) {
     case touch::ButtonKind::Attack:
       l.face = in.players ? "face_88_pvp" : "face_88";
-      l.face_tint = in.players ? kPlayersRed : engine::colors::white;
       if (in.main_skill) skill_glyph(l, *in.icons->entries[skills::kCurrentSkillEntry], d, in.s);
       else weapon_glyph(l, in, d);
       break;

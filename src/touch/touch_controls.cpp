@@ -901,14 +901,15 @@ void touch_controls(engine::World& world) {
     if (f.slot_held && f.slot_finger == m.id) {
       f.slot_pos = p;
       const float pulled = glm::distance(p, f.slot_start);
-      if (phase == Phase::Moved && pulled > touch::kMoveSlop) f.moved = true;
+      // A slot whose skill can aim is still tapped until the drag aims (past 14 px); others stop
+      // being a tap past 10 px.
+      if (phase == Phase::Moved && pulled > (f.slot_may_aim ? touch::kStickPull : touch::kMoveSlop)) f.moved = true;
       if (phase == Phase::Moved && pulled > touch::kStickPull && !f.slot_aimed && f.slot_may_aim) {
         f.slot_aimed = true;
         ORV_LOG(info, "orv_client::touch", "touch: slot {} aims, a drag picks the target", f.slot_index + 1);
       }
       // While dragged, the skills aim the slot's skill the way the drag points.
       if (f.slot_aimed && phase == Phase::Moved) aim_slot_skill(world, f.slot_index, p - f.slot_start, p);
-      if (f.slot_index == kSkillButton && f.moved && !f.slot_aimed && phase == Phase::Moved) f.moved = false;
       if (lifts) {
         f.slot_held = false;
         const bool aimed = std::exchange(f.slot_aimed, false);

@@ -15,6 +15,7 @@
 #include "ui/components.hpp"
 #include "ui/painter.hpp"
 #include "windows_core/dock_layout.hpp"
+#include "windows_core/grid_queries.hpp"
 #include "windows_core/trading_region.hpp"
 
 #include <algorithm>
@@ -225,7 +226,7 @@ void draw_trade_window(engine::World& world) {
   const auto* open = world.get_resource<windows::Open>();
   if (!open) return;
   const std::string_view name = windows::side_name(*open);
-  if (name != "trade" && name != "store" && name != "purchase") return;
+  if (name != "trade" && !windows::is_store_window_name(name)) return;
   const windows::DockLayout layout = windows::dock_slots(*open);
   if (layout.docked()) {
     // The two-panel layout: the window as a panel inside the region that shows its grids.

@@ -68,7 +68,11 @@ void state_record(Frame& f, std::span<const std::uint8_t> p) {
   }
   auto& panes = f.world.resource_mut<ui::Panes>();
   const bool open = panes.is_open(kDialogPane);
-  if (!(open && f.v.info == info))
+  // The remaining time runs down between refreshes: only a change of what the dialog offers is
+  // worth a line.
+  const bool same = f.v.info && f.v.info->state == info.state && f.v.info->detail == info.detail &&
+                    f.v.info->users == info.users && f.v.info->enter == info.enter;
+  if (!(open && same))
     ORV_LOG(info, kLog, "vhoskar: state info state {} detail {} enter {} users {} remain {} s", info.state, info.detail,
             info.enter, info.users, info.remain);
   f.v.info = info;

@@ -7,6 +7,7 @@
 #include "engine/os/files.hpp"
 #include "web/log_target.hpp"
 #include "paths/folders.hpp"
+#include "paths/user_files.hpp"
 #include "screen/screen.hpp"
 #include "shell/switches.hpp"
 #include "shell/text.hpp"
@@ -87,13 +88,36 @@ bool news_files_used() { return !shell::switch_present("ORV_USER") && !shell::sw
 
 std::filesystem::path news_seen_path() { return paths::user_dir() / "news-seen.txt"; }
 
+namespace {
+
+constexpr std::size_t kSeenFileCap = 4096;
+
+// The seen file as the player's other files are read: one that is there but cannot be read goes
+// aside; when it cannot be moved, it is not `writable` and stays as it is.
+paths::UserFileRead read_seen_file(const std::filesystem::path& file) {
+  paths::UserFileRead got = paths::read_user_file(file, kSeenFileCap);
+  if (got.error) {
+    if (got.aside)
+      ORV_LOG(warn, kLog, "web: {} not read ({}); kept as {}, the news count as unseen", file.filename().string(), *got.error,
+              got.aside->filename().string());
+    else
+      ORV_LOG(warn, kLog, "web: {} not read ({}) and cannot be moved aside; the news count as unseen and it is not written in this run",
+              file.filename().string(), *got.error);
+  }
+  return got;
+}
+
+}  // namespace
+
 std::uint32_t read_news_seen(const std::filesystem::path& file) {
-  auto text = read_small_file(file);
-  if (!text) return 0;
-  return parse_news_id(shell::trim(*text)).value_or(0);
+  const paths::UserFileRead got = read_seen_file(file);
+  if (!got.text) return 0;
+  return parse_news_id(shell::trim(*got.text)).value_or(0);
 }
 
 bool write_news_seen(const std::filesystem::path& file, std::uint32_t id) {
+  // What stands at the path is read first: a file that cannot be read is never written over.
+  if (!read_seen_file(file).writable()) return false;
   const auto wrote = engine::os::write_file_atomic(file.string(), std::to_string(id));
   if (!wrote) ORV_LOG(warn, kLog, "web: {} not written ({})", file.filename().string(), wrote.error);
   return wrote.ok();

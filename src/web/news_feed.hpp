@@ -51,9 +51,12 @@ std::vector<NewsItem> parse_news(std::string_view text);
 // Test runs (ORV_USER or ORV_OFFSCREEN) neither read nor write the user's files.
 bool news_files_used();
 std::filesystem::path news_seen_path();  // user_dir() / "news-seen.txt"
+// The id in the seen file, 0 when missing or damaged. One that is there but cannot be read is
+// moved aside ("news-seen.txt.unreadable"), with a log line.
 std::uint32_t read_news_seen(const std::filesystem::path& file);
-// Replaces the file in one step (a temporary file renamed over it), so a crash or a full disk
-// leaves the id seen before; false, with a log line, when it could not be written.
+// Replaces the file in one step (a temporary file renamed over it, the owner's alone), so a crash
+// or a full disk leaves the id seen before; false, with a log line, when it could not be written.
+// A file there that cannot be read is moved aside first, and never written over.
 bool write_news_seen(const std::filesystem::path& file, std::uint32_t id);
 void save_news_seen(std::uint32_t id);
 // The account the news is shared for: account.txt's first line, or ORV_NEWS_ACCOUNT in a test run.

@@ -2,6 +2,7 @@
 
 #include "i18n/text_table.hpp"
 #include "windows_core/dock_layout.hpp"
+#include "windows_core/grid_queries.hpp"
 
 #include <algorithm>
 #include <array>
@@ -46,7 +47,7 @@ PaneSpot column(float x, std::string label, WikiTarget target) {
 
 std::pair<std::string, WikiTarget> npc_side(const windows::Open& open) {
   const std::string& name = open.side->name;
-  if (name == "purchase" || name == "store")
+  if (windows::is_store_window_name(name))
     return {std::string(i18n::tr("windows.personal_store")), GuidePage{"guide-party-pk-and-commands.html#personal-store"}};
   if (name == "vault") return {std::string(i18n::tr("windows.vault")), GuidePage{"guide-getting-started.html#shops"}};
   if (name == "trade") return {std::string(i18n::tr("windows.trade")), GuidePage{"guide-party-pk-and-commands.html#trade"}};

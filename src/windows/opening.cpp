@@ -20,6 +20,7 @@
 #include "windows/panels/server_contents.hpp"
 #include "windows/panels/side_column.hpp"
 #include "windows_core/components.hpp"
+#include "windows_core/grid_queries.hpp"
 #include "windows_core/log_target.hpp"
 #include "windows_core/records.hpp"
 
@@ -144,7 +145,7 @@ void press_escape(KeyTargets& t) {
     // the newest pane closed
   } else if (open.repair_mode) {
     open.repair_mode = false;
-  } else if (side_is(open, "store") || side_is(open, "purchase")) {
+  } else if (is_store_window_name(side_name(open))) {
     ORV_LOG(info, kLog, "windows: Esc closes the personal store window");
     close_side_window(open);
   } else if (open.expanded_open) {
@@ -216,7 +217,7 @@ void close_when_walked_away(engine::World& world, Open& open, ui::Panes& panes) 
     std::optional<player::Tile> goal;
   };
   Saved& saved = world.local<Saved>();
-  const bool trading = side_is(open, "trade") || side_is(open, "store") || side_is(open, "purchase");
+  const bool trading = side_is(open, "trade") || is_store_window_name(side_name(open));
   const player::HeroControl* hero = world.get_resource<player::HeroControl>();
   if (!trading || !hero) {
     saved = {};

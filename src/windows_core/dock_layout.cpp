@@ -1,11 +1,13 @@
 #include "windows_core/dock_layout.hpp"
 
+#include "windows_core/grid_queries.hpp"
+
 #include <cmath>
 
 namespace orv::windows {
 
 std::uint8_t window_kind_of(std::string_view name) {
-  if (name == "store" || name == "purchase") return 0;
+  if (is_store_window_name(name)) return 0;
   if (name == "trade") return 1;
   if (name == "zaldrin") return 2;
   if (name == "market") return 3;

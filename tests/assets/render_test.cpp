@@ -1,6 +1,6 @@
 // The materials drawn on lavapipe: the two-pass ground shadow with the real mark and apply
-// materials (plain and cut by a texture), the map objects' alpha test, fading models blended
-// while writing depth, and the aurora curtains.
+// materials (plain and cut by a texture), the map objects' alpha test, the coverage copies' cut
+// edge under multisampling, fading models blended while writing depth, and the aurora curtains.
 #include "engine/render/render_test.hpp"
 
 #include "assets/assets_plugin.hpp"
@@ -9,6 +9,9 @@
 #include "assets/shading/aurora.hpp"
 #include "assets/shading/materials.hpp"
 #include "assets/shading/textures.hpp"
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -19,6 +22,7 @@ using orv::assets::AuroraMat;
 using orv::assets::Fade;
 using orv::assets::Shadow;
 using orv::assets::asset_context;
+using orv::assets::coverage_material;
 using orv::assets::game_sampler;
 using orv::assets::kCoverageMode;
 using orv::assets::material_variant;
@@ -124,6 +128,53 @@ TEST_F(AssetsRender, MapObjectsCutAtAQuarterAndBlendTheRest) {
   ASSERT_EQ(img.width, kSize);
   EXPECT_TRUE(near(pixel(img, 16, 32), {0, 0, 0, 255})) << "0.25 is cut";
   EXPECT_TRUE(near(pixel(img, 48, 32), {srgb_byte(0.6f), 0, 0, 255})) << "0.6 is blended";
+}
+
+// Cut-out leaves and fences: the coverage copy of an opaque textured material cuts at alpha 0.5;
+// under the world camera's 4x multisampling the pixels its cut crosses take part of their samples
+// (a smooth edge), and without multisampling the cut is hard.
+TEST_F(AssetsRender, CoverageCopiesSmoothTheirCutUnderMultisampling) {
+  const Entity camera = camera3d(Camera{.clear_color = ClearColorConfig::custom(colors::black)});
+  ground(Color{0, 0, 1, 1});
+  frame();
+  auto ctx = asset_context(world(), "test");
+  ASSERT_TRUE(ctx);
+  // Two texels, opaque then clear: drawn wide, the alpha falls from 1 to 0 across the quad's
+  // middle and crosses 0.5 at pixel column 35.2, between two pixel centres.
+  engine::ImageData texels{2, 1, ImageFormat::rgba8, {255, 255, 255, 255, 255, 255, 255, 0}};
+  engine::ImageSampler sampler = game_sampler(false);
+  sampler.address_u = sampler.address_v = ImageAddressMode::clamp_to_edge;
+  StandardMaterial leaf = unlit_material(ctx->images.add(texture_image(std::move(texels), sampler)), engine::AlphaMode::Opaque);
+  leaf.base_color = Color{1, 0, 0, 1};
+  const Handle<StandardMaterial> covered = coverage_material(*ctx, ctx->materials.add(leaf));
+  quad(0.1f, 0, 1, 1.3f, 1.0f, covered);
+
+  const auto row = [&](Msaa msaa) {
+    world().insert(camera, msaa);
+    frame();
+    const ImageData img = frame();
+    std::vector<Rgba> out;
+    for (std::uint32_t x = 0; x < kSize; ++x) out.push_back(pixel(img, x, 32));
+    return out;
+  };
+  const auto part_covered = [](const Rgba& p) { return p.r > 20 && p.r < 235 && p.b > 20 && p.b < 235; };
+  const std::vector<Rgba> hard = row(Msaa::Off);
+  ASSERT_EQ(hard.size(), kSize);
+  EXPECT_TRUE(near(hard[20], {255, 0, 0, 255})) << "the opaque side";
+  EXPECT_TRUE(near(hard[50], {0, 0, 255, 255})) << "the clear side";
+  EXPECT_TRUE(std::none_of(hard.begin(), hard.end(), part_covered)) << "one sample: a hard cut";
+  EXPECT_TRUE(near(hard[34], {255, 0, 0, 255}));
+  EXPECT_TRUE(near(hard[36], {0, 0, 255, 255}));
+
+  const std::vector<Rgba> smooth = row(Msaa::Sample4);
+  EXPECT_TRUE(near(smooth[20], {255, 0, 0, 255}));
+  EXPECT_TRUE(near(smooth[50], {0, 0, 255, 255}));
+  const auto edge = std::count_if(smooth.begin() + 30, smooth.begin() + 40, part_covered);
+  EXPECT_GE(edge, 1) << "the pixels the cut crosses are part red, part blue";
+  // (The quad's own left side, at column 14.4, is smoothed as any geometry is.)
+  EXPECT_EQ(std::count_if(smooth.begin() + 16, smooth.begin() + 30, part_covered) +
+                std::count_if(smooth.begin() + 40, smooth.end(), part_covered),
+            0) << "away from the cut the copy is opaque or clear";
 }
 
 TEST_F(AssetsRender, AFadingModelIsBlendedButStillWritesDepth) {

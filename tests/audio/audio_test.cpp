@@ -380,6 +380,25 @@ TEST(MonsterSounds, EveryKeyOfTheNameTableHasItsRow) {
   EXPECT_TRUE(orv::audio::monster_sound_set(26));
 }
 
+// The event-castle fighters sound as they look: the variant that an index draws with the other
+// model (class + 1000) is heard under that class too; three renamed NPCs take their models'.
+TEST(MonsterSounds, FightersAreHeardUnderTheClassTheyAreDrawnAs) {
+  struct Case {
+    std::uint16_t class_number, index, heard_as;
+  };
+  // Index 1: 1 x -25033 = 0x9E37 in 16 bits (top bit set); index 2: 0x3C6E (clear).
+  const Case cases[] = {{163, 1, 1163}, {173, 1, 1173}, {163, 2, 163}, {169, 2, 169}, {164, 1, 164},
+                        {721, 1, 19},   {722, 2, 23},   {723, 1, 20},  {0, 1, 0}};
+  DataFolder data;
+  AudioApp a;
+  for (const Case& c : cases) {
+    const engine::Entity e = a.monster(c.index, c.class_number, {5100.0f, 5050.0f, 0.0f});
+    EXPECT_EQ(orv::audio::sound_class(*a.world().get<orv::actors::Actor>(e)), c.heard_as)
+        << c.class_number << " at index " << c.index;
+    a.world().despawn(e);
+  }
+}
+
 TEST(MonsterSounds, DespawnedMonstersLeaveNoMemory) {
   DataFolder data;
   AudioApp a;

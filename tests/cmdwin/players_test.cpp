@@ -2,6 +2,9 @@
 // after it), its refusals and drops, the command cursor, and the menu commands with the walk up
 // for a trade.
 #include "cmdwin_rig.hpp"
+#include "freeze/freeze_plugin.hpp"
+#include "player/player_plugin.hpp"
+#include "support/log_capture.hpp"
 #include "touch_core/touch.hpp"
 #include "ui/ui_plugin.hpp"
 
@@ -72,6 +75,36 @@ TEST(ArmedCommand, ARightClickOnAPlayerBesideTheHeroSendsTheCommandAndIsTaken) {
   t.click(engine::MouseButton::Right);  // nothing armed now: the click is the hero's
   EXPECT_TRUE(t.seen().right);
   EXPECT_EQ(t.socials().size(), 1u);
+}
+
+// The freeze watch beside the command window, as the client has them: a right click that completes
+// an armed Trade has been answered (the command went out) though the hero neither moves nor acts;
+// one that finds nobody in reach did nothing and is reported.
+TEST(ArmedCommand, ATradeTakenByTheClickIsNoFreezeAClickOnNobodyIs) {
+  orv::test::LogCapture log;
+  PlayersRig t;
+  t.world().init_resource<orv::player::HeroControl>();
+  t.app.add_systems(engine::Update, orv::player::mirror_hero_control).in_set(orv::player::HeroInput{});
+  t.app.add_plugins(orv::freeze::FreezePlugin{});
+  t.frame();
+  const engine::Entity rowan = t.actor(300, "Rowan", {129, 121});
+  t.pointer(100, 100);
+  t.hover(rowan);
+  t.arm(CommandKind::Trade);
+  const std::uint64_t freezes = orv::freeze::freeze_count();
+  t.click(engine::MouseButton::Right);
+  ASSERT_EQ(t.socials().size(), 1u);
+  for (int i = 0; i < 20; ++i) t.frame();  // 2 s
+  EXPECT_EQ(orv::freeze::freeze_count(), freezes);
+  EXPECT_EQ(log.count("freeze: a right click"), 0);
+
+  t.hover(std::nullopt);
+  t.arm(CommandKind::Trade);
+  t.click(engine::MouseButton::Right);
+  for (int i = 0; i < 20; ++i) t.frame();
+  EXPECT_EQ(t.socials().size(), 1u);
+  EXPECT_EQ(orv::freeze::freeze_count(), freezes + 1) << "a click nothing answered";
+  EXPECT_EQ(log.count("freeze: a right click"), 1);
 }
 
 TEST(ArmedCommand, AClickWithNobodyInReachDisarmsWithoutANotice) {

@@ -1,5 +1,6 @@
 // Crash capture on the real program: a run killed by a forced SIGSEGV (the test-only switch)
-// leaves its run marker and the crash signature; the next start reports it to the test web front
+// leaves its run marker and the crash signature (written whole and the owner's alone, replacing a
+// link that stood in its place); the next start reports it to the test web front
 // over HTTPS with the signal named and the account scrubbed, and a clean end leaves no marker.
 // The tester logs in at the login box, so no switch names the account: the lost run's log is
 // scrubbed by what that run knew. On the way the front answers the wiki sync, a password-carrying
@@ -70,6 +71,11 @@ TEST(BugReport, ACrashLeavesItsMarkerAndTheNextStartReportsIt) {
                                             {"ORV_SETTINGS", settings.string()},
                                             {"ORV_TELEMETRY", "1"}};
 
+  // A link stands where the crash signature goes: the crash replaces it with a file of its own.
+  fs::create_directories(store);
+  std::ofstream(store / "victim.txt") << "the player keeps this";
+  fs::create_symlink("victim.txt", store / "crashsig.txt");
+
   auto crash_env = env;
   crash_env.push_back({"ORV_CRASH_FAKE", "segv@6"});
   // ORV_SAY puts the account's name into the lost run's log, as the player's own words would.
@@ -89,6 +95,9 @@ TEST(BugReport, ACrashLeavesItsMarkerAndTheNextStartReportsIt) {
   ASSERT_TRUE(status.ok());
   EXPECT_FALSE(status.value->success()) << "the run died";
   EXPECT_EQ(read_file(store / "crashsig.txt"), "11");
+  EXPECT_FALSE(fs::is_symlink(store / "crashsig.txt"));
+  EXPECT_EQ(fs::status(store / "crashsig.txt").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(read_file(store / "victim.txt"), "the player keeps this") << "the file the link named is untouched";
   const std::string marker = read_file(store / "running.txt");
   // The client's stamp is this tree's, as the test's own is.
   EXPECT_TRUE(marker.find("\nrunning\norv-client 1897, commit " + std::string(orv::shell::build_commit()) + "; linux x86_64; ") !=

@@ -3,7 +3,7 @@
 // system box, the centre lines and the balloons change the picture); a line typed in the world,
 // a stat command, a macro (defined from the chat line, saved in macro.txt, sent with Alt and its
 // digit), a whisper and the developer switch's scripted line (ORV_SAY) leave as the exact packets
-// the server records.
+// the server records; the hero does not turn after the pointer while a line is typed.
 #include "engine/os/process.hpp"
 #include "scripted_world.hpp"
 
@@ -56,9 +56,21 @@ TEST(Chat, LinesArriveAndShowAndTypedLinesLeaveAsTheirPackets) {
   ASSERT_TRUE(orv::e2e::wait_recorded(w.record, orv::e2e::chat_packet_hex(0x00, "Hero", "scripted hello"))) << w.client.log;
   EXPECT_TRUE(orv::e2e::printed(w, "dev: ORV_SAY says \"scripted hello\""));
 
-  // A line typed in the world, a stat command and a macro's definition.
-  orv::e2e::send_input(w.input, "key Enter\ntype hello world\nkey Enter\n");
+  // A line typed in the world, a stat command and a macro's definition. The standing hero turns
+  // toward the pointer's side once it has stayed there 1.6 s (C1 05 18), but not while the player
+  // types: the pointer moved to the other side while the line is written turns him only once the
+  // line is sent.
+  const auto turns = [&] { return orv::e2e::recorded_game_packets(w.record, "c10518").size(); };
+  orv::e2e::send_input(w.input, "cursor 200 180\n");
+  std::this_thread::sleep_for(2500ms);
+  const std::size_t turned = turns();
+  orv::e2e::send_input(w.input, "key Enter\ntype hello world\ncursor 440 180\n");
+  std::this_thread::sleep_for(2500ms);
+  EXPECT_EQ(turns(), turned) << "the hero turned after the pointer while the chat line held the keyboard";
+  orv::e2e::send_input(w.input, "key Enter\n");
   ASSERT_TRUE(orv::e2e::wait_recorded(w.record, orv::e2e::chat_packet_hex(0x00, "Hero", "hello world"))) << w.client.log;
+  for (int i = 0; i < 40 && turns() == turned; ++i) std::this_thread::sleep_for(100ms);
+  EXPECT_EQ(turns(), turned + 1) << "the line sent, the hero turns toward the pointer";
   orv::e2e::send_input(w.input, "key Enter\ntype /addstr 5\nkey Enter\n");
   ASSERT_TRUE(orv::e2e::wait_recorded(w.record, orv::e2e::chat_packet_hex(0x00, "Hero", "/add str 5"))) << w.client.log;
   orv::e2e::send_input(w.input, "key Enter\ntype /3 good hunting\nkey Enter\n");

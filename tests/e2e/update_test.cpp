@@ -72,6 +72,14 @@ int light_pixels(const engine::ImageData& image, int x0, int x1, int y0, int y1)
   return n;
 }
 
+// The share of a box's pixels that show something brighter than the dark clear colour.
+float lit_share(const engine::ImageData& image, int x0, int x1, int y0, int y1) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) n += pixel(image, x, y)[0] + pixel(image, x, y)[1] + pixel(image, x, y)[2] > 120;
+  return static_cast<float>(n) / static_cast<float>((x1 - x0) * (y1 - y0));
+}
+
 // Where a bar stands: a point its fill has reached, one it has not yet reached, and its
 // caption's band.
 struct BarSpot {
@@ -187,6 +195,7 @@ TEST(SelfUpdate, FaultsKeepTheOldReleaseThenRetryInstallsAndTheNextStartHandsOve
   ASSERT_TRUE(checking) << w.client.log;
   EXPECT_TRUE(bar_drawn(*checking, BarSpot{245, 262, 437, 80, 560, 406, 420})) << "the bar at 0.3 with the status line";
   EXPECT_GT(light_pixels(*checking, 80, 560, 12, 26), 150) << "the tip line";
+  EXPECT_GT(lit_share(*checking, 100, 540, 60, 380), 0.9f) << "under them the showcase's map, seen by the main camera";
   ASSERT_TRUE(hand_over_manifest(manifest_pipe, stranger_manifest));
   ASSERT_TRUE(orv::e2e::printed(w, "update: failed: the manifest's signature is wrong (Could not verify signature.)"));
   ASSERT_TRUE(orv::e2e::printed(w, "update: window \"Couldn't update Tarnvale\" with Retry at"));

@@ -8,11 +8,12 @@
 // refused with its log line and never reaches it, while the plain news request does. A third
 // run, with the proxy variables set, has the local front answer the password-carrying posts
 // with a 305 and a 399 naming another place: the client takes them as answers, and nothing of
-// the login reaches that place or the proxy. The last two name the game server and then the front
-// "localhost.", a name a resolver answers (pinned to a recorder): neither the account's name nor
-// a password goes there, only the plain news request. In the world, the news icon's press opens
-// the panel and, come back with newer news, leaves the open panel open; the same run reads the
-// watched platform's build from the version answer and sends the device census.
+// the login reaches that place or the proxy. A front on another computer redirects the plain
+// requests into this one: nothing is sent there. The last two name the game server and then the
+// front "localhost.", a name a resolver answers (pinned to a recorder): neither the account's name
+// nor a password goes there, only the plain news request. In the world, the news icon's press
+// opens the panel and, come back with newer news, leaves the open panel open; the same run reads
+// the watched platform's build from the version answer and sends the device census.
 #include "scripted_world.hpp"
 #include "settings/trust_switches.hpp"
 #include "test_web.hpp"
@@ -161,6 +162,38 @@ TEST(WebFront, ALoginToThisComputerGoesNeitherThroughAProxyNorWhereAnOddRedirect
   EXPECT_EQ(web->requests_with(R"("path": "/auth/status", "body": "tester\nsecret")"), 1u) << "straight to the front";
   EXPECT_GE(web->requests_with(R"("path": "/seen", "body": "tester\n0")"), 1u);
   EXPECT_EQ(elsewhere->requests(), std::vector<std::string>{}) << "nothing reached the other place";
+  std::filesystem::remove_all(w.home);
+}
+
+// A front on another computer (a name pinned to the test front, as a resolver would answer) that
+// answers the plain news and version requests with redirects into this computer gets nothing
+// sent there: not to the unspecified address, which names no computer yet lands here, nor to a
+// name that a resolver (a pin) answers with a loopback address.
+TEST(WebFront, AForeignFrontLeadsNoRequestIntoThisComputer) {
+  if (!orv::settings::trust_switches_built()) GTEST_SKIP() << "a player's build takes no web.connect_to";
+  orv::e2e::ScriptedWorld w;
+  ASSERT_TRUE(orv::e2e::make_world_home(w, "web-foreign", false));
+  std::filesystem::create_directories(w.home / "here");
+  auto here = orv::e2e::TestWeb::start(w.home / "here", {"--plain"});
+  ASSERT_TRUE(here);
+  const std::string local = std::to_string(here->port);
+  std::ofstream(w.home / "answers.json")
+      << R"({"GET /news": [302, "", {"Location": "http://0.0.0.0:)" << local << R"(/from-front-news"}],)"
+      << R"( "GET /version": [302, "", {"Location": "http://rebind.example:)" << local << R"(/from-front-version"}]})";
+  auto front = orv::e2e::TestWeb::start(w.home, {"--plain"});
+  ASSERT_TRUE(front);
+  const std::string port = std::to_string(front->port);
+  const auto settings = w.home / "settings.txt";
+  std::ofstream(settings) << "web.connect_to = front.example:" << port << ":127.0.0.1:" << port << ", rebind.example:" << local
+                          << ":127.0.0.1:" << local << "\n";
+  ASSERT_TRUE(orv::e2e::start_world_run(w, {.env = {{"ORV_FRONT", "front.example:" + port}, {"ORV_SETTINGS", settings.string()}}}));
+  for (const auto& [path, to] : {std::pair{"/news", "http://0.0.0.0:" + local + "/from-front-news"},
+                                 std::pair{"/version", "http://rebind.example:" + local + "/from-front-version"}})
+    ASSERT_TRUE(orv::e2e::printed(w, "web: " + std::string(path) + " not sent on: http://front.example:" + port +
+                                         " answered with a redirect to " + to + ", not followed (from another computer to this one)"));
+  EXPECT_TRUE(orv::e2e::stops_cleanly(w));
+  EXPECT_GE(front->requests_with(R"("path": "/news")"), 1u) << "the front itself was asked";
+  EXPECT_EQ(here->requests(), std::vector<std::string>{}) << "nothing reached this computer's listener";
   std::filesystem::remove_all(w.home);
 }
 

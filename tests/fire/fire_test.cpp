@@ -190,5 +190,44 @@ TEST_F(Fire, GlintsShareMaterialsByTextureAndQuantisedColour) {
   EXPECT_EQ(world.resource<engine::Assets<engine::StandardMaterial>>().size(), materials) << "no material per frame";
 }
 
+struct GlintMarks {
+  std::set<engine::Entity> moved, reshaded;
+};
+void note_glint_marks(engine::World& world) {
+  GlintMarks& marks = world.init_resource<GlintMarks>();
+  for (auto [e, g] : world.query<const Glint>(engine::Changed<engine::Transform>{})) marks.moved.insert(e);
+  for (auto [e, g] : world.query<const Glint>(engine::Changed<engine::MeshMaterial3d<engine::StandardMaterial>>{}))
+    marks.reshaded.insert(e);
+}
+
+// Only a glint whose look changes is marked changed: a steady one near the hero and one beyond
+// 2400 units keep their transform and material unmarked, so nothing propagates or redraws for
+// them; a spinning one is turned every frame.
+TEST_F(Fire, OnlyGlintsThatChangeAreMarkedChanged) {
+  static world::GlowSpriteDef steady, spinning;
+  steady.texture = spinning.texture = "flare01";
+  steady.mode = spinning.mode = world::GlowMode::steady;
+  steady.p1 = spinning.p1 = 1.0f;
+  steady.size_base = spinning.size_base = 1.3f;
+  steady.colour = spinning.colour = {1.0f, 1.0f, 1.0f};
+  spinning.spin = 25.0f;
+  const auto glint = [&](const world::GlowSpriteDef& look, float x) {
+    return world.spawn(engine::Mesh3d{}, engine::MeshMaterial3d<engine::StandardMaterial>{},
+                       engine::Transform::from_translation({x, 0.0f, 0.0f}), Glint{&look, 64.0f, 0.0f, 1},
+                       engine::ChildOf{root});
+  };
+  const engine::Entity near = glint(steady, 100.0f), far = glint(steady, 3000.0f), turning = glint(spinning, 200.0f);
+  frame(kTick, {animate_glints, note_glint_marks});
+  ASSERT_NE(world.get<engine::MeshMaterial3d<engine::StandardMaterial>>(far)->material,
+            engine::Handle<engine::StandardMaterial>{})
+      << "a far glint gets its first material all the same";
+  world.resource_mut<GlintMarks>() = {};
+  for (int i = 0; i < 3; ++i) frame(kTick, {animate_glints, note_glint_marks});
+  const GlintMarks& marks = world.resource<GlintMarks>();
+  EXPECT_EQ(marks.moved, std::set<engine::Entity>{turning});
+  EXPECT_TRUE(marks.reshaded.empty());
+  EXPECT_FLOAT_EQ(world.get<engine::Transform>(near)->scale.x, 1.3f * 64.0f);
+}
+
 }  // namespace
 }  // namespace orv::fire

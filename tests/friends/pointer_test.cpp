@@ -4,12 +4,15 @@
 #include "friends_rig.hpp"
 #include "inventory/inventory.hpp"
 #include "phone/phone.hpp"
+#include "support/worn_set_data.hpp"
 #include "windows_core/records.hpp"
 
 #include "engine/ui/node.hpp"
 #include "engine/ui/text.hpp"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -129,6 +132,27 @@ TEST(ShownItems, TheTooltipSaysWhetherTheSenderStillHasTheItemAndIsRebuiltOnlyOn
   for (auto [e, node, z] : t.world().query<const engine::Node, const engine::GlobalZIndex>())
     if (z.value == 57 && !t.world().get<orv::ui::Part>(e)) hidden = node.display == engine::Display::None;
   EXPECT_TRUE(hidden);
+}
+
+// A set item a letter shows is not the hero's: its set rows stay grey, however many of the set's
+// pieces the hero wears (the tables are read once per process, so the rig runs in one of its own).
+TEST(ShownItems, ASetItemsRowsStayUnlitWhateverTheHeroWears) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto unlit = [] {
+    FriendsRig t;
+    orv::inventory::Inventory inventory;
+    test_support::wear_four_pieces(inventory);
+    t.world().insert_resource(inventory);
+    t.server({letter(1, "Ann", "", "A", 1), letter_text(1, "look")});
+    t.messenger().shown_items = {1, std::vector<friends::ShownItem>{{test_support::set_piece(11), 12, true}}};
+    const auto boxes = friends::shown_item_boxes(t.seen(), t.world().resource<orv::ui::Panes>(), inventory);
+    if (boxes.empty()) return false;
+    t.pointer((boxes[0].rect.x0 + boxes[0].rect.x1) / 2, (boxes[0].rect.y0 + boxes[0].rect.y1) / 2);
+    t.frame();
+    t.frame();
+    return test_support::set_row_drawn_grey(t.world());
+  };
+  EXPECT_EXIT(std::exit(test_support::with_set_tables(unlit) ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -84,6 +84,35 @@ TEST(GuildNews, GuildsAroundUsAreAskedForFiveTimesAtMostAndKeptAcrossAMapSwitch)
   EXPECT_EQ(t.world().resource<guild::Guild>().hero_guild_id, 5);
 }
 
+// C2 E9: an 8-byte head, then one 41-byte record per allied guild: its member count, 32 bytes of
+// mark (two cells a byte, high nibble first) and a name of up to 8 bytes.
+TEST(GuildNews, TheAllianceListKeepsTheRecordsThePacketHolds) {
+  GuildRig t;
+  Bytes p{0xC2, 0, 0, 0xE9, 3, 0, 0, 0};
+  const auto record = [&](std::uint8_t members, std::uint8_t mark, const Bytes& name) {
+    p.push_back(members);
+    for (int i = 0; i < 32; ++i) p.push_back(mark);
+    Bytes field = name;
+    field.resize(8, 0);
+    p.insert(p.end(), field.begin(), field.end());
+  };
+  record(12, 0x3C, {'O', 'a', 'k', 's'});
+  record(4, 0x05, {'R', 'o', 'o', 'k', 's', 0xFF, 'X', 'Y'});  // a byte that is no text
+  p.resize(p.size() + 40, 0);  // the third record cut short: not a record
+  p[1] = static_cast<std::uint8_t>(p.size() >> 8);
+  p[2] = static_cast<std::uint8_t>(p.size());
+  t.packet(p);
+  const std::vector<guild::AllianceEntry>& allies = t.world().resource<guild::Guild>().alliance;
+  ASSERT_EQ(allies.size(), 2u);
+  EXPECT_EQ(allies[0].name, "Oaks");
+  EXPECT_EQ(allies[0].members, 12);
+  ASSERT_EQ(allies[0].mark.size(), 64u);
+  EXPECT_EQ(allies[0].mark[0], 0x3);
+  EXPECT_EQ(allies[0].mark[63], 0xC);
+  EXPECT_EQ(allies[1].name, "Rooks\uFFFDXY");
+  EXPECT_EQ(allies[1].members, 4);
+}
+
 TEST(GuildNews, KickCreationAndWarResultsShowTheirTexts) {
   struct Case {
     const char* what;

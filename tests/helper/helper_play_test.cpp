@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <algorithm>
 #include <deque>
 #include <string>
@@ -130,6 +132,33 @@ TEST(HelperStart, TheHomePresetMovesTheHomeOnATakeUpOnlyOnThisComputer) {
     ASSERT_TRUE(w.state().on) << here;
     for (float t = 1.25f; t < 3.0f; t += 0.25f) w.frame(t);
     EXPECT_EQ(w.state().home, (here ? player::Tile{140, 130} : player::Tile{128, 120})) << here;
+  }
+}
+
+// ORV_HELPER_ACTS presets the two activation skills when the server starts the helper: each
+// entry a skill alone (on the condition) or a skill and its seconds (on the timer), trimmed, a
+// leading "+" allowed, text after a second colon ignored; an entry whose skill does not read is
+// skipped.
+TEST(HelperStart, TheActsPresetSetsTheActivationSkillsOnAStart) {
+  struct Case {
+    const char* acts;
+    std::array<std::uint16_t, 3> skills;
+    std::array<bool, 3> timed, conditional;
+    std::array<std::uint16_t, 3> every;  // the defaults 10 and 5 where no seconds were given
+  };
+  for (const Case& c : {Case{" 12:10 , 41, 99", {0, 12, 41}, {false, true, false}, {false, false, true}, {0, 10, 5}},
+                        Case{"+7:x,12:30:99", {0, 7, 12}, {false, false, true}, {false, true, false}, {0, 10, 30}},
+                        Case{":30, 12 : 30, 70000, +, 9", {0, 9, 0}, {false, false, false}, {false, true, false}, {0, 10, 5}}}) {
+    orv::test::ScopedEnv env;
+    env.set("ORV_HELPER_ACTS", c.acts);
+    HelperWorld w;
+    w.world.resource_mut<net::Server>().state->host = "127.0.0.1";
+    w.started();
+    ASSERT_TRUE(w.state().on) << c.acts;
+    EXPECT_EQ(w.setup().skills, c.skills) << c.acts;
+    EXPECT_EQ(w.setup().act_delay_on, c.timed) << c.acts;
+    EXPECT_EQ(w.setup().act_cond_on, c.conditional) << c.acts;
+    EXPECT_EQ(w.setup().act_delay_secs, c.every) << c.acts;
   }
 }
 

@@ -65,7 +65,7 @@ TEST(HelperActs, DelayAndConditionPickTheSkillToTry) {
   EXPECT_EQ(orv::helper::pick_act_skill(s, 21, 2, 0), (V{17}));
   s.skills[1] = 17;
   EXPECT_EQ(orv::helper::pick_act_skill(s, 10, 0, 0), (V{17}));
-  ::setenv("ORV_HELPER_ACTS", " 12:10 , 41, 99", 1);
+  ::setenv("ORV_HELPER_ACTS", " 12:10 , 41:x, 99", 1);  // an unusable second number: on its condition
   ::setenv("ORV_HELPER_RAVEN", "7", 1);
   HSetup e;
   EXPECT_TRUE(orv::helper::apply_helper_acts_env(e));

@@ -80,6 +80,9 @@ TEST(GameTextFile, ReadFromTheDataFolder) {
 TEST(GameText, BuiltInFallbacks) {
   EXPECT_EQ(game_text(71), "Durability: [%d/%d]");
   EXPECT_EQ(game_text(72), "");
+  // Only the fallback list has built-in texts: the raven's commands, the skill rows and the
+  // level asked for come from the data alone.
+  for (const std::uint32_t n : {170u, 175u, 360u, 578u, 698u, 879u, 881u, 1123u, 1219u, 1222u}) EXPECT_EQ(game_text(n), "") << n;
   EXPECT_EQ(game_text(2176), "You can only warp riding a Pythrak, Zavu Rizer, Stormwolf or wearing the wings, cloak.");
   EXPECT_EQ(game_text(20), "Kaelith");  // the table first
   EXPECT_EQ(game_text_in({}, 20), "");

@@ -8,11 +8,19 @@
 #include "net/server_address.hpp"
 #include "net/builders.hpp"
 
+#include "engine/defaults/default_plugins.hpp"
+#include "engine/input/button_input.hpp"
 #include "engine/os/process.hpp"
+#include "engine/render/scene/camera.hpp"
+#include "engine/window/window.hpp"
+#include "login/parts.hpp"
+#include "login/scene/main_camera.hpp"
 #include "engine/ui/text.hpp"
 #include "shell/build_identity.hpp"
 
+#include <cmath>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
 
@@ -344,6 +352,88 @@ TEST_F(LoginWorld, CharacterListPagingBeyondFive) {
   server_says(character_list({"A1", "A2", "A3"}));
   EXPECT_EQ(state().selected, 2u);
   EXPECT_EQ(login::page_view(state()).first, 0u);
+}
+
+// Left clicks on the stage, through the picking system with the login's own camera: a click in a
+// character's box (126.5k above to 10k below its feet, 27.5k either side; k = height / 480)
+// picks it, a second one within 0.4 s enters, and a miss between canvas x 178 and 412 unpicks.
+TEST_F(LoginWorld, MouseClicksOnTheStagePickEnterAndUnpick) {
+  start(0.1, [](engine::App& a) {
+    a.add_plugins(engine::TransformPlugin{});
+    a.add_systems(engine::PostUpdate, engine::camera_system);
+  });
+  engine::Window window;
+  window.resolution.physical_width = 960;
+  window.resolution.physical_height = 720;  // k = 1.5; the canvas fills the window
+  const engine::Entity shown = world().spawn(window, engine::PrimaryWindow{});
+  world().insert_resource(engine::ButtonInput<engine::MouseButton>{});
+  server_says(character_list({"Ayla", "Bren", "Cato"}));
+  frames(3);
+  ASSERT_EQ(screen(), Screen::Select);
+
+  // Where each character stands in the window, as the stage's camera sees it.
+  std::map<std::size_t, glm::vec2> feet;
+  const std::optional<engine::Entity> camera = login::main_camera(world());
+  ASSERT_TRUE(camera);
+  const auto* computed = world().get<engine::ComputedCamera>(*camera);
+  const auto* view = world().get<engine::GlobalTransform>(*camera);
+  ASSERT_TRUE(computed && view);
+  for (auto [e, character, at] : world().query<const login::SelectChar, const engine::GlobalTransform>()) {
+    if (auto p = engine::world_to_viewport(*computed, *view, at.translation())) feet[character.slot] = *p;
+  }
+  ASSERT_EQ(feet.size(), 3u);
+  const float k = 1.5f;
+  // The click comes `after_secs` after the one before (each click is a frame of 0.1 s).
+  const auto click = [&](glm::vec2 at, double after_secs) {
+    wait(after_secs - 0.1);
+    world().get_mut<engine::Window>(shown)->cursor_position = at;
+    world().resource_mut<engine::ButtonInput<engine::MouseButton>>().press(engine::MouseButton::Left);
+    frame();
+    world().resource_mut<engine::ButtonInput<engine::MouseButton>>().release_all();
+    world().resource_mut<engine::ButtonInput<engine::MouseButton>>().clear();
+  };
+  struct Click {
+    glm::vec2 at;
+    double after;
+    bool picked;
+    std::size_t selected;
+    bool enters;
+    const char* line;  // the log line it adds, if any
+  };
+  const glm::vec2 ayla = feet[0], bren = feet[1], cato = feet[2];
+  const glm::vec2 outward{ayla.x < bren.x ? -1.0f : 1.0f, 0.0f};  // away from the other characters
+  const Click clicks[] = {
+      {bren + glm::vec2(0, -126) * k, 1.0, true, 1, false, "login: picked slot 1"},       // the box's top
+      {cato + glm::vec2(27, 9.9f) * k, 1.0, true, 2, false, "login: picked slot 2"},      // its lower corner
+      {ayla + glm::vec2(0, -40) * k, 1.0, true, 0, false, "login: picked slot 0"},
+      {ayla + glm::vec2(0, -40) * k, 0.5, true, 0, false, nullptr},                       // too slow to enter
+      {ayla + glm::vec2(0, -127) * k, 1.0, true, 0, false, nullptr},                      // above the box
+      {ayla + outward * 28.0f * k, 1.0, true, 0, false, nullptr},                        // beside it
+      {glm::vec2(100, 700), 1.0, true, 0, false, nullptr},                                // a miss left of the band
+      {glm::vec2(178 * k, 700), 1.0, false, 0, false, "login: picked nothing"},           // a miss in it
+      {bren + glm::vec2(0, 9.9f) * k, 1.0, true, 1, false, "login: picked slot 1"},
+      {bren + glm::vec2(0, 9.9f) * k, 0.3, true, 1, true, nullptr},                       // double click
+  };
+  // The misses hit no character's box.
+  for (const glm::vec2 miss : {ayla + glm::vec2(0, -127) * k, ayla + outward * 28.0f * k, glm::vec2(100, 700),
+                               glm::vec2(178 * k, 700)}) {
+    for (const auto& [slot, at] : feet) {
+      const glm::vec2 d = (miss - at) / k;
+      ASSERT_FALSE(d.y > -126.5f && d.y < 10.0f && std::fabs(d.x) < 27.5f) << "slot " << slot << " at " << miss.x;
+    }
+  }
+  commands();
+  for (const Click& c : clicks) {
+    const int lines = c.line ? log.count(c.line) : 0;
+    click(c.at, c.after);
+    EXPECT_EQ(state().character_picked, c.picked) << c.at.x << "," << c.at.y;
+    EXPECT_EQ(state().selected, c.selected) << c.at.x << "," << c.at.y;
+    EXPECT_EQ(state().enter_sent, c.enters) << c.at.x << "," << c.at.y;
+    if (c.line) EXPECT_EQ(log.count(c.line), lines + 1) << c.line;
+  }
+  const auto sent = commands();
+  ASSERT_EQ(sent.size(), 1u) << "one enter, from the double click";
+  EXPECT_EQ(as<net::PickCommand>(sent[0])->name, "Bren");
 }
 
 TEST_F(LoginWorld, DeleteAnswersAndGates) {

@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -128,10 +129,12 @@ class LoginWorld : public ::testing::Test {
     std::filesystem::remove_all(home);
   }
 
-  // Builds the world (after the test has set its switches and files) and runs the first frame.
-  void start(double step = 0.1) {
+  // Builds the world (after the test has set its switches and files) and runs the first frame;
+  // `more` adds the plugins a test needs beside the login's.
+  void start(double step = 0.1, const std::function<void(engine::App&)>& more = {}) {
     app = std::make_unique<engine::App>();
     app->insert_resource(engine::TimeUpdateStrategy{step});
+    if (more) more(*app);
     app->insert_resource(orv::login::Dialer{played_dial});
     app->add_plugins(orv::online::OnlinePlugin{});
     app->add_plugins(orv::login::LoginPlugin{});

@@ -9,6 +9,7 @@
 #include "engine/core/visibility.hpp"
 #include "chat/chat_log.hpp"
 #include "effects_core/buffs.hpp"
+#include "fixtures/ozt_writer.hpp"
 #include "engine/ui/text.hpp"
 #include "gm_map/gm_map.hpp"
 #include "helper_core/helper.hpp"
@@ -41,6 +42,8 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+
+#include <unistd.h>
 
 namespace {
 
@@ -266,6 +269,68 @@ struct FullMapRig : toolkit_test::Toolkit {
     return out;
   }
 };
+
+// The picture the open map makes for the current world: a world's own "mini_map.OZT" when it has
+// one, except on worlds 3 and 34, which are always drawn from their attribute grid; the marks
+// file beside it, the overlay's copy before the game data's.
+TEST(MapPicture, WorldsThreeAndThirtyFourAreAlwaysGeneratedTheOthersShowTheirFile) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::path(::testing::TempDir()) / ("orv_map_picture_" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  const auto put = [&](const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  };
+  std::vector<std::uint8_t> red(4 * 4 * 4, 0);
+  for (std::size_t i = 0; i < red.size(); i += 4) red[i] = 255, red[i + 3] = 255;
+  for (int w : {1, 3, 34}) put(root / "Data" / ("World" + std::to_string(w)) / "mini_map.OZT", fixtures::ozt_file(red, 4, 4));
+  const auto key = bmd::data_xor_key_from_settings();
+  ASSERT_TRUE(key);
+  const auto marks_file = [&](std::string name) {
+    std::vector<std::uint8_t> r(116, 0);
+    r[4] = 131, r[8] = 117;
+    std::copy(name.begin(), name.end(), r.begin() + 16);
+    bmd::xor3(r, *key, 0);
+    return r;
+  };
+  const fs::path marks = fs::path("Local") / "Eng" / "Minimap";
+  put(root / "Data" / marks / "Minimap_World1_eng.bmd", marks_file("From the game data"));
+  put(root / "Overlay" / marks / "Minimap_World1_eng.bmd", marks_file("From the overlay"));
+  put(root / "Data" / marks / "Minimap_World34_eng.bmd", marks_file("Fortress Keeper"));
+  ::setenv("ORV_DATA", (root / "Data").c_str(), 1);
+  ::setenv("ORV_OVERLAY", (root / "Overlay").c_str(), 1);
+
+  struct Case {
+    std::uint32_t world;
+    bool generated;
+    std::vector<std::string> marks;
+  };
+  const Case cases[] = {{1, false, {"From the overlay"}}, {2, true, {}}, {3, true, {}}, {34, true, {"Fortress Keeper"}}};
+  FullMapRig t;
+  t.open();
+  for (const Case& c : cases) {
+    t.world().resource_mut<world::TerrainMap>().record.folder = c.world;
+    t.frame();
+    const MiniMap& mini = t.world().resource<MiniMap>();
+    ASSERT_EQ(mini.map, static_cast<std::int32_t>(c.world));
+    EXPECT_EQ(mini.generated, c.generated) << "world " << c.world;
+    std::vector<std::string> names;
+    for (const MapMark& m : mini.file_marks) names.push_back(m.name);
+    EXPECT_EQ(names, c.marks) << "world " << c.world;
+    const engine::Image* picture = t.world().resource<engine::Assets<engine::Image>>().get(*mini.picture);
+    ASSERT_NE(picture, nullptr);
+    ASSERT_EQ(picture->width(), 2048u);
+    const std::uint8_t* middle = &picture->data.pixels[(1024u * 2048u + 1024u) * 4u];
+    const bool shows_file = middle[0] == 255 && middle[1] == 0 && middle[2] == 0 && middle[3] == 255;
+    EXPECT_EQ(shows_file, !c.generated) << "world " << c.world << ": the file's red, or the generated floor";
+  }
+  const std::uint64_t changes = t.world().resource<MiniMap>().changes;
+  t.frame();
+  EXPECT_EQ(t.world().resource<MiniMap>().changes, changes) << "made once per world";
+  ::unsetenv("ORV_DATA");
+  ::unsetenv("ORV_OVERLAY");
+  fs::remove_all(root);
+}
 
 TEST(MapMarkers, PlacedOnTheMapAndHiddenOutsideIt) {
   FullMapRig t;

@@ -65,6 +65,12 @@ TEST(MarketOpening, TheCloseButtonEndsTheTalkAndRemovesTheWindow) {
   EXPECT_FALSE(rig.seen().open);
 }
 
+// Kind 14/13 viewed, with listings 7, 8 and 9 at 100, 110 and 120 Tarn Gold (read next frame).
+void view_three_listings(MarketRig& rig) {
+  rig.m().kind = Kind{14, 13};
+  rig.raw(page_packet(14, 13, 0xFF, 0, 3, {{7, 100, 60, item_field(14, 13)}, {8, 110, 60, item_field(14, 13)}, {9, 120, 60, item_field(14, 13)}}));
+}
+
 TEST(MarketRequests, OneInFlightAndBatchesCountTheirResults) {
   MarketRig rig;
   rig.open_market();
@@ -93,8 +99,7 @@ TEST(MarketRequests, OneInFlightAndBatchesCountTheirResults) {
 TEST(MarketRequests, ASingleBuyDuringABatchAndAStrayResult) {
   MarketRig rig;
   rig.open_market();
-  rig.m().kind = Kind{14, 13};
-  rig.raw(page_packet(14, 13, 0xFF, 0, 3, {{7, 100, 60, item_field(14, 13)}, {8, 110, 60, item_field(14, 13)}, {9, 120, 60, item_field(14, 13)}}));
+  view_three_listings(rig);
   rig.frame();
   (void)rig.packets();
   rig.answer("market_buy_qty", true, 2);
@@ -186,8 +191,7 @@ TEST(MarketRequests, OneInFlightWhateverTheOrderOfClicks) {
     SCOPED_TRACE(c.name);
     MarketRig rig;
     rig.open_market();
-    rig.m().kind = Kind{14, 13};
-    rig.raw(page_packet(14, 13, 0xFF, 0, 3, {{7, 100, 60, item_field(14, 13)}, {8, 110, 60, item_field(14, 13)}, {9, 120, 60, item_field(14, 13)}}));
+    view_three_listings(rig);
     rig.m().mine = {MineRow{1, 10, 0, 1, 1, item(14, 13), 1, 0}, MineRow{2, 10, 0, 1, 1, item(14, 13), 2, 0},
                     MineRow{3, 10, 0, 1, 1, item(14, 13), 0, 0}};
     rig.frame();
@@ -271,21 +275,22 @@ TEST(MarketRequests, AWaitWithoutItsAnswerEndsAfterAFewSeconds) {
 }
 
 // Fault mended: a buy answered after its wait had ended only changed the status line, which said
-// "Try again", while the wallet and the listing stayed as before the purchase. The Clerk answers
-// in the order asked, so a late result is the answer of the request given up on, also while a
-// request sent since waits for its own: it pays and refreshes once, and the line does not ask for
-// the buy again.
+// "Try again", while the wallet and the listing stayed as before the purchase. A late result is
+// the answer of the request given up on, also while a request of another kind waits for its own:
+// it pays and refreshes once, and the line does not ask for the buy again. A buy sent since takes
+// the first buy result itself (a result names only its sub code): the one given up on takes the
+// next.
 TEST(MarketRequests, ABuyAnsweredAfterTheWaitPaysAndRefreshesOnce) {
   struct Case {
     const char* name;
     std::function<void(MarketRig&)> meanwhile;  // pressed after the wait ended
-    std::uint32_t gold_after_late;             // the wallet once the late answer came
+    std::uint32_t gold_after_first;            // the wallet once the first result came
     bool still_awaiting;                       // the request sent meanwhile waits for its own answer
   };
   const Case cases[] = {
       {"nothing sent since", [](MarketRig&) {}, 4880, false},
       {"a withdraw waits", [](MarketRig& r) { r.click({C::Withdraw, 0, 0}); }, 4880, true},
-      {"the buy asked again", [](MarketRig& r) { r.answer("market_buy", true, 8); }, 4880, true},
+      {"the buy asked again", [](MarketRig& r) { r.answer("market_buy", true, 8); }, 4890, false},
   };
   const auto refreshes = [](const std::vector<Packet>& sent) {
     return std::ranges::count_if(sent, [](const Packet& p) { return p.size() >= 4 && p[2] == 0x7C && p[3] == 0x07; });
@@ -294,8 +299,7 @@ TEST(MarketRequests, ABuyAnsweredAfterTheWaitPaysAndRefreshesOnce) {
     SCOPED_TRACE(c.name);
     MarketRig rig;
     rig.open_market();
-    rig.m().kind = Kind{14, 13};
-    rig.raw(page_packet(14, 13, 0xFF, 0, 3, {{7, 100, 60, item_field(14, 13)}, {8, 110, 60, item_field(14, 13)}, {9, 120, 60, item_field(14, 13)}}));
+    view_three_listings(rig);
     rig.m().mine = {MineRow{1, 10, 0, 1, 1, item(14, 13), 1, 0}};
     rig.frame();
     (void)rig.packets();
@@ -312,17 +316,45 @@ TEST(MarketRequests, ABuyAnsweredAfterTheWaitPaysAndRefreshesOnce) {
 
     rig.raw(result_packet(0x02, 0, "Bought."));
     rig.frame();
-    EXPECT_EQ(rig.seen().rules.gold, c.gold_after_late) << "the late answer paid";
-    EXPECT_EQ(rig.seen().rules.may_spend, c.gold_after_late);
+    EXPECT_EQ(rig.seen().rules.gold, c.gold_after_first) << "the buy it answers paid";
+    EXPECT_EQ(rig.seen().rules.may_spend, c.gold_after_first);
     EXPECT_EQ(refreshes(rig.packets()), 1) << "the listing and the overview asked for again";
-    EXPECT_EQ(rig.seen().status, std::optional<std::string>("Bought."));
-    EXPECT_TRUE(rig.seen().status_ok);
     EXPECT_EQ(rig.seen().awaiting, c.still_awaiting);
-    // The same answer once more answers the request sent since, or nothing: never the late one again.
+    // The same answer once more: the late one's when the buy sent since took the first, else
+    // nothing: never a buy paid twice.
     rig.raw(result_packet(0x02, 0, "Bought."));
     rig.frame();
-    const bool second_buy = std::string_view(c.name) == "the buy asked again";
-    EXPECT_EQ(rig.seen().rules.gold, second_buy ? 4880u - 110u : 4880u);
+    EXPECT_EQ(rig.seen().rules.gold, 4880u - (std::string_view(c.name) == "the buy asked again" ? 110u : 0u));
+    EXPECT_EQ(rig.seen().status, std::optional<std::string>("Bought."));
+    EXPECT_TRUE(rig.seen().status_ok);
+  }
+}
+
+// Fault mended: a buy whose answer never came made every later buy read the answer of the one
+// before (paying its price), then wait in vain and be given up in its turn, until the market
+// reopened. Each later buy now takes its own answer.
+TEST(MarketRequests, ALostBuyAnswerLeavesTheLaterBuysTheirOwn) {
+  MarketRig rig;
+  rig.open_market();
+  view_three_listings(rig);
+  rig.frame();
+  (void)rig.packets();
+  rig.answer("market_buy", true, 9);
+  rig.frame();
+  for (int i = 0; i < 60; ++i) rig.frame();
+  ASSERT_FALSE(rig.seen().awaiting) << "the wait for the buy of #9 ended; its answer never comes";
+  std::uint32_t gold = 5000;
+  for (const auto& [id, price] : {std::pair{8u, 110u}, std::pair{7u, 100u}}) {
+    rig.answer("market_buy", true, id);
+    rig.frame();
+    ASSERT_TRUE(rig.seen().awaiting) << id;
+    rig.raw(result_packet(0x02, 0, "Bought."));
+    rig.frame();
+    gold -= price;
+    EXPECT_EQ(rig.seen().rules.gold, gold) << "#" << id << " paid its own price";
+    EXPECT_FALSE(rig.seen().awaiting) << "#" << id << " answered: nothing waits";
+    for (int i = 0; i < 60; ++i) rig.frame();
+    EXPECT_EQ(rig.seen().status, std::optional<std::string>("Bought.")) << "#" << id << ": no wait ended since";
   }
 }
 

@@ -5,12 +5,15 @@
 #include "market/pictures.hpp"
 #include "market/window.hpp"
 #include "market_rig.hpp"
+#include "support/worn_set_data.hpp"
+#include "windows_core/records.hpp"
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace market_test {
 namespace {
@@ -121,6 +124,28 @@ TEST(MarketWindow, HoverGeometryAndPictures) {
   ASSERT_TRUE(s.item);
   EXPECT_EQ(s.box.x0, 70 + 12 + 38.0f);
   EXPECT_EQ(s.box.y1, 154.0f);
+}
+
+// A set item in the market is not the hero's: its set rows stay grey, however many of the set's
+// pieces the hero wears (the tables are read once per process, so the rig runs in one of its own).
+TEST(MarketTooltip, ASetItemsRowsStayUnlitWhateverTheHeroWears) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto unlit = [] {
+    MarketRig rig;
+    test_support::wear_four_pieces(rig.world().resource_mut<orv::inventory::Inventory>());
+    rig.open_market();
+    rig.m().tab = Tab::Mine;
+    rig.m().mine = {MineRow{1, 10, 0, 1, 1, test_support::set_piece(11), 0, 0}};
+    rig.frame();
+    const auto& pictures = rig.world().resource<orv::windows::Pictures>().entries;
+    const auto square = std::find_if(pictures.begin(), pictures.end(), [](const auto& p) { return p.pane == "market"; });
+    if (square == pictures.end()) return false;
+    rig.pointer((square->x0 + square->x1) / 2, (square->y0 + square->y1) / 2);
+    rig.frame();
+    rig.frame();
+    return test_support::set_row_drawn_grey(rig.world());
+  };
+  EXPECT_EXIT(std::exit(test_support::with_set_tables(unlit) ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -8,11 +8,15 @@
 #include "menu_ui/bar_menu.hpp"
 #include "menu_ui/menu_click.hpp"
 #include "menu_world.hpp"
+#include "support/log_capture.hpp"
+#include "touch_core/touch.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <regex>
+#include <string>
 #include <vector>
 
 namespace orv::menu_ui {
@@ -97,6 +101,28 @@ TEST(BarMenu, ItsRowsCarryTheirClicksFiveOnAComputerSevenOnAPhone) {
     world.resource_mut<menu::MenuOptions>().bar_menu_open = false;
     EXPECT_TRUE(bar_rows(world).clicks.empty()) << "closed again: its nodes go";
   }
+}
+
+// On a short touch screen the open menu's drawing says how far it grew, the factor with two
+// decimals (800 x 400 at scale 1: the canvas at 0.833, a factor of 2.4).
+TEST(BarMenu, ItsGrowthIsLoggedWithTwoDecimals) {
+  orv::test::LogCapture log;
+  engine::World world;
+  menu_ui_test::insert_options(world);
+  engine::Window w;
+  w.resolution.physical_width = 800;
+  w.resolution.physical_height = 400;
+  world.spawn(std::move(w), engine::PrimaryWindow{});
+  world.resource_mut<menu::MenuOptions>().bar_menu_open = true;
+  touch::set_touch_active(true);
+  world.run_system(draw_bar_menu);
+  touch::set_touch_active(false);
+  std::vector<std::string> grown;
+  for (const std::string& line : log.lines)
+    if (line.find("menu: the bar's menu grown") == 0) grown.push_back(line);
+  ASSERT_EQ(grown.size(), 1u);
+  EXPECT_TRUE(std::regex_match(grown[0], std::regex(R"(menu: the bar's menu grown \d+\.\d\d x over the right thumb's buttons)")))
+      << grown[0];
 }
 
 // Each frame the drawing leaves the enlargements for the pointer test: on a computer none; the

@@ -33,6 +33,9 @@ TEST(DownloadChoice, TheAnswerSetsTheSoundsAndNotesIt) {
   answer_download(world, false, dir / "download.txt");
   EXPECT_EQ(world.resource<audio::Volumes>(), (audio::Volumes{70, 0, 0, 0}));
   EXPECT_EQ(text_of(dir / "download.txt"), "none\n");
+  EXPECT_EQ(std::filesystem::status(dir / "download.txt").permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+      << "the player's file is the owner's alone";
   answer_download(world, true, dir / "missing" / "download.txt");
   EXPECT_EQ(world.resource<audio::Volumes>().music, 50) << "a note that cannot be written changes nothing else";
   std::filesystem::remove_all(dir);

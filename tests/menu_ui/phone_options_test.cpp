@@ -2,6 +2,8 @@
 // its switches and choice buttons as drawn.
 #include "canvas/canvas.hpp"
 #include "engine/ui/node.hpp"
+#include "i18n/text_table.hpp"
+#include "menu_ui/menu_click.hpp"
 #include "menu_ui/phone_options.hpp"
 #include "menu_world.hpp"
 
@@ -47,7 +49,18 @@ TEST(PhoneOptions, TheTabsRows) {
   EXPECT_EQ(phone_option_rows(v).size(), 7u);
   v.tab = 1;
   v.tablet = true;
-  EXPECT_EQ(phone_option_rows(v).size(), 6u) << "a tablet chooses its pad layout";
+  v.pad_layout = 1;
+  const auto tablet = phone_option_rows(v);
+  EXPECT_EQ(tablet.size(), 6u) << "a tablet chooses its pad layout";
+  const char* const pads[] = {"menu.pad_tablet", "menu.pad_phone", "menu.pad_desktop"};
+  ASSERT_EQ(tablet[0].choices.size(), 3u);
+  for (std::uint8_t code = 0; code < 3; ++code) {
+    const PhoneChoice& c = tablet[0].choices[code];
+    EXPECT_EQ(c.text, i18n::tr(pads[code])) << int(code);
+    EXPECT_EQ(c.click, click::kPadLayout) << int(code);
+    EXPECT_EQ(c.payload, code);
+    EXPECT_EQ(c.selected, code == 1) << int(code);
+  }
   v.tablet = false;
   const auto display = phone_option_rows(v);
   ASSERT_EQ(display.size(), 5u);

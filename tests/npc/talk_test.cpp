@@ -162,6 +162,8 @@ TEST(NpcTalk, TheZaldrinGoblinTurnsLowLevelsAway) {
   orv::chat::ChatLog chat;
   EXPECT_TRUE(orv::npc::zaldrin_goblin_gate(true, 238, 9, &chat));
   ASSERT_EQ(chat.notice_ring.size(), 1u);
+  EXPECT_EQ(chat.notice_ring.back().text, "Come back at level 10.");
+  EXPECT_EQ(chat.notice_ring.back().colour, engine::Color::srgb_u8(100, 150, 255)) << "an sRGB colour, as given in 0..255";
   EXPECT_FALSE(orv::npc::zaldrin_goblin_gate(true, 238, 10, &chat));
   EXPECT_FALSE(orv::npc::zaldrin_goblin_gate(true, 237, 1, &chat));
   EXPECT_FALSE(orv::npc::zaldrin_goblin_gate(false, 238, 1, &chat)) << "a player of that class number";

@@ -1,5 +1,5 @@
 // The numbered game texts and the soldier's dialogue the NPC tests read, in wordings of the tests'
-// own; game text 1123 is left out so its built-in text shows.
+// own; game text 1123 is left out, as data without it would be.
 #include "item_info/game_text.hpp"
 #include "npc/npc_dialogue.hpp"
 

@@ -1,8 +1,14 @@
 // The party's systems on a headless world with its plugin: the preferences file loaded at the
 // entry, saved on a change and kept when it cannot be read; the rule presses of a solo hero, a
-// leader and a plain member; kick, leave and the P key; the test hooks; the list card's look-up.
+// leader and a plain member; kick, leave and the P key; the test hooks; the list card's look-up;
+// the life bars over the heads.
+#include "actors/actor.hpp"
 #include "canvas/canvas.hpp"
+#include "canvas/world_text.hpp"
 #include "engine/core/time.hpp"
+#include "engine/core/transform.hpp"
+#include "engine/core/visibility.hpp"
+#include "engine/render/scene/camera.hpp"
 #include "engine/ui/interaction.hpp"
 #include "engine/ui/node.hpp"
 #include "menu/menu_options.hpp"
@@ -11,17 +17,22 @@
 #include "party/party_plugin.hpp"
 #include "party/settings.hpp"
 #include "party_core/party.hpp"
+#include "player_core/hero_control.hpp"
 #include "support/log_capture.hpp"
 #include "support/recording_session.hpp"
+#include "support/top_camera.hpp"
 #include "ui/panes.hpp"
 #include "ui/social.hpp"
 #include "ui/toolkit_fixture.hpp"
 #include "web/lookup.hpp"
 #include "web/under.hpp"
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <map>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -128,6 +139,8 @@ TEST(PartyPreferences, LoadedAtTheEntryAndSavedOnAPressThatChangesThem) {
   // Solo: the press is the preference, saved whole, and the server told.
   t.press(RuleBtn{RuleBtn::Kind::PelkRule, {}});
   EXPECT_EQ(t.home.read(kFile), "pelk=picker\njoin=off\nrequests=ask\ninvites=anyone\nlevel=200\nmax=200\n");
+  EXPECT_EQ(fs::status(t.home.dir / "orv-client" / kFile).permissions(), fs::perms::owner_read | fs::perms::owner_write)
+      << "the player's file is the owner's alone";
   EXPECT_EQ(t.lines(), std::vector<std::string>{"/partyprefs pelk picker join off"}) << "no /partyrules while solo";
   // A press that changes nothing writes nothing.
   t.press(RuleBtn{RuleBtn::Kind::Window, {}});
@@ -257,6 +270,91 @@ TEST(PartyHelp, TheListCardIsTitledWithItsMember) {
   const web::Spot* spot = t.world().resource<web::Under>().find("party");
   ASSERT_TRUE(spot);
   EXPECT_EQ(spot->label, "Wren");
+}
+
+// The life bars over the heads: one per member in view, the hero's over the hero, 220 units above
+// each character (its left edge 19 units short of the projected point), a step per tenth of
+// life, pushed up above the HUD's overhead display, its tip on the pointer; hidden while the
+// member's character is not shown, and all rebuilt when the members change.
+TEST(PartyHeadBars, StandOverTheMembersHeadsWithTheirLifeAndTipAndFollowTheList) {
+  PartyRig t;
+  t.enter();
+  const test_support::TopCamera camera = test_support::spawn_top_camera(t.world(), 640, 480);
+  const auto at = [](float x) { return engine::GlobalTransform{glm::translate(glm::mat4(1.0f), glm::vec3(x, 0, 0))}; };
+  t.world().spawn(player::Player{}, at(-150));
+  actors::Actor rowan;
+  rowan.name = "Rowan";
+  rowan.kind = actors::ActorKind::Player;
+  const engine::Entity rowan_entity = t.world().spawn(rowan, at(150));
+  actors::Actor monster;
+  monster.name = "Mira";  // a monster of a member's name is not the member
+  monster.kind = actors::ActorKind::Monster;
+  t.world().spawn(monster, at(0));
+  t.members({"Hero", "Rowan", "Mira"});
+  t.world().resource_mut<party::Party>().members[0].hp_tenths = 10;
+  t.world().resource_mut<party::Party>().members[1].hp_tenths = 7;
+  t.frame();
+  t.frame();
+
+  const auto bars = [&] {
+    std::map<std::string, engine::Entity> out;
+    for (auto [e, bar] : t.world().query<const party::Bar>()) out[bar.name] = e;
+    return out;
+  };
+  const auto head = [&](float x) { return *engine::world_to_viewport(camera.computed, camera.eye, glm::vec3(x, 220, 0)); };
+  const auto node = [&](engine::Entity e) { return *t.world().get<engine::Node>(e); };
+  const auto steps_shown = [&](engine::Entity root) {
+    int n = 0;
+    for (engine::Entity c : *t.world().get<engine::Children>(root))
+      if (t.world().has<party::Seg>(c)) n += *t.world().get<engine::Visibility>(c) != engine::Visibility::Hidden;
+    return n;
+  };
+  const auto tip = [&](engine::Entity root) -> std::optional<std::string> {
+    for (engine::Entity c : *t.world().get<engine::Children>(root))
+      if (t.world().has<party::BarTip>(c) && *t.world().get<engine::Visibility>(c) != engine::Visibility::Hidden)
+        return t.world().get<engine::Text>(c)->text;
+    return std::nullopt;
+  };
+  auto shown = bars();
+  ASSERT_EQ(shown.size(), 3u);
+  for (const auto& [name, x, steps] : {std::tuple{"Hero", -150.0f, 10}, std::tuple{"Rowan", 150.0f, 7}}) {
+    const engine::Node n = node(shown[name]);
+    EXPECT_EQ(n.display, engine::Display::Flex) << name;
+    EXPECT_EQ(n.left, engine::Val::px(std::round(head(x).x - 19.0f))) << name;
+    EXPECT_EQ(n.top, engine::Val::px(std::round(head(x).y))) << name;
+    EXPECT_EQ(std::pair(n.width, n.height), std::pair(engine::Val::px(43.0f), engine::Val::px(6.0f))) << name;
+    EXPECT_EQ(steps_shown(shown[name]), steps) << name;
+    EXPECT_FALSE(tip(shown[name])) << name;
+  }
+  EXPECT_EQ(node(shown["Mira"]).display, engine::Display::None) << "no player of that name in view";
+
+  // The HUD's display over Rowan's head ends 3 units under the point: the bar ends 2 above it.
+  const glm::vec2 over = head(150);
+  t.world().init_resource<canvas::Overhead>().top_by_anchor[rowan_entity] = over.y - 3.0f;
+  // The pointer on the left half of Rowan's bar shows the tip; its last 5 units on the right do not.
+  t.pointer(over.x - 15.0f, over.y - 9.0f);
+  t.frame();
+  EXPECT_EQ(node(shown["Rowan"]).top, engine::Val::px(std::round(over.y - 11.0f)));
+  EXPECT_EQ(tip(shown["Rowan"]), std::optional<std::string>("HP : 70%"));
+  EXPECT_FALSE(tip(shown["Hero"]));
+  t.pointer(over.x + 20.0f, over.y - 9.0f);
+  t.frame();
+  EXPECT_FALSE(tip(shown["Rowan"]));
+
+  // Rowan's character dies away: his bar hides; his life drops: one step less.
+  t.world().get_mut<actors::Actor>(rowan_entity)->dying = true;
+  t.world().resource_mut<party::Party>().members[0].hp_tenths = 9;
+  t.frame();
+  EXPECT_EQ(node(shown["Rowan"]).display, engine::Display::None);
+  EXPECT_EQ(steps_shown(shown["Hero"]), 9);
+
+  // Another member in Mira's place: every bar is built anew.
+  t.members({"Hero", "Rowan", "Ann"});
+  t.frame();
+  const auto rebuilt = bars();
+  EXPECT_EQ(rebuilt.size(), 3u);
+  EXPECT_TRUE(rebuilt.contains("Ann") && !rebuilt.contains("Mira"));
+  EXPECT_FALSE(t.world().alive(shown["Hero"])) << "the hero's bar too";
 }
 
 }  // namespace

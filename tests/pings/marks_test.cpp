@@ -64,6 +64,11 @@ TEST(Marks, VisibleOnTheirMapForThePartyWithTheirSlots) {
   ASSERT_EQ(v.size(), 1u) << "a ping is gone at 4 s, a pin stays";
   EXPECT_EQ(v[0].mark.owner, "Ann");
   EXPECT_EQ(visible_marks(m, 3, 0.0f, {}, "Me").size(), 1u) << "alone: only the hero's own, slot 0";
+  v = visible_marks(m, 3, 0.0f, {"Ann", "Me", "Me"}, "Me");
+  ASSERT_EQ(v.size(), 2u);
+  EXPECT_EQ(v[0].slot, 1u) << "the hero in the party takes the first slot of its name";
+  EXPECT_EQ(v[1].slot, 0u);
+  EXPECT_TRUE(visible_marks(m, 3, 0.0f, {"ann"}, "me").empty()) << "names compare byte for byte";
   EXPECT_EQ(party_colour(5).r, party_colour(0).r);
 }
 

@@ -1,6 +1,9 @@
+#include "canvas/canvas.hpp"
 #include "dev_core/dev_map.hpp"
 #include "effects_core/buffs.hpp"
 #include "hero_fixture.hpp"
+#include "menu/menu_options.hpp"
+#include "player/player_plugin.hpp"
 #include "player/stance.hpp"
 #include "player_core/gestures.hpp"
 #include "support/log_capture.hpp"
@@ -138,6 +141,44 @@ TEST(HeroIdleTurn, TurnsOnceAfterTheCursorStaysOnASideForOnePointSixSeconds) {
     app.frames(10);
   }
   EXPECT_TRUE(app.sent().empty());
+}
+
+// The hero's control state follows the interface each frame: the chat line or a text field holding
+// the keyboard and the open system menu hold the idle turn (and show in HeroControl, as the freeze
+// lines and the focus-back line read them), and so does the window's focus.
+TEST(HeroIdleTurn, TypingAndTheSystemMenuHoldTheTurnAndShowInTheControlState) {
+  struct Case {
+    const char* what;
+    bool chat_line, field, menu, focus_lost;
+  } cases[] = {{"the chat line", true, false, false, false},
+               {"a text field", false, true, false, false},
+               {"the system menu", false, false, true, false},
+               {"no focus", false, false, false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HeroApp app(0.1);
+    app.world().init_resource<HeroControl>();
+    app.world().insert_resource(orv::canvas::Typing{c.chat_line, c.field});
+    orv::menu::MenuOptions menu;
+    menu.menu_open = c.menu;
+    app.world().insert_resource(menu);
+    app.app.add_systems(engine::Update, mirror_hero_control);
+    app.camera_over({13050.0f, 12050.0f});
+    auto* window = app.world().get_mut<engine::Window>(app.window);
+    window->cursor_position = glm::vec2(320.0f, 80.0f);
+    window->focused = !c.focus_lost;
+    app.frames(30);
+    const HeroControl& control = app.world().resource<HeroControl>();
+    EXPECT_EQ(control.typing, c.chat_line || c.field);
+    EXPECT_EQ(control.menu_open, c.menu);
+    EXPECT_EQ(control.window_focus, !c.focus_lost);
+    if (c.focus_lost) continue;  // the focus is only told; the turn is the pointer's
+    EXPECT_TRUE(app.sent().empty()) << "the hero turned after the pointer";
+    app.world().insert_resource(orv::canvas::Typing{});
+    app.world().resource_mut<orv::menu::MenuOptions>().menu_open = false;
+    app.frames(18);
+    EXPECT_EQ(app.sent(), (std::vector<orv::net::Packet>{{0xC1, 0x05, 0x18, 0x06, 0x7A}})) << "free again, it turns";
+  }
 }
 
 // In a window taller than 4:3 the canvas stands on the window's bottom, as the bottom bar places

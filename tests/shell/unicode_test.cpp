@@ -5,6 +5,7 @@
 
 namespace {
 
+using orv::shell::is_alphabetic;
 using orv::shell::is_alphanumeric;
 using orv::shell::unicode_lower;
 
@@ -20,6 +21,13 @@ TEST(Unicode, FullLowerCase) {
 TEST(Unicode, LettersAndDigits) {
   for (char32_t c : {U'a', U'Z', U'7', U'é', U'ß', U'Ж', U'日', U'٣', U'Ⅻ'}) EXPECT_TRUE(is_alphanumeric(c)) << static_cast<unsigned>(c);
   for (char32_t c : {U'_', U'-', U' ', U'.', U'/', U'!', U'\u00A0', U'\U0001F600', U'\uFFFD'}) EXPECT_FALSE(is_alphanumeric(c)) << static_cast<unsigned>(c);
+}
+
+TEST(Unicode, Alphabetic) {
+  // Letters, letter numbers and vowel signs; no digits, punctuation or other combining marks.
+  for (char32_t c : {U'a', U'é', U'Ω', U'Ж', U'日', U'Ⅻ', U'\u093F'}) EXPECT_TRUE(is_alphabetic(c)) << static_cast<unsigned>(c);
+  for (char32_t c : {U'7', U'٣', U'\u037E', U'\u2E3A', U'\u0301', U'€', U'\U0001F600', U'\uFFFD'})
+    EXPECT_FALSE(is_alphabetic(c)) << static_cast<unsigned>(c);
 }
 
 }  // namespace

@@ -18,6 +18,9 @@
 #include "engine/core/transform.hpp"
 #include "engine/render/scene/visibility.hpp"
 #include "world/components.hpp"
+#include "world/terrain/terrain_map.hpp"
+#include "player_core/orbit_cam.hpp"
+#include "engine/render/scene/camera.hpp"
 
 #include <gtest/gtest.h>
 
@@ -363,6 +366,42 @@ TEST_F(Running, ATimedShowcaseEndsFiveSecondsInEvenWithoutAMap) {
   EXPECT_EQ(log.count("showcase: done, on to the login screen"), 1);
 }
 
+// The showcase frames its figure with the game's main camera: placed in the map's frame (z up)
+// and carried through the map root's turn into the engine's (y up), as the world's orbit camera
+// is. Before the world the main camera carries no OrbitCam yet; once one does it is that one, and
+// with two nothing is placed.
+TEST_F(Running, TheMainCameraFramesTheFigureOnTheTurnedMap) {
+  start(true);
+  engine::World& w = app.world();
+  orv::world::TerrainMap map;
+  map.root = w.spawn(engine::Transform{glm::vec3(0.0f), glm::quat(0.70710677f, -0.70710677f, 0.0f, 0.0f), glm::vec3(1.0f)});
+  w.insert_resource(std::move(map));
+  const engine::Entity main = w.spawn(engine::Camera3d{}, engine::Transform{});
+  app.update();
+  app.update();
+  const Showcase& s = showcase();
+  ASSERT_TRUE(s.figure);
+  const glm::vec3 figure = w.get<engine::Transform>(*s.figure)->translation;
+  const engine::Transform in_map = follow_placement(figure, s.config.zoom, s.config.rise, s.config.lift);
+  const auto placed = [&] { return w.get<engine::Transform>(main)->translation; };
+  expect_near(placed(), {in_map.translation.x, in_map.translation.z, -in_map.translation.y});
+  EXPECT_NEAR(placed().y, 1310.0f, 0.05f) << "zoom 1300 less 150, raised by 160, above the ground";
+  EXPECT_EQ(w.get<engine::Camera>(main)->clear_color, engine::ClearColorConfig::custom(engine::Color::srgb_u8(11, 12, 14)));
+  const glm::vec3 forward = w.get<engine::Transform>(main)->forward();
+  EXPECT_LT(forward.y, -0.5f) << "looking down at the ground";
+
+  w.insert(main, orv::player::OrbitCam{});
+  w.insert(main, engine::Transform{});
+  app.update();
+  expect_near(placed(), {in_map.translation.x, in_map.translation.z, -in_map.translation.y});
+
+  const engine::Entity other = w.spawn(engine::Camera3d{}, engine::Transform{}, orv::player::OrbitCam{});
+  w.insert(main, engine::Transform{});
+  app.update();
+  EXPECT_EQ(placed(), glm::vec3(0.0f)) << "two orbit cameras: none is placed";
+  EXPECT_EQ(w.get<engine::Transform>(other)->translation, glm::vec3(0.0f));
+}
+
 TEST_F(Running, EscapeInTheFirstFrameEndsIt) {
   start(true);
   app.world().resource_mut<engine::ButtonInput<engine::KeyCode>>().press(engine::KeyCode::Escape);
@@ -393,11 +432,11 @@ TEST(MapObjects, HideWhileTheShowcasePlays) {
     ASSERT_TRUE(app.world().has<engine::RenderLayers>(e));
     EXPECT_EQ(*app.world().get<engine::RenderLayers>(e), engine::RenderLayers::layer(9));
   }
-  EXPECT_EQ(log.count("showcase: the map's 2 objects hidden for the loading screen"), 1);
+  EXPECT_EQ(log.count("world: the map's 2 objects hidden for the loading screen"), 1);
   app.world().resource_mut<Showcase>().active = false;
   app.update();
   for (engine::Entity e : {a, b}) EXPECT_FALSE(app.world().has<engine::RenderLayers>(e));
-  EXPECT_EQ(log.count("showcase: the map's 2 objects back after the loading screen"), 1);
+  EXPECT_EQ(log.count("world: the map's 2 objects back after the loading screen"), 1);
 }
 
 }  // namespace

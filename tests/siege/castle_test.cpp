@@ -130,6 +130,85 @@ TEST(SiegeAnswers, TheGuardsmansWindowOpensOnlyForAStatusAfterHisTalk) {
   EXPECT_NE(std::find(texts.begin(), texts.end(), "0:1:40"), texts.end()) << "the countdown of 100 s";
 }
 
+// The Guardsman's buttons on his open window, for the master of a guild that does not hold the
+// castle: Announce signs up from level 200 (below it a box explains); RegisterMark hands in the
+// first mark item of the bag in period 3 (and is greyed without one); the guild tab asks the
+// registered guilds in periods 1..3 and the siege's sides in 5..6; GiveUp asks first and sends
+// only when the box is accepted.
+TEST(SiegeRequests, TheGuardsmansButtonsSignUpHandInMarksGiveUpAndAskTheLists) {
+  SiegeRig t;
+  auto& guild = t.world().resource_mut<orv::guild::Guild>();
+  guild.hero_in_guild = true;
+  guild.hero_guild_id = 7;
+  guild.hero_status = 0x80;
+  guild.guilds[7] = orv::guild::GuildRecord{7, "Eagles", "Eagles", {}, std::nullopt};
+  t.talk(13);
+  t.raw(status_packet(2, 1, 100));
+  t.frame();
+  ASSERT_TRUE(t.panes().is_open(orv::siege::kGuardPane));
+  t.packets();
+  const auto tab = [&](std::uint8_t n) {
+    return t.press<Ctl>([n](const Ctl& c) { return std::holds_alternative<ctl::GuardTab>(c) && std::get<ctl::GuardTab>(c).tab == n; });
+  };
+  const auto pressed = [&]<class V>(V) { return t.press<Ctl>([](const Ctl& c) { return std::holds_alternative<V>(c); }); };
+
+  ASSERT_TRUE(tab(1));
+  t.world().resource_mut<orv::canvas::Stats>().level = 199;
+  ASSERT_TRUE(pressed(ctl::Announce{}));
+  EXPECT_TRUE(t.packets().empty()) << "below level 200";
+  ASSERT_EQ(t.asks().queue.size(), 1u);
+  EXPECT_EQ(t.asks().queue.front().text, orv::item_info::game_text(1429) + "\n" + orv::item_info::game_text(1430));
+  t.answer(1);
+  t.world().resource_mut<orv::canvas::Stats>().level = 200;
+  ASSERT_TRUE(pressed(ctl::Announce{}));
+  EXPECT_EQ(t.packets(), (Packets{{0xC1, 0x04, 0xB2, 0x01}})) << "sign up";
+
+  // Period 3, registered: the mark button needs a mark item (group 14, index 21, level 3).
+  t.siege().status->state = 3;
+  t.siege().registration = orv::siege::Registration{0, true, false};
+  t.frame();
+  EXPECT_FALSE(pressed(ctl::RegisterMark{})) << "greyed without a mark";
+  auto& bag = t.world().resource_mut<orv::inventory::Inventory>().items;
+  orv::items::Item mark;
+  mark.group = 14;
+  mark.index = 21;
+  mark.level = 2;
+  bag[15] = mark;  // a mark of another level
+  mark.level = 3;
+  bag[30] = mark;
+  bag[40] = mark;
+  t.frame();
+  ASSERT_TRUE(pressed(ctl::RegisterMark{}));
+  EXPECT_EQ(t.packets(), (Packets{{0xC1, 0x05, 0xB2, 0x04, 30 - 12}})) << "the first one, by its bag position";
+
+  // The guild tab by period.
+  const std::pair<std::uint8_t, Packets> lists[] = {
+      {1, {{0xC1, 0x03, 0xB4}}}, {2, {{0xC1, 0x03, 0xB4}}}, {3, {{0xC1, 0x03, 0xB4}}}, {4, {}},
+      {5, {{0xC1, 0x03, 0xB5}}}, {6, {{0xC1, 0x03, 0xB5}}}, {7, {}},
+  };
+  for (const auto& [period, asked] : lists) {
+    t.siege().status->state = period;
+    t.siege().guard_tab = 0;
+    t.frame();
+    ASSERT_TRUE(tab(2)) << "period " << int(period);
+    EXPECT_EQ(t.seen().guard_tab, 2);
+    EXPECT_EQ(t.packets(), asked) << "period " << int(period);
+  }
+
+  // Giving up: the box first, the request only when it is accepted.
+  t.siege().status->state = 2;
+  t.frame();
+  ASSERT_TRUE(pressed(ctl::GiveUp{}));
+  ASSERT_EQ(t.asks().queue.size(), 1u);
+  EXPECT_EQ(t.asks().queue.front().text, orv::item_info::game_text(1498));
+  EXPECT_TRUE(t.packets().empty());
+  t.answer(0);
+  EXPECT_TRUE(t.packets().empty()) << "cancelled";
+  ASSERT_TRUE(pressed(ctl::GiveUp{}));
+  t.answer(1);
+  EXPECT_EQ(t.packets(), (Packets{{0xC1, 0x05, 0xB2, 0x02, 0x01}})) << "give up";
+}
+
 TEST(SiegeAnswers, ListsTaxesAndNoticesLandInTheirOwnFields) {
   SiegeRig t;
   t.siege().gates = {Npc{277, 1}};

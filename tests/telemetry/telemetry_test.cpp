@@ -80,14 +80,26 @@ TEST_F(Store, AnUnreadableInstallIdIsKeptAside) {
 }
 
 // Bytes that are not UTF-8 text are no id, and no file to write over either: they go aside whole.
+// So does UTF-8 text that is no id (31 characters, here), beside the first.
 TEST_F(Store, AnInstallIdInAnotherEncodingIsKeptAside) {
   const std::string odd = std::string(16, '5') + "\xff" + std::string(16, 'b');
+  const std::string short_id = std::string(31, 'c') + "\n";
   std::ofstream(dir / "install.txt", std::ios::binary) << odd;
   const std::string made = install_id();
   EXPECT_EQ(made.size(), 32u);
-  std::ifstream aside(dir / "install.txt.unreadable", std::ios::binary);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), odd) << "kept whole";
+  const auto text_of = [](const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  EXPECT_EQ(text_of(dir / "install.txt.unreadable"), odd) << "kept whole";
   EXPECT_EQ(read_store_file("install.txt"), made);
+  EXPECT_EQ(install_id(), made) << "the new id is kept";
+
+  std::ofstream(dir / "install.txt", std::ios::binary | std::ios::trunc) << short_id;
+  const std::string next = install_id();
+  EXPECT_EQ(text_of(dir / "install.txt.unreadable.1"), short_id) << "kept whole";
+  EXPECT_EQ(text_of(dir / "install.txt.unreadable"), odd) << "the first one untouched";
+  EXPECT_EQ(read_store_file("install.txt"), next);
 }
 
 // The run marker, the run log and the others are replaced whole, never truncated and rewritten in

@@ -301,6 +301,34 @@ TEST(FingerAim, ASpotSkillWithNoMonsterNearGoesThreeTilesAheadOnTheGround) {
   EXPECT_EQ(t.sk().ground_point, (std::array<float, 2>{1050.0f, 1750.0f}));
 }
 
+// A slot whose skill can aim stays a tap until the finger has gone past 14 px: a drift of 11 to 14
+// px still casts at the lift; 15 px aims, and its lift casts no tap.
+TEST(FingerAim, ASlotThatCanAimIsTappedUpToFourteenPixelsOfDrift) {
+  struct Case {
+    float drift;
+    bool cast;
+  } cases[] = {{0.0f, true}, {11.0f, true}, {14.0f, true}, {15.0f, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.drift);
+    Hand t;
+    const engine::Transform root{glm::vec3(0.0f), kDown, glm::vec3(1.0f)};
+    const engine::Transform ground = engine::Transform::from_xyz(1050.0f, 2050.0f, 0.0f);
+    t.world().spawn(orv::player::Player{}, ground, engine::GlobalTransform{root.matrix() * ground.matrix()});
+    t.sk().learned = {{0, 5}};  // a skill cast at a spot: a drag aims it on the ground
+    t.sk().hot_slots[5] = 5;
+    const glm::vec2 b = t.centre(orv::touch::ButtonKind::Slot);
+    const glm::vec2 lift = b + glm::vec2(c.drift, 0.0f);
+    t.touch(TouchPhase::Started, 3, b);
+    if (c.drift > 0.0f) t.touch(TouchPhase::Moved, 3, lift);
+    t.touch(TouchPhase::Ended, 3, lift);
+    if (c.cast) {
+      EXPECT_EQ(t.sk().request, (skills::CastAim{skills::AimKind::Ground, 0, 10, 17})) << "the tap casts three tiles ahead";
+    } else {
+      EXPECT_FALSE(t.sk().request) << "an aim's lift is no tap";
+    }
+  }
+}
+
 // A slot dragged up the screen aims its skill along the ground's direction that runs up the screen.
 TEST(FingerAim, ASlotDraggedUpTheScreenAimsAlongTheGroundUpTheScreen) {
   Hand t;

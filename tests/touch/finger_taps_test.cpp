@@ -7,6 +7,7 @@
 #include "engine/input/button_input.hpp"
 #include "engine/input/events.hpp"
 #include "engine/input/input.hpp"
+#include "engine/ui/image_node.hpp"
 #include "engine/ui/interaction.hpp"
 #include "engine/ui/ui_plugin.hpp"
 #include "engine/ui/viewport.hpp"
@@ -199,6 +200,35 @@ TEST(PotionButtons, HiddenAndUntouchableUntilTheBarIsHalfAway) {
     t.tap(spots[9].centre);
     EXPECT_EQ(key_q(), c.shown);
   }
+}
+
+// A tap on Target with no lock takes players: every round button's face turns players red, not
+// the big button's alone; the next tap gives the monsters back and the faces their own colours.
+TEST(PlayersMode, ATapOnTargetTintsEveryFaceAndTheNextTapClearsThem) {
+  FingerRig t;
+  orv::touch::set_bar_slide(1.0f);  // the potion buttons stand in for the bar
+  t.frame();
+  const engine::Color players_red = engine::Color::linear_rgba(1.0f, 0.608f, 0.565f, 1.0f);
+  const auto face_tints = [&] {
+    std::vector<engine::Color> out(orv::touch::kButtons.size(), engine::colors::transparent);
+    for (auto [e, c, img] : t.world().query<const tp::PadChild, const engine::ImageNode>())
+      if (c.part == tp::PadPart::Face && c.index < out.size()) out[c.index] = img.color;
+    return out;
+  };
+  const std::vector<engine::Color> red(orv::touch::kButtons.size(), players_red);
+  const std::vector<engine::Color> white(orv::touch::kButtons.size(), engine::colors::white);
+  EXPECT_EQ(face_tints(), white);
+  const auto spots = orv::touch::button_spots(tp::button_frame(t.world()));
+  const auto target = std::ranges::find_if(spots, [](const orv::touch::ButtonSpot& s) {
+    return s.button.kind == orv::touch::ButtonKind::Target;
+  });
+  ASSERT_NE(target, spots.end());
+  t.tap(target->centre);
+  ASSERT_EQ(t.world().resource<orv::touch::Fingers>().players_mode, 1);
+  EXPECT_EQ(face_tints(), red);
+  t.tap(target->centre);
+  ASSERT_EQ(t.world().resource<orv::touch::Fingers>().players_mode, 0);
+  EXPECT_EQ(face_tints(), white);
 }
 
 // The buttons that the interface covers, even at one point of their rim, hide and take no

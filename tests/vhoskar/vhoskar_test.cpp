@@ -16,6 +16,7 @@
 #include "player_core/hero_control.hpp"
 #include "siege_war/nyrathe_fx.hpp"
 #include "siege_war/vhoskar_state.hpp"
+#include "support/log_capture.hpp"
 #include "support/recording_session.hpp"
 #include "ui/asks.hpp"
 #include "ui/components.hpp"
@@ -62,6 +63,31 @@ TEST(VhoskarPackets, StateRecordOpensTheDialogUnlessABoxOrTheTurnHoldsIt) {
   r.world().resource_mut<orv::ui::Asks>().tell("busy");
   r.raw({0xC1, 0x0C, 0xD1, 0x00, 2, 1, 0, 7, 0, 0, 0, 0});
   EXPECT_EQ(r.v().info->state, 1);
+}
+
+// The dialog refreshes every 2 s while the remaining time runs down: a record is logged only when
+// the state, detail, users or the enter offer change (or the dialog was closed meanwhile).
+TEST(VhoskarPackets, StateRecordIsLoggedOnlyWhenWhatTheDialogOffersChanges) {
+  struct Step {
+    std::uint8_t state, detail, enter, users, remain;
+    bool logged;
+  };
+  const Step steps[] = {{1, 1, 1, 7, 200, true},  {1, 1, 1, 7, 198, false}, {1, 1, 1, 7, 196, false},
+                        {1, 1, 1, 8, 194, true},  {1, 1, 0, 8, 192, true},  {1, 2, 0, 8, 190, true},
+                        {2, 2, 0, 8, 188, true},  {2, 2, 0, 8, 186, false}};
+  orv::test::LogCapture log;
+  Rig r;
+  int lines = 0;
+  for (const Step& s : steps) {
+    r.raw({0xC1, 0x0C, 0xD1, 0x00, s.state, s.detail, s.enter, s.users, s.remain, 0, 0, 0});
+    EXPECT_EQ(r.v().info->remain, s.remain) << "every record is taken";
+    lines += s.logged;
+    EXPECT_EQ(log.count("vhoskar: state info state"), lines) << "remain " << int(s.remain);
+  }
+  r.world().resource_mut<orv::ui::Panes>().close(orv::vhoskar::kDialogPane);
+  r.raw({0xC1, 0x0C, 0xD1, 0x00, 2, 2, 0, 8, 184, 0, 0, 0});
+  EXPECT_EQ(log.count("vhoskar: state info state"), lines + 1) << "the dialog opens again with its line";
+  EXPECT_TRUE(r.dialog_open());
 }
 
 TEST(VhoskarPackets, RefusalTellsItsTextStopsTheMachineAndEndsTheTalk) {

@@ -86,6 +86,32 @@ TEST(NewsSeenFile, AFailedWriteKeepsTheIdSeenBefore) {
   EXPECT_EQ(web::read_news_seen(file), 9u);
 }
 
+// A seen file that cannot be read (here: far too large for an id) is the player's all the same:
+// it goes aside whole, the news count as unseen, and the next id is written beside it, the
+// owner's alone.
+TEST(NewsSeenFile, OneThatCannotBeReadGoesAsideAndTheNextIsTheOwnersAlone) {
+  orv::test::TempDir dir;
+  const auto file = dir.path() / "news-seen.txt";
+  const std::string held = "12\n" + std::string(8000, '#');
+  std::ofstream(file, std::ios::binary) << held;
+  EXPECT_EQ(web::read_news_seen(file), 0u);
+  const auto aside = dir.path() / "news-seen.txt.unreadable";
+  ASSERT_TRUE(std::filesystem::exists(aside));
+  ASSERT_TRUE(web::write_news_seen(file, 7));
+  EXPECT_EQ(web::read_news_seen(file), 7u);
+  std::ifstream in(aside, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), held) << "kept whole";
+  EXPECT_EQ(std::filesystem::status(file).permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+  // One that turns unreadable during the run is moved aside before the next write, not replaced.
+  std::filesystem::remove(file);
+  std::filesystem::create_directory(file);
+  ASSERT_TRUE(web::write_news_seen(file, 8));
+  EXPECT_EQ(web::read_news_seen(file), 8u);
+  EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "news-seen.txt.unreadable.1"));
+}
+
 struct Feed : ::testing::Test {
   engine::World w;
   web::WebReplies replies = web::make_web_replies();

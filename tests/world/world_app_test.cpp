@@ -558,6 +558,75 @@ TEST_F(WorldMap, MapSevensCausticsStepInTheVanillaLookAndCrossfadeInTheEnhancedO
   EXPECT_EQ(log.count("world: the caustics crossfade between the twin overlays (enhanced)"), 1u);
 }
 
+// The ground's tile quads: texture coordinates of grid x, y times 64 / the texture's width on
+// every ground mesh, and in the light passes each corner's added light shared by the two layers
+// as 1 - alpha / 255 (layer 0) and alpha / 255 (layer 1).
+TEST_F(WorldMap, TileQuadsScaleByTheirTextureAndShareTheLightByLayer) {
+  // TileGrass02 (tile 1) four times as wide: one texture repeat spans four tiles.
+  std::vector<std::uint8_t> wide(256 * 256 * 4, 200);
+  const auto file = orv::fixtures::ozj_file(wide, 256, 256, false);
+  std::ofstream(data.data() / "World1" / "TileGrass02.OZJ", std::ios::binary)
+      .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+  WorldApp w;
+  w.app.update();
+  const auto& meshes = w.world().resource<engine::Assets<engine::Mesh>>();
+  const auto& images = w.world().resource<engine::Assets<engine::Image>>();
+  std::set<std::uint32_t> widths;
+  for (Entity e : w.with<Ground>()) {
+    const engine::StandardMaterial* m = w.material_of(e);
+    ASSERT_TRUE(m && m->base_color_texture);
+    const engine::Image* image = images.get(*m->base_color_texture);
+    ASSERT_NE(image, nullptr);
+    const std::uint32_t width = image->data.width;
+    widths.insert(width);
+    const float s = 64.0f / static_cast<float>(width);
+    const engine::Mesh* mesh = meshes.get(w.world().get<engine::Mesh3d>(e)->mesh);
+    ASSERT_TRUE(mesh && mesh->uv0.size() == mesh->positions.size());
+    for (std::size_t v = 0; v < mesh->positions.size(); ++v) {
+      const glm::vec3 at = mesh->positions[v];
+      if (at.z < -100000.0f) continue;  // the far triangle that keeps a layer's bounds
+      ASSERT_NEAR(mesh->uv0[v].x, at.x / 100.0f * s, 1e-4f) << width;
+      ASSERT_NEAR(mesh->uv0[v].y, at.y / 100.0f * s, 1e-4f) << width;
+    }
+  }
+  EXPECT_EQ(widths, (std::set<std::uint32_t>{64, 256}));
+
+  // A light over the alpha ramp (columns 128 to 191): both layers of each lit tile are passed.
+  const glm::vec3 hero{13500.0f, 5000.0f, 0.0f};
+  w.hero(hero);
+  w.world().resource_mut<TerrainLights>().lights = {FrameLight{hero.x, hero.y, glm::vec3(0.5f, 0.25f, 0.0f), 4.0f}};
+  w.app.update();
+  const LightPasses& passes = w.world().resource<LightPasses>();
+  const auto pass_mesh = [&](std::uint8_t texture) -> const engine::Mesh* {
+    const auto it = passes.brightening.find(texture);
+    return it == passes.brightening.end() ? nullptr : meshes.get(it->second.mesh);
+  };
+  const engine::Mesh* upper = pass_mesh(2);  // TileGround01, the alpha layer
+  ASSERT_NE(upper, nullptr);
+  std::size_t shared = 0;
+  for (std::size_t v = 0; v < upper->positions.size(); ++v) {
+    const glm::vec2 at = glm::vec2(upper->positions[v]) + glm::vec2(hero);
+    if (upper->positions[v].z < -100000.0f) continue;
+    const auto cx = static_cast<std::size_t>(std::lround(at.x / 100.0f));
+    const auto cy = static_cast<std::size_t>(std::lround(at.y / 100.0f));
+    const float a = static_cast<float>(w.map().terrain.alpha[cx + 256 * cy]) / 255.0f;
+    for (std::uint8_t base : {std::uint8_t{0}, std::uint8_t{1}}) {
+      const engine::Mesh* lower = pass_mesh(base);
+      if (!lower) continue;
+      for (std::size_t u = 0; u < lower->positions.size(); ++u) {
+        if (lower->positions[u].z < -100000.0f || glm::vec2(lower->positions[u]) != glm::vec2(upper->positions[v])) continue;
+        const glm::vec4 top = upper->colors[v], bottom = lower->colors[u];
+        const glm::vec3 sum = glm::vec3(top) + glm::vec3(bottom);
+        EXPECT_NEAR(top.r, sum.r * a, 1e-5f);
+        EXPECT_NEAR(bottom.r, sum.r * (1.0f - a), 1e-5f);
+        EXPECT_EQ(top.a, 1.0f);
+        shared += sum.r > 0.0f ? 1 : 0;
+      }
+    }
+  }
+  EXPECT_GT(shared, 20u) << "corners lit on both layers";
+}
+
 TEST_F(WorldMap, FrameLightsLightTheGroundOnceUntilTheyChange) {
   WorldApp w;
   w.app.update();

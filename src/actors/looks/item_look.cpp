@@ -32,12 +32,12 @@ constexpr ItemLook kind(std::string_view word, ItemLook look = base()) {
   return look;
 }
 constexpr ItemLook every_mesh_but(std::uint8_t mesh, ItemLook look) {
-  look.level_meshes = MeshChoice{MeshChoice::Kind::AllBut, {}, mesh};
+  look.level_meshes = MeshChoice{MeshChoice::Form::AllBut, {}, mesh};
   look.bright_meshes = look.level_meshes;
   return look;
 }
 constexpr ItemLook only_meshes(std::span<const std::uint8_t> meshes, ItemLook look) {
-  look.level_meshes = MeshChoice{MeshChoice::Kind::Only, meshes, 0};
+  look.level_meshes = MeshChoice{MeshChoice::Form::OneOf, meshes, 0};
   look.bright_meshes = look.level_meshes;
   return look;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Small rules about monsters and NPCs drawn with a character's or their own model: the classes
-// that wear player gear, the head-turn bone of a model, the look class of a monster.
+// that wear player gear, the head-turn bone of a model, the look kind of a monster.
 #include "actors/actor.hpp"
 #include "actors/looks/gear_look.hpp"
 

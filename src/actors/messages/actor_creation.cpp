@@ -16,6 +16,7 @@
 #include "engine/core/visibility.hpp"
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
+#include "monsters/look_class.hpp"
 #include "monsters/monster_gear.hpp"
 #include "monsters/monster_info.hpp"
 #include "shell/content.hpp"
@@ -216,17 +217,7 @@ void create_actor(MessageContext& ctx, const net::InView& view) {
       ORV_LOG(info, "orv_client::actors", "actors: monster {} dressed, stands in {} (safe {})", c, actor.idle.action,
               s);
     } else {
-      std::uint16_t key = c;
-      if (c == 163 || c == 165 || c == 167 || c == 169 || c == 171 || c == 173) {
-        const auto mixed = static_cast<std::uint16_t>(static_cast<std::int32_t>(index) * -25033);
-        if (mixed & 0x8000) key = static_cast<std::uint16_t>(c + 1000);
-      } else if (c == 721) {
-        key = 19;
-      } else if (c == 722) {
-        key = 23;
-      } else if (c == 723) {
-        key = 20;
-      }
+      const std::uint16_t key = monsters::look_class(actor.class_number, actor.index);
       model = build_monster_body(ctx.world, entity, key, (c == 700 || c == 701) && map == 10);
       if (!model.built && info && info->model.empty()) {
         // An NPC whose own model file is not supplied yet: the common robed body stands in, so its

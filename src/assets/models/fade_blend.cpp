@@ -17,7 +17,8 @@ using OwnMaterial = engine::MeshMaterial3d<engine::StandardMaterial>;
 using BlendedMaterial = engine::MeshMaterial3d<DepthWrittenMaterial>;
 
 bool blends_when_fading(engine::AlphaMode mode) {
-  return mode == engine::AlphaMode::Opaque || mode == engine::AlphaMode::Mask;
+  return mode == engine::AlphaMode::Opaque || mode == engine::AlphaMode::Mask ||
+         mode == engine::AlphaMode::AlphaToCoverage;
 }
 
 struct Visit {

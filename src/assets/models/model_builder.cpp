@@ -127,7 +127,9 @@ std::filesystem::path mesh_texture_path(const LookSpec& look, const std::filesys
 // The texture a material cuts or covers its alpha with, if any.
 std::optional<ImageHandle> alpha_texture(AssetContext& ctx, const StandardMaterialHandle& material) {
   const engine::StandardMaterial* m = ctx.materials.get(material);
-  if (!m || m->alpha_mode != engine::AlphaMode::Mask) return std::nullopt;
+  if (!m || (m->alpha_mode != engine::AlphaMode::Mask && m->alpha_mode != engine::AlphaMode::AlphaToCoverage)) {
+    return std::nullopt;
+  }
   return m->base_color_texture;
 }
 

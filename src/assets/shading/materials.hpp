@@ -9,7 +9,7 @@
 //                                                              textures with alpha, else opaque
 //   coverage / depth-biased / faded copies                     per source material
 //
-// Alpha to coverage is drawn as an alpha mask with a hard cut at 0.5 (kCoverageMode).
+// Alpha to coverage cuts at 0.5, its edge smoothed by the camera's multisampling (kCoverageMode).
 #include "assets/asset_context.hpp"
 #include "engine/render/scene/standard_material.hpp"
 #include "orv/models/look_spec.hpp"
@@ -21,7 +21,7 @@
 
 namespace orv::assets {
 
-inline constexpr engine::AlphaMode kCoverageMode = engine::AlphaMode::Mask;
+inline constexpr engine::AlphaMode kCoverageMode = engine::AlphaMode::AlphaToCoverage;
 inline constexpr float kCoverageCut = 0.5f;
 constexpr bool is_coverage(const engine::StandardMaterial& m) { return m.alpha_mode == kCoverageMode; }
 

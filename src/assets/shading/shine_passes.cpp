@@ -142,10 +142,10 @@ bool pass_applies(const UvMode& pass, const LookSpec& spec, std::size_t mesh, st
   const LookRule& rule = *spec.rule;
   switch (pass.kind) {
     case UvKind::Plus7:
-    case UvKind::Plus9: return eligible && chooses_mesh(rule.level_meshes, mesh);
+    case UvKind::Plus9: return eligible && covers_mesh(rule.level_meshes, mesh);
     case UvKind::Plus11:
     case UvKind::Plus13:
-    case UvKind::Ancient: return eligible && chooses_mesh(rule.bright_meshes, mesh);
+    case UvKind::Ancient: return eligible && covers_mesh(rule.bright_meshes, mesh);
     case UvKind::Excellent: {
       const bool loose_limit = loose && rule.excellent_loose_mesh.has_value();
       if (loose_limit) return *rule.excellent_loose_mesh == mesh;

@@ -81,13 +81,14 @@ LoadedHistory parse_history(std::string_view text, std::optional<std::uint64_t> 
 
 namespace {
 
-// A name beside the history that no file has yet: NAME.txt.unreadable, then -2, -3, ...
-std::optional<std::filesystem::path> free_aside_name(const std::filesystem::path& path) {
+// A name beside the history that no file has yet: NAME.txt.unreadable (or .damaged), then -2,
+// -3, ... A link there counts as taken, wherever it points.
+std::optional<std::filesystem::path> free_aside_name(const std::filesystem::path& path, std::string_view kind) {
   for (int n = 1; n <= 99; ++n) {
     std::filesystem::path aside = path;
-    aside += n == 1 ? std::string(".unreadable") : ".unreadable-" + std::to_string(n);
+    aside += "." + std::string(kind) + (n == 1 ? std::string() : "-" + std::to_string(n));
     std::error_code ec;
-    if (!std::filesystem::exists(aside, ec) && !ec) return aside;
+    if (std::filesystem::symlink_status(aside, ec).type() == std::filesystem::file_type::not_found) return aside;
   }
   return std::nullopt;
 }
@@ -100,7 +101,7 @@ bool keep_unreadable_history(const std::filesystem::path& path, std::string_view
   std::error_code ec;
   const bool oversize = std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) > kMaxFileBytes;
   if (oversize) {
-    if (const auto aside = free_aside_name(path)) {
+    if (const auto aside = free_aside_name(path, "unreadable")) {
       std::filesystem::rename(path, *aside, ec);
       if (!ec) {
         ORV_LOG(warn, kLog, "chat: history for {} not read ({}): kept as {}, a new one begins", hero, why, aside->filename().string());
@@ -131,12 +132,12 @@ void load_chat_history(engine::World& world) {
   const std::optional<std::string>& text = read.text;
   LoadedHistory h = parse_history(text.value_or(std::string()), unix_now_secs());
   if (h.damaged > 0) {
-    // The damaged file is kept beside the history, which the next save writes from what loaded.
-    std::filesystem::path copy = path;
-    copy += ".damaged";
-    const auto kept = write_private_file(copy, *text);
+    // The damaged file is kept beside the history, which the next save writes from what loaded;
+    // a copy kept by an earlier load stays as it is.
+    const std::optional<std::filesystem::path> copy = free_aside_name(path, "damaged");
+    const std::optional<std::string> failed = copy ? write_private_file(*copy, *text) : "every name for it is taken";
     ORV_LOG(warn, kLog, "chat: history for {}: {} damaged lines, read as far as they go{}", hero, h.damaged,
-            kept ? fmt::format(" (no copy kept: {})", *kept) : std::string(", the file kept as ") + copy.filename().string());
+            failed ? fmt::format(" (no copy kept: {})", *failed) : std::string(", the file kept as ") + copy->filename().string());
   }
   ChatWin win;
   win.hero_name = hero;

@@ -20,6 +20,7 @@
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
 #include "menu/menu_options.hpp"
+#include "monsters/look_class.hpp"
 #include "monsters/monster_gear.hpp"
 #include "monsters/monster_info.hpp"
 #include "player_core/hero_control.hpp"
@@ -335,7 +336,7 @@ HandSet hand_bones_of(const BuffFrame& f, engine::Entity e, const BuffModel& m) 
   HandSet out;
   const auto* actor = f.world.get<actors::Actor>(e);
   if (actor != nullptr && actor->kind != actors::ActorKind::Player) {
-    const std::uint16_t cls = effective_monster_class(actor->class_number, actor->index);
+    const std::uint16_t cls = monsters::look_class(actor->class_number, actor->index);
     if (const auto info = monsters::monster_info(cls)) {
       const monsters::HandBones hands = monsters::monster_hand_bones(info->model);
       a = hands.first, b = hands.second;

@@ -15,6 +15,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
+#include "monsters/look_class.hpp"
 #include "net/events.hpp"
 #include "orv/terrain/terrain.hpp"
 #include "player_core/hero_control.hpp"
@@ -172,7 +173,7 @@ void monster_swing(Run& run, engine::Entity caster, std::optional<engine::Entity
   if (const auto it = throttle.find(caster); it != throttle.end() && now - it->second <= kSwingGap) return;
   throttle[caster] = now;
   KindPart part = KindPart::of(FxKind::MonsterAttack);
-  part.set<std::uint16_t>(2, swing_effect_number(actor->class_number, actor->index));
+  part.set<std::uint16_t>(2, monsters::look_class(actor->class_number, actor->index));
   part.set_entity(8, target);
   queue_fx_spawn(run.ctx, part, 14, position_of(run.world, caster).value_or(glm::vec3(0.0f)), {0.0f, -1.0f, 0.0f},
                  caster, std::nullopt);
@@ -464,19 +465,6 @@ bool monster_swing_has_effect(std::uint16_t m) {
   if (std::ranges::find(kSingles, m) != std::end(kSingles)) return true;
   return (m >= 57 && m <= 59) || (m >= 69 && m <= 75) || (m >= 143 && m <= 149) || (m >= 173 && m <= 197) ||
          (m >= 260 && m <= 275) || (m >= 331 && m <= 335);
-}
-
-std::uint16_t swing_effect_number(std::uint16_t monster, std::uint32_t value) {
-  switch (monster) {
-    case 721: return 19;
-    case 722: return 23;
-    case 723: return 20;
-    case 163: case 165: case 167: case 169: case 171: case 173: {
-      const std::uint32_t mixed = (value * 40503u) & 0xFFFFu;
-      return (mixed & 0x8000u) ? static_cast<std::uint16_t>(monster + 1000) : monster;
-    }
-    default: return monster;
-  }
 }
 
 void spawn_packet_effects(engine::World& world) {

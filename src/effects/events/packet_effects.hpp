@@ -69,8 +69,5 @@ std::string vec_text(glm::vec3 v);
 
 // Monsters whose swings show an effect of their own.
 bool monster_swing_has_effect(std::uint16_t monster);
-// The number the swing effect carries: 721..723 become 19, 23, 20; castle wizards (163..173,
-// odd) take 1000 more when bit 15 of index x 40503 (mod 2^16) is set.
-std::uint16_t swing_effect_number(std::uint16_t monster, std::uint32_t value);
 
 }  // namespace orv::effects

@@ -1,6 +1,7 @@
 #include "effects/items/weapon_trail.hpp"
 
 #include "actors/actor.hpp"
+#include "monsters/look_class.hpp"
 #include "monsters/monster_gear.hpp"
 #include "monsters/monster_info.hpp"
 
@@ -15,21 +16,6 @@ HandRecord hand_of(const actors::LookSlot& slot) { return {slot.index, slot.grou
 HandRecord hand_of(const std::optional<monsters::HeldItem>& item) {
   if (!item) return {};
   return {item->index, item->group, item->level, 0, 0};
-}
-
-// The monster looked up for the model and bones: some classes show a second form (by the object
-// number), three take another class's model.
-std::uint16_t looked_up_class(std::uint16_t t, std::uint16_t object) {
-  switch (t) {
-    case 163: case 165: case 167: case 169: case 171: case 173: {
-      const auto mixed = static_cast<std::int16_t>(static_cast<std::uint16_t>(object * 40503u));  // object x -25033
-      return mixed < 0 ? static_cast<std::uint16_t>(t + 1000) : t;
-    }
-    case 721: return 19;
-    case 722: return 23;
-    case 723: return 20;
-    default: return t;
-  }
 }
 
 bool in(std::uint16_t t, std::initializer_list<std::uint16_t> list) { return std::ranges::find(list, t) != list.end(); }
@@ -56,7 +42,7 @@ std::optional<WeaponTrail> weapon_trail_for(const actors::Actor& actor, std::uin
     return weapon_trail_texture(action, {hand_of(held.first), hand_of(held.second)}, speed);
   }
   if ((action != 3 && action != 4) || frame < 3.0f) return std::nullopt;
-  const std::uint16_t u = looked_up_class(t, actor.index);
+  const std::uint16_t u = monsters::look_class(t, actor.index);
   const auto info = monsters::monster_info(u);
   if (!info) return std::nullopt;
   const monsters::HandBones hands = monsters::monster_hand_bones(info->model);

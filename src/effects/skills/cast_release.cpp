@@ -20,6 +20,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
+#include "monsters/look_class.hpp"
 #include "monsters/monster_gear.hpp"
 #include "monsters/monster_info.hpp"
 #include "orv/terrain/terrain.hpp"
@@ -65,7 +66,7 @@ bool ends_with_player_model(std::string_view path) {
 bool monster_look(const Caster& c) {
   const actors::Actor* a = c.actor;
   if (a == nullptr || !a->is_monster() || actors::look_present(a->look) || a->player_look) return false;
-  const auto info = monsters::monster_info(effective_monster_class(a->class_number, a->index));
+  const auto info = monsters::monster_info(monsters::look_class(a->class_number, a->index));
   return !(info && info->model.size() >= 10 && ends_with_player_model(info->model));
 }
 
@@ -225,7 +226,7 @@ bool give_birth(engine::World& world, FxContext& ctx, Pending& record, const Cas
   cast.target = record.target;
   cast.other_point = tile_point;
   cast.look = look_now(record, c);
-  if (monster) cast.monster = effective_monster_class(c.actor->class_number, c.actor->index);
+  if (monster) cast.monster = monsters::look_class(c.actor->class_number, c.actor->index);
   spawn_skill_effect(ctx, cast);
   if (!record.next_cast) return false;
   // The echo that waited behind this cast starts its own wait.
@@ -256,19 +257,6 @@ float release_frame(std::uint16_t skill, bool monster) {
   if (skill == 55 || skill == 61 || skill == 78) return 3.0f;
   if (skill == 65) return 5.5f;
   return 5.0f;
-}
-
-std::uint16_t effective_monster_class(std::uint16_t cls, std::uint16_t index) {
-  switch (cls) {
-    case 721: return 19;
-    case 722: return 23;
-    case 723: return 20;
-    case 163: case 165: case 167: case 169: case 171: case 173: {
-      const auto low = static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(index) * 40503u));
-      return low < 0 ? static_cast<std::uint16_t>(cls + 1000) : cls;
-    }
-    default: return cls;
-  }
 }
 
 bool check_release(Pending& record, std::uint64_t action, float frame, bool monster, bool at_last_frame, bool hero) {
@@ -332,7 +320,7 @@ void release_cast_effects(engine::World& world) {
       const glm::vec3 facing = facing_now(*c->transform);
       throw_cast_lightning(ctx.scene,
                            LightningCaster{*c->transform, c->model, {facing.x, facing.y}, monster,
-                                           c->actor ? effective_monster_class(c->actor->class_number, c->actor->index)
+                                           c->actor ? monsters::look_class(c->actor->class_number, c->actor->index)
                                                     : std::uint16_t{0}},
                            record->skill, aim);
       if (c->model->action == 154) flames_154(ctx.scene, *c);

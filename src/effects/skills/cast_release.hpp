@@ -26,10 +26,6 @@ void release_cast_effects(engine::World& world);
 bool is_cast_action(std::uint64_t action, bool monster_look, std::uint16_t skill);
 // The frame of the cast action at which the effect is born.
 float release_frame(std::uint16_t skill, bool monster_look);
-// 721..723 become 19, 23, 20; the castle wizards (163..173, odd) take 1000 more when the low 16
-// bits of index x -25033 are negative as a signed number.
-std::uint16_t effective_monster_class(std::uint16_t monster_class, std::uint16_t index);
-
 // The release check of one record against its caster's action and frame: true when released.
 // `at_last_frame` is whether the action reached its last key; `hero` whether the caster is the hero.
 bool check_release(Pending& record, std::uint64_t action, float frame, bool monster_look, bool at_last_frame, bool hero);

@@ -5,10 +5,13 @@
 #include "engine/net/this_computer.hpp"
 #include "engine/os/thread.hpp"
 
+#include <arpa/inet.h>
 #include <curl/curl.h>
+#include <netinet/in.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <mutex>
 
 namespace engine::http {
@@ -55,8 +58,21 @@ std::string_view trim(std::string_view s) {
   return s;
 }
 
+// How one exchange may meet this computer. A hop that follows a redirect from a host not named
+// as this computer may not connect to an address that lands here: judged on the address the
+// transport connected to, before anything is sent, so every spelling of an address and every
+// resolver's answer is caught in one place.
+struct Landing {
+  bool keep_off_here = false;   // refuse a connection that lands here
+  std::string port;             // the port the address names: a direct connection's
+  bool may_be_proxied = false;  // the environment may put a proxy between
+  bool here = false;            // the connection landed here
+  bool refused = false;         // it did, and nothing was sent
+};
+
 struct Transfer {
   CURL* curl;
+  Landing* landing;
   const Request* request;
   const std::stop_token* stop;
   Response* response;
@@ -96,13 +112,36 @@ bool may_use_proxy(std::string_view url, bool secret) {
   return origin && !engine::net::is_local_host(origin->host) && (!secret || origin->scheme == "https");
 }
 
-// Where a redirect could land on this computer without naming it as this computer does: a name
-// under "localhost" (libcurl connects those to a loopback address itself), and a host of this
-// computer written with the root's final dot (which many resolvers answer with a loopback
-// address).
+// The unspecified address, 0.0.0.0/8 or :: (also mapped from IPv4): no address of this
+// computer, yet a connection to it lands on this computer's listeners.
+bool is_unspecified_address(std::string_view host) {
+  if (host.size() >= 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+  const std::string text(host);
+  in_addr v4{};
+  if (inet_pton(AF_INET, text.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 0;
+  in6_addr v6{};
+  if (inet_pton(AF_INET6, text.c_str(), &v6) != 1) return false;
+  return IN6_IS_ADDR_UNSPECIFIED(&v6) || (IN6_IS_ADDR_V4MAPPED(&v6) && v6.s6_addr[12] == 0);
+}
+
+// Where a host or a connected address lands on this computer, whether or not it names this
+// computer: this computer itself, the unspecified address, a name under "localhost" (libcurl
+// connects those to a loopback address itself), and a host of this computer written with the
+// root's final dot (which many resolvers answer with a loopback address).
 bool may_land_here(std::string_view host) {
   if (host.ends_with('.')) host.remove_suffix(1);
-  return engine::net::is_local_host(host) || host.ends_with(".localhost");
+  return engine::net::is_local_host(host) || is_unspecified_address(host) || host.ends_with(".localhost");
+}
+
+// The environment names a proxy the transport may take for an address of this scheme.
+bool environment_names_proxy(std::string_view scheme) {
+  const auto named = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+  };
+  if (scheme == "https" ? named("https_proxy") || named("HTTPS_PROXY") : named("http_proxy") || named("HTTP_PROXY"))
+    return true;
+  return named("all_proxy") || named("ALL_PROXY");
 }
 
 // The pins of `list` ("HOST:PORT:TO-HOST:TO-PORT", comma-separated) for CURLOPT_CONNECT_TO.
@@ -115,6 +154,23 @@ curl_slist* connect_to_pins(std::string_view list) {
     list = comma == std::string_view::npos ? std::string_view{} : list.substr(comma + 1);
   }
   return pins;
+}
+
+// Called once the connection stands (made or reused), before the request goes on it.
+int on_connected(void* user, char* peer, char*, int peer_port, int) {
+  auto* t = static_cast<Transfer*>(user);
+  Landing& landing = *t->landing;
+  // Through a proxy the peer is the proxy, on a port of its own: where the proxy connects on, the
+  // transport cannot see, and the judge by name stands for the hop. A direct connection is on the
+  // address's own port.
+  const bool direct = !landing.may_be_proxied || std::to_string(peer_port) == landing.port;
+  landing.here = direct && peer && may_land_here(peer);
+  if (landing.here && landing.keep_off_here) {
+    landing.refused = true;
+    t->abort_reason = "from another computer to this one";
+    return CURL_PREREQFUNC_ABORT;
+  }
+  return CURL_PREREQFUNC_OK;
 }
 
 std::size_t on_header(char* data, std::size_t size, std::size_t count, void* user) {
@@ -241,7 +297,7 @@ constexpr int kMaxRedirects = 10;
 // One exchange with one address, following nothing. A redirect's head ends it, its Location
 // kept in `location`; otherwise `response` is the answer (or what arrived of it, with the error).
 void exchange(const Request& request, std::string_view url, bool post, Clock::time_point started,
-              const std::stop_token& stop, Response& response, std::optional<std::string>& location) {
+              const std::stop_token& stop, Landing& landing, Response& response, std::optional<std::string>& location) {
   response = {};
   location.reset();
   Shared* s = shared();
@@ -251,7 +307,7 @@ void exchange(const Request& request, std::string_view url, bool post, Clock::ti
     return;
   }
   const ClientSettings& settings = client_settings();
-  Transfer transfer{curl, &request, &stop, &response, request.head_timeout.value_or(settings.head_timeout),
+  Transfer transfer{curl, &landing, &request, &stop, &response, request.head_timeout.value_or(settings.head_timeout),
                     request.body_timeout.value_or(settings.body_timeout), started, {}};
   char error_buffer[CURL_ERROR_SIZE] = {};
   curl_slist* headers = nullptr;
@@ -266,7 +322,12 @@ void exchange(const Request& request, std::string_view url, bool post, Clock::ti
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
   // An empty proxy is none, whatever the environment names. A proxy's own answer to the
   // tunnel's CONNECT is no answer of the request (nor a redirect of it).
-  if (!may_use_proxy(address, request.secret)) curl_easy_setopt(curl, CURLOPT_PROXY, "");
+  const bool proxy = may_use_proxy(address, request.secret);
+  if (!proxy) curl_easy_setopt(curl, CURLOPT_PROXY, "");
+  const std::optional<UrlOrigin> origin = url_origin(address);
+  landing.port = origin ? origin->port : std::string();
+  landing.may_be_proxied = proxy && origin && environment_names_proxy(origin->scheme);
+  landing.here = landing.refused = false;
   curl_easy_setopt(curl, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -286,6 +347,8 @@ void exchange(const Request& request, std::string_view url, bool post, Clock::ti
   curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &on_tick);
   curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
   curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(curl, CURLOPT_PREREQFUNCTION, &on_connected);
+  curl_easy_setopt(curl, CURLOPT_PREREQDATA, &transfer);
 
   if (post) {
     curl_easy_setopt(curl, CURLOPT_POST, 1L);
@@ -332,19 +395,30 @@ Response perform(const Request& request, std::stop_token stop) {
   bool post = request.method == Method::post;
   Response response;
   std::optional<std::string> location;
+  Landing landing;
+  Response redirect;  // the answer whose redirect the exchange follows
+  const auto refuse = [](Response answer, const std::string& to, const std::string& why) {
+    answer.refused_redirect = to;
+    answer.error = "a redirect to " + to + ", not followed (" + why + ")";
+    return answer;
+  };
   for (int followed = 0;; ++followed) {
-    exchange(request, url, post, started, stop, response, location);
+    exchange(request, url, post, started, stop, landing, response, location);
+    if (landing.refused) return refuse(std::move(redirect), url, "from another computer to this one");
     if (!location) return response;
     const std::optional<std::string> to = resolve_address(url, *location);
     std::optional<std::string> why = to ? redirect_refusal(url, *to, request.secret) : "an address that cannot be read";
     if (!why && followed == kMaxRedirects) why = "more than " + std::to_string(kMaxRedirects) + " redirects";
-    if (why) {
-      response.refused_redirect = to.value_or(*location);
-      response.error = "a redirect to " + *response.refused_redirect + ", not followed (" + *why + ")";
-      return response;
-    }
+    if (why) return refuse(std::move(response), to.value_or(*location), *why);
+    // A request that starts here may stay here, and one that reached this computer under another
+    // name may go on at the same address; any other hop may not connect to an address that
+    // lands here, whatever its name says.
+    const std::optional<UrlOrigin> a = url_origin(url), b = url_origin(*to);
+    const bool same_address = a && b && a->scheme == b->scheme && a->host == b->host && a->port == b->port;
+    landing.keep_off_here = !(a && engine::net::is_local_host(a->host)) && !(same_address && landing.here);
     // As browsers do: a 303 is fetched with GET, and so are a 301 and a 302 after a POST.
     if (response.status == 301 || response.status == 302 || response.status == 303) post = false;
+    redirect = std::move(response);
     url = *to;
   }
 }
@@ -364,6 +438,23 @@ engine::Job<Response> start(Request request, std::string thread_name) {
   return {std::move(rx), std::move(worker)};
 }
 
+namespace {
+
+// A host outside ASCII is read as the transport dials it: through the IDN conversion of the
+// process's locale (the full-width "１２７．０．０．１" is 127.0.0.1 under UTF-8), and unreadable
+// where that conversion fails, as the transport cannot dial it either.
+#ifdef CURLU_PUNYCODE
+constexpr unsigned kHostAsDialled = CURLU_PUNYCODE;
+#else
+constexpr unsigned kHostAsDialled = 0;
+#endif
+
+bool is_ascii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+}  // namespace
+
 std::optional<UrlOrigin> url_origin(std::string_view address) {
   CURLU* url = curl_url();
   if (!url) return std::nullopt;
@@ -372,10 +463,13 @@ std::optional<UrlOrigin> url_origin(std::string_view address) {
   char *scheme = nullptr, *host = nullptr, *port = nullptr;
   if (curl_url_set(url, CURLUPART_URL, text.c_str(), 0) == CURLUE_OK &&
       curl_url_get(url, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
-      curl_url_get(url, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+      curl_url_get(url, CURLUPART_HOST, &host, kHostAsDialled) == CURLUE_OK &&
       curl_url_get(url, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK) {
-    out = UrlOrigin{scheme, host, port};
-    for (std::string* part : {&out->scheme, &out->host}) *part = ascii_lower(*part);
+    // Without the conversion, a host outside ASCII is not read at all.
+    if (is_ascii(host)) {
+      out = UrlOrigin{scheme, host, port};
+      for (std::string* part : {&out->scheme, &out->host}) *part = ascii_lower(*part);
+    }
   }
   curl_free(scheme);
   curl_free(host);

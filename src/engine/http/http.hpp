@@ -2,7 +2,8 @@
 // HTTP(S) requests over one shared client (libcurl underneath): pooled connections, TLS
 // certificates always verified, HTTP error statuses returned as ordinary responses. Redirects
 // (301, 302, 303, 307, 308) are followed here, each judged before anything goes where it leads
-// (never between this computer and another, either way); any other answer is the answer. A
+// (never between this computer and another, either way: a hop from another computer is judged
+// again on the address it connects to, before the request goes); any other answer is the answer. A
 // request to this computer never goes through a proxy, and one carrying a secret only over
 // HTTPS; otherwise the environment's proxy settings stand.
 #include "engine/os/channel.hpp"
@@ -56,13 +57,16 @@ struct Request {
   std::string ca_file;
   // Where to connect instead, as libcurl's CONNECT_TO takes it: "HOST:PORT:TO-HOST:TO-PORT",
   // comma-separated (a developer's and the tests' pin of a name to another address). Every
-  // judgement of the request still reads the address's own host.
+  // judgement by name still reads the address's own host; the judge of where a redirected hop
+  // connects sees the pinned address, as it would a resolver's answer.
   std::string connect_to;
   // Called on the requesting thread with the body bytes received so far, after each chunk.
   std::function<void(std::uint64_t received)> on_progress;
   // The request carries a secret (a password, a token, a report): it follows no redirect to
   // another scheme, host or port, and goes through a proxy only over HTTPS. No request follows
-  // one from HTTPS to HTTP, nor from this computer to another, nor from another into this one.
+  // one from HTTPS to HTTP, nor from this computer to another, nor from another into this one
+  // (by the name it takes, or by the address the hop connects to: a loopback or the unspecified
+  // address, whatever a resolver or a pin answered for its name).
   bool secret = false;
 };
 
@@ -93,8 +97,10 @@ engine::Job<Response> start(Request request, std::string thread_name = "http req
 
 // The scheme, host and port an address names, read as the transport reads it: scheme and host
 // in lower case (an IPv6 host in brackets, an IPv4 one in dotted form), the port as written or
-// the scheme's default. User info, path, query and fragment are not the host. Nothing when the
-// address cannot be read. Every judgement of where an address leads asks this.
+// the scheme's default. User info, path, query and fragment are not the host. A host outside
+// ASCII goes through the transport's IDN conversion (to its ASCII form, under the process's
+// locale). Nothing when the address cannot be read. Every judgement of where an address leads
+// asks this.
 struct UrlOrigin {
   std::string scheme, host, port;
 };

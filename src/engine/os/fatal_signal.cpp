@@ -140,12 +140,29 @@ std::size_t signal_safe_format_decimal(long long value, char (&buf)[24]) {
 }
 
 bool signal_safe_write_number_file(const char* path, long long value) {
-  int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // A name of this process's own beside the path: "<path>.tmp-<pid>", made new (never a file or
+  // a link already there), then renamed over the path, so a link at the path is replaced rather
+  // than followed and a reader never sees half a number.
+  constexpr char kSuffix[] = ".tmp-";
+  char temp[4096 + sizeof kSuffix + 24];
+  const std::size_t length = std::strlen(path);
+  if (length + sizeof kSuffix + 24 > sizeof temp) return false;
+  std::memcpy(temp, path, length);
+  std::memcpy(temp + length, kSuffix, sizeof kSuffix - 1);
+  char pid[24];
+  const std::size_t pid_length = signal_safe_format_decimal(getpid(), pid);
+  std::memcpy(temp + length + sizeof kSuffix - 1, pid, pid_length);
+  temp[length + sizeof kSuffix - 1 + pid_length] = '\0';
+  constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+  int fd = open(temp, kFlags, 0600);
+  if (fd < 0 && errno == EEXIST && unlink(temp) == 0) fd = open(temp, kFlags, 0600);  // left by a run of this pid
   if (fd < 0) return false;
   char buf[24];
-  std::size_t len = signal_safe_format_decimal(value, buf);
+  const std::size_t len = signal_safe_format_decimal(value, buf);
   bool ok = write(fd, buf, len) == static_cast<ssize_t>(len);
-  close(fd);
+  ok = close(fd) == 0 && ok;
+  ok = ok && rename(temp, path) == 0;
+  if (!ok) unlink(temp);
   return ok;
 }
 

@@ -35,7 +35,9 @@ void ensure_alt_signal_stack();
 
 // Writes the decimal form of value into buf (no terminator); returns the length (at most 20).
 std::size_t signal_safe_format_decimal(long long value, char (&buf)[24]);
-// Creates or truncates the file (mode 0644) and writes the decimal number, no newline.
+// Replaces the file whole with the decimal number, no newline: written under a new temporary
+// name beside it (mode 0600, never through a link) and renamed over it, so a link at the path
+// is replaced, not followed. False when any step failed (no temporary file is left then).
 bool signal_safe_write_number_file(const char* path, long long value);
 // Writes a NUL-terminated text to standard error.
 void signal_safe_write_stderr(const char* text);

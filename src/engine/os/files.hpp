@@ -14,10 +14,11 @@ namespace engine::os {
 // Replaces the file's content in one step: writes a temporary file in the same folder, flushes
 // it to disk, renames it over the path and flushes the folder. On any failure the old file (or
 // its absence) stays as it was and the temporary file is removed. `mode` is the new file's
-// permission bits, as given (the umask is not applied).
+// permission bits, as given (the umask is not applied): the owner's alone unless the caller
+// says otherwise, as every file of the player's is.
 Outcome<void> write_file_atomic(const std::string& path, std::span<const std::uint8_t> bytes,
-                                unsigned mode = 0644);
-Outcome<void> write_file_atomic(const std::string& path, std::string_view bytes, unsigned mode = 0644);
+                                unsigned mode = 0600);
+Outcome<void> write_file_atomic(const std::string& path, std::string_view bytes, unsigned mode = 0600);
 
 // The whole file, or an error: the system's text, or "file larger than {} bytes" beyond the cap.
 Outcome<std::vector<std::uint8_t>> read_file(const std::string& path, std::size_t max_bytes);

@@ -34,6 +34,19 @@ std::string_view bar_tip_guide_page(Figure f) {
   return f == Figure::Experience ? "guide-experience.html" : "guide-health-mana-and-ag.html";
 }
 
+// The look-up spot's label for a gauge (a menu button has no spot).
+std::string bar_tip_spot_label(Figure f) {
+  switch (f) {
+    case Figure::Life: return std::string(i18n::tr("hud.life"));
+    case Figure::Mana: return std::string(i18n::tr("hud.mana"));
+    case Figure::Ability: return "AG";
+    case Figure::Shield: return "SD";
+    case Figure::Experience: return std::string(i18n::tr("hud.experience"));
+    case Figure::Fixed: break;
+  }
+  return {};
+}
+
 }  // namespace
 
 std::string bar_tip_text(Figure figure, const canvas::Stats& s, std::string_view fixed) {
@@ -106,7 +119,8 @@ void show_bar_tips(engine::World& world) {
                                t.figure == Figure::Experience || (t.figure == Figure::Shield && shield_on);
         const bool inside = t.rect.x0 <= pointer->x && pointer->x <= t.rect.x1 && t.rect.y0 <= pointer->y && pointer->y <= t.rect.y1;
         if (qualifies && inside) {
-          spot = web::Spot{t.text, web::GuidePage{std::string(bar_tip_guide_page(t.figure))}, {t.rect.x0, t.rect.y0, t.rect.x1, t.rect.y1}};
+          spot = web::Spot{bar_tip_spot_label(t.figure), web::GuidePage{std::string(bar_tip_guide_page(t.figure))},
+                           {t.rect.x0, t.rect.y0, t.rect.x1, t.rect.y1}};
           break;
         }
       }

@@ -13,6 +13,7 @@
 #include "item_info/game_text.hpp"
 #include "pet/pets.hpp"
 #include "screen/screen.hpp"
+#include "skills_core/icon_cells.hpp"
 #include "ui/art.hpp"
 
 #include <algorithm>
@@ -21,8 +22,6 @@
 
 namespace orv::hud {
 namespace {
-
-constexpr std::string_view kCommandSheet = "newui_command.OZJ";
 
 struct RavenIconMemory {
   bool shown = false;
@@ -51,15 +50,17 @@ void raven_command_icon(engine::World& world) {
 
   if (frame.shown) {
     if (!(memory.shown && memory.cell == g && memory.frame == frame)) {
-      // Without the sheet nothing is redone or remembered: it is looked for again next frame.
-      const std::optional<ui::ArtTexture> art = ui::interface_art_again(world, kCommandSheet);
+      // Command g is cell g of the command sheet, cut as the skill bar cuts it. Without the sheet
+      // nothing is redone or remembered: it is looked for again next frame.
+      const skills::IconCell cell = skills::skill_icon_cell(static_cast<std::uint16_t>(120 + g), false);
+      const std::optional<ui::ArtTexture> art = ui::interface_art_again(world, cell.file);
       if (!art) return;
       if (const auto* image = world.get<engine::ImageNode>(*icon)) {
         engine::ImageNode next = *image;
         next.image = art->image;
         next.color = engine::colors::white;
-        const float x0 = 60.0f * static_cast<float>(g);
-        next.rect = engine::ImageRect{{x0, 0.0f}, {x0 + 60.0f, 84.0f}};
+        next.rect = engine::ImageRect{{static_cast<float>(cell.x0), static_cast<float>(cell.y0)},
+                                      {static_cast<float>(cell.x1), static_cast<float>(cell.y1)}};
         world.set_if_neq(*icon, next);
       }
       world.set_if_neq(*icon, canvas::Virt{frame.right + 2.0f, frame.top + 1.5f, frame.right + 18.0f, frame.top + 21.5f});

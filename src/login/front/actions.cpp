@@ -1,12 +1,10 @@
 #include "login/front/actions.hpp"
 
 #include "engine/core/app.hpp"
-#include "engine/input/button_input.hpp"
 #include "engine/input/events.hpp"
 #include "engine/log/log.hpp"
 #include "engine/ui/interaction.hpp"
 #include "engine/ui/text.hpp"
-#include "engine/window/window.hpp"
 #include "i18n/text_table.hpp"
 #include "login/front/fields.hpp"
 #include "login/flow.hpp"
@@ -277,10 +275,6 @@ void refresh_field_texts(engine::World& world) {
 }
 
 void front_keys(engine::World& world) {
-  struct PasteWait {
-    bool waiting = false;
-  };
-  auto& paste = world.local<PasteWait>();
   std::vector<engine::KeyboardInput> keys;
   for (const engine::KeyboardInput& k : world.read<engine::KeyboardInput>()) {
     if (k.state == engine::ButtonState::Pressed) keys.push_back(k);
@@ -296,30 +290,11 @@ void front_keys(engine::World& world) {
     seen_screen.screen = showing;
     return;
   }
-  std::optional<std::string> pasted;
-  if (paste.waiting) {
-    if (engine::Clipboard* clipboard = world.get_resource_mut<engine::Clipboard>(); clipboard && clipboard->read_result) {
-      pasted = std::move(*clipboard->read_result);
-      clipboard->read_result.reset();
-    }
-    paste.waiting = false;
-  }
-  if ((keys.empty() && !pasted) || !world.has_resource<FrontState>() || !front_input_allowed(world)) return;
+  if (keys.empty() || !world.has_resource<FrontState>() || !front_input_allowed(world)) return;
   if (world.resource<FrontState>().enter_sent) return;
 
   screen::Screen screen = screen::current_screen(world);
-  const auto* held = world.get_resource<engine::ButtonInput<engine::KeyCode>>();
-  bool control = held && (held->pressed(engine::KeyCode::ControlLeft) || held->pressed(engine::KeyCode::ControlRight));
   bool edited = false;
-
-  if (pasted) {
-    FrontState& state = front(world);
-    if (screen == screen::Screen::Select || state.box_shown) {
-      std::size_t kept = type_into(field_text(state, state.focus), state.focus, *pasted);
-      ORV_LOG(info, kLog, "login: pasted {} characters into {}", kept, static_cast<int>(state.focus));
-      edited = true;
-    }
-  }
 
   for (const engine::KeyboardInput& key : keys) {
     const FrontState& seen = world.resource<FrontState>();
@@ -383,15 +358,13 @@ void front_keys(engine::World& world) {
         state.dirty = true;
         break;
       default:
-        if (control && key.key_code == engine::KeyCode::KeyV) {
-          if (engine::Clipboard* clipboard = world.get_resource_mut<engine::Clipboard>()) {
-            clipboard->request_read();
-            paste.waiting = true;
+        // The paste watch (Control+V, Super+V) hands the clipboard's first line over as the Paste
+        // key's text and takes the text off every other shortcut press, so text here is typed.
+        if (key.text) {
+          const std::size_t kept = type_into(field_text(state, state.focus), state.focus, *key.text);
+          if (named == engine::NamedKey::Paste) {
+            ORV_LOG(info, kLog, "login: pasted {} characters into {}", kept, static_cast<int>(state.focus));
           }
-          break;
-        }
-        if (key.text && !control) {
-          type_into(field_text(state, state.focus), state.focus, *key.text);
           edited = true;
         }
         break;

@@ -1,5 +1,6 @@
 #include "login/front/fields.hpp"
 
+#include "shell/unicode.hpp"
 #include "shell/utf8.hpp"
 
 namespace orv::login {
@@ -8,20 +9,6 @@ namespace {
 bool ascii_letter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool ascii_digit(char32_t c) { return c >= '0' && c <= '9'; }
 bool printable_no_space(char32_t c) { return c >= 33 && c <= 126; }
-
-// Letters past the Latin-1 symbols: the Latin-1 letters, and above them everything but the
-// punctuation, symbol, private-use and emoji blocks.
-bool alphabetic_above_169(char32_t c) {
-  if (c <= 169) return false;
-  if (c <= 0xFF) return c == 0xAA || c == 0xB5 || c == 0xBA || (c >= 0xC0 && c != 0xD7 && c != 0xF7);
-  if (c >= 0x2000 && c <= 0x2BFF) return false;
-  if (c >= 0x3000 && c <= 0x303F) return false;
-  if (c >= 0xD800 && c <= 0xF8FF) return false;
-  if (c >= 0xFE00 && c <= 0xFE0F) return false;
-  if (c >= 0xFFF0 && c <= 0xFFFF) return false;
-  if (c >= 0x1F000) return false;
-  return true;
-}
 
 }  // namespace
 
@@ -50,7 +37,8 @@ bool field_accepts(FieldKind kind, char32_t c) {
     case FieldKind::DeletePhrase: return ascii_letter(c) || ascii_digit(c) || c == ' ';
     case FieldKind::Email:
       return ascii_letter(c) || ascii_digit(c) || c == '+' || c == '-' || c == '.' || c == '@' || c == '_';
-    case FieldKind::FirstName: return ascii_letter(c) || c == ' ' || c == '\'' || c == '-' || alphabetic_above_169(c);
+    case FieldKind::FirstName:
+      return ascii_letter(c) || c == ' ' || c == '\'' || c == '-' || (c > 169 && shell::is_alphabetic(c));
     case FieldKind::FirstClass: return c >= 32 && !(c >= 127 && c <= 159) && c != 0xFFFD;
   }
   return false;

@@ -21,6 +21,7 @@
 #include "shell/switches.hpp"
 #include "ui/canvas_placement.hpp"
 #include "ui/missing_art.hpp"
+#include "ui/window_env.hpp"
 #include "shell/build_identity.hpp"
 
 
@@ -175,6 +176,7 @@ void draw_front(engine::World& world) {
   struct Last {
     std::optional<screen::Screen> screen;
     bool small = false;
+    float top_inset = 0.0f;
   };
   Last& last = world.local<Last>();
   const FrontState* seen = world.get_resource<FrontState>();
@@ -182,8 +184,10 @@ void draw_front(engine::World& world) {
   screen::Screen screen = screen::current_screen(world);
   auto window = primary_window_view(world);
   bool small = window && window->logical_height < kSmallScreenHeight;
-  if (!seen->dirty && last.screen == screen && last.small == small) return;
-  last = {screen, small};
+  // A notch (or ORV_SAFE) moves the selection's menu box below it on small screens.
+  const float top_inset = ui::placement_env().safe.top;
+  if (!seen->dirty && last.screen == screen && last.small == small && last.top_inset == top_inset) return;
+  last = {screen, small, top_inset};
   world.resource_mut<FrontState>().dirty = false;
 
   std::vector<engine::Entity> old;
@@ -194,6 +198,7 @@ void draw_front(engine::World& world) {
   FrontLayoutInput in;
   in.screen = screen;
   in.small_screen = small;
+  in.top_inset = top_inset;
   if (window) {
     in.logical_height = window->logical_height;
     in.canvas_scale = ui::ui_canvas_fit(window->metrics, ui::PlacementEnv{}).scale;

@@ -1,6 +1,7 @@
 #include "login/scene/pictures.hpp"
 
 #include "engine/asset/assets.hpp"
+#include "net/wire.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -56,7 +57,7 @@ std::optional<GuildRecord> parse_guild_record(std::size_t index, std::span<const
     out.cells[2 * i] = record[1 + i] >> 4;
     out.cells[2 * i + 1] = record[1 + i] & 0x0F;
   }
-  for (std::size_t i = 33; i < 41 && record[i] != 0; ++i) out.name.push_back(static_cast<char>(record[i]));
+  out.name = net::string_from_field(record, 33, 8);
   return out;
 }
 

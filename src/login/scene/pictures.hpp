@@ -24,7 +24,8 @@ void make_select_arrow(engine::World& world);
 
 // Record `index` of a guild-list buffer (8-byte head, then 41-byte records): its first byte, the
 // 64 mark cells (two 4-bit colour indices a byte, high nibble first) and the name (up to 8
-// bytes, ended by the first zero). Nothing when the record does not lie wholly in the buffer.
+// bytes, ended by the first zero, read as the server's other names are). Nothing when the record
+// does not lie wholly in the buffer. The guild window reads its alliance list with it.
 struct GuildRecord {
   std::uint8_t first = 0;
   std::array<std::uint8_t, 64> cells{};

@@ -9,9 +9,10 @@
 namespace orv::data {
 
 // Position of the first occurrence of `byte` in the list kept under `key`; nothing when the key
-// is absent or the byte is not in its list. Works over any map from i16 to a range of bytes.
+// is absent or the byte is not in its list. Works over any map from a number to a range of bytes
+// (the buff lists keep theirs under object numbers).
 template <class Map>
-std::optional<std::size_t> byte_list_has(const Map& lists, std::int16_t key, std::uint8_t byte) {
+std::optional<std::size_t> byte_list_has(const Map& lists, typename Map::key_type key, std::uint8_t byte) {
   const auto found = lists.find(key);
   if (found == lists.end()) return std::nullopt;
   std::size_t position = 0;

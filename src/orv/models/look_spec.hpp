@@ -6,6 +6,8 @@
 //
 // It lives with the data formats because the monster table fills these records and the assets
 // library (which itself reads the monster tables) builds from them.
+#include "orv/bytes/byte_lists.hpp"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -138,24 +140,13 @@ constexpr std::string_view sampling_name(TextureSampling s) {
   return "Own";
 }
 
-// Which meshes a level pass covers.
-struct MeshChoice {
-  enum class Kind : std::uint8_t { All, Only, AllBut };
-  Kind kind = Kind::All;
-  std::span<const std::uint8_t> meshes{};  // Only
-  std::uint8_t except = 0;                 // AllBut
-};
-
-constexpr bool chooses_mesh(const MeshChoice& choice, std::size_t mesh) {
-  switch (choice.kind) {
-    case MeshChoice::Kind::All: return true;
-    case MeshChoice::Kind::AllBut: return mesh != choice.except;
-    case MeshChoice::Kind::Only:
-      for (std::uint8_t m : choice.meshes)
-        if (m == mesh) return true;
-      return false;
-  }
-  return false;
+// Which meshes a level pass covers: every mesh, the listed ones, or every mesh but one (a mesh
+// number as the filter's byte; see covers_mesh).
+using MeshChoice = data::ByteFilter;
+// A mesh past 255 has no byte number: only a list leaves it out.
+inline bool covers_mesh(const MeshChoice& choice, std::size_t mesh) {
+  if (mesh > 0xFF) return choice.form != MeshChoice::Form::OneOf;
+  return data::byte_filter_passes(choice, static_cast<std::uint8_t>(mesh));
 }
 
 enum class GlowLevelMode : std::uint8_t { ItemLevel = 0, Fixed = 1, Table = 2 };

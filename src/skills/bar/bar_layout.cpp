@@ -42,8 +42,7 @@ std::optional<canvas::Virt> key_digit_rect(std::uint8_t slot, float slide) {
 TexelRect cell_texels(const IconCell& cell, float u0, float u1) {
   const float w = static_cast<float>(cell.x1 - cell.x0);
   const float x0 = static_cast<float>(cell.x0);
-  return {kArtTexelsPerPixel * (x0 + u0 * w), kArtTexelsPerPixel * static_cast<float>(cell.y0),
-          kArtTexelsPerPixel * (x0 + u1 * w), kArtTexelsPerPixel * static_cast<float>(cell.y1)};
+  return {x0 + u0 * w, static_cast<float>(cell.y0), x0 + u1 * w, static_cast<float>(cell.y1)};
 }
 
 TexelRect digit_texels(std::uint8_t digit) {

@@ -3,7 +3,7 @@
 // moves with the page slide and is cut to the bar's window [222, 382]; a cut picture shows the
 // matching share of its texture. Pure functions, so the geometry is tested without a window.
 #include "canvas/canvas.hpp"
-#include "skills/icons/skill_icons.hpp"
+#include "skills_core/icon_cells.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -14,7 +14,6 @@ inline constexpr float kBarLeft = 222.0f, kBarRight = 382.0f;
 inline constexpr float kPageWidth = 160.0f, kSlotWidth = 32.0f;
 inline constexpr float kSlotTop = 431.0f, kSlotBottom = 469.0f;
 inline constexpr float kIconTop = 437.0f, kIconWidth = 20.0f, kIconHeight = 28.0f;
-inline constexpr float kArtTexelsPerPixel = 3.0f;  // interface art is held three times enlarged
 inline constexpr canvas::Virt kBoxIcon{392.0f, 437.0f, 412.0f, 465.0f};
 
 // A piece cut to the bar's window: the part shown, and which share (0..1) of the whole piece's
@@ -39,8 +38,8 @@ std::optional<BarCut> page_backdrop_cut(float slide);
 // The key digit of first-page slot d (0..4); nothing once any of it would be cut.
 std::optional<canvas::Virt> key_digit_rect(std::uint8_t slot, float slide);
 
-// A rectangle of texels: the share [u0, u1] of the icon cell across, its full height, at the
-// interface art's three texels per pixel.
+// A rectangle of texels of a picture as held: the share [u0, u1] of the icon cell across, its full
+// height.
 struct TexelRect {
   float x0 = 0.0f, y0 = 0.0f, x1 = 0.0f, y1 = 0.0f;
   bool operator==(const TexelRect&) const = default;

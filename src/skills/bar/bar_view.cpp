@@ -12,7 +12,7 @@
 #include "skills/bar/bar_layout.hpp"
 #include "skills/bar/bar_nodes.hpp"
 #include "skills/icons/icon_look.hpp"
-#include "skills/icons/skill_icons.hpp"
+#include "skills_core/icon_cells.hpp"
 #include "skills/icons/slot_icons.hpp"
 #include "skills/plugin_parts.hpp"
 

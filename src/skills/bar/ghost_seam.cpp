@@ -6,8 +6,9 @@
 #include "engine/log/log.hpp"
 #include "engine/ui/image_node.hpp"
 #include "skills/bar/bar_input.hpp"
+#include "skills/bar/bar_layout.hpp"
 #include "skills/bar/bar_nodes.hpp"
-#include "skills/icons/skill_icons.hpp"
+#include "skills_core/icon_cells.hpp"
 #include "ui/art.hpp"
 #include "ui/window_env.hpp"
 
@@ -34,13 +35,12 @@ void ghost_picture(::engine::World& world, std::uint16_t skill) {
     ORV_LOG(info, "orv_client::skills", "skills: no icon {} for the drag", cell.file);
     return;
   }
-  const float t = ui::kTexelsPerUnit;
+  const TexelRect t = cell_texels(cell);
   for (const ::engine::Entity e : nodes) {
     ::engine::ImageNode image;
     if (const auto* old = world.get<::engine::ImageNode>(e)) image = *old;
     image.image = art->image;
-    image.rect = ::engine::ImageRect{{t * static_cast<float>(cell.x0), t * static_cast<float>(cell.y0)},
-                                     {t * static_cast<float>(cell.x1), t * static_cast<float>(cell.y1)}};
+    image.rect = ::engine::ImageRect{{t.x0, t.y0}, {t.x1, t.y1}};
     world.set_if_neq(e, std::move(image));
   }
 }

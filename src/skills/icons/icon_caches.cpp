@@ -8,7 +8,7 @@
 #include "player_core/skill_kinds.hpp"
 #include "skills/bar/bar_layout.hpp"
 #include "skills/bar/bar_view.hpp"
-#include "skills/icons/skill_icons.hpp"
+#include "skills_core/icon_cells.hpp"
 #include "skills/icons/slot_icons.hpp"
 #include "touch_core/round_icons.hpp"
 #include "ui/art.hpp"

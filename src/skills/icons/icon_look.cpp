@@ -5,7 +5,7 @@
 #include "engine/ui/image_node.hpp"
 #include "engine/ui/node.hpp"
 #include "skills/bar/bar_layout.hpp"
-#include "skills/icons/skill_icons.hpp"
+#include "skills_core/icon_cells.hpp"
 #include "ui/art.hpp"
 
 namespace orv::skills {
@@ -30,8 +30,8 @@ bool show_picture(engine::World& world, engine::Entity node, std::string_view fi
 bool show_picture_share(engine::World& world, engine::Entity node, std::string_view file, float u0, float u1) {
   const std::optional<ui::ArtTexture> art = ui::interface_art(world, file);
   if (!art) return false;
-  const float w = kArtTexelsPerPixel * static_cast<float>(art->width);
-  const float h = kArtTexelsPerPixel * static_cast<float>(art->height);
+  const float w = ui::kTexelsPerUnit * static_cast<float>(art->width);
+  const float h = ui::kTexelsPerUnit * static_cast<float>(art->height);
   return show_picture(world, node, file, w * u0, 0.0f, w * u1, h);
 }
 

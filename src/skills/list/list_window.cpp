@@ -13,12 +13,14 @@
 #include "engine/ui/node.hpp"
 #include "paths/folders.hpp"
 #include "pet/pets.hpp"
+#include "skills/bar/bar_layout.hpp"
 #include "skills/bar/bar_nodes.hpp"
 #include "skills/bar/bar_rules.hpp"
 #include "skills/bar/touch_buttons.hpp"
 #include "skills/plugin_parts.hpp"
-#include "skills/icons/skill_icons.hpp"
+#include "skills_core/icon_cells.hpp"
 #include "touch_core/touch.hpp"
+#include "ui/art.hpp"
 #include "ui/missing_art.hpp"
 #include "ui/window_env.hpp"
 
@@ -73,25 +75,25 @@ struct ListWindowState {
   std::optional<ListBuildKey> built;
 };
 
-// An interface picture cut to a rectangle given in the picture's pixels as read.
+// An interface picture, whole or cut to a rectangle of its texels as held (three a canvas unit).
 struct ListPicture {
   engine::Handle<engine::Image> image;
   engine::ImageRect rect;
 };
 
-std::optional<ListPicture> list_picture(engine::World& world, std::string_view file, float x0, float y0, float x1,
-                                      float y1) {
+std::optional<ListPicture> list_picture(engine::World& world, std::string_view file, std::optional<TexelRect> cut) {
   if (!assets::interface_file_exists(file)) return std::nullopt;
   auto ctx = assets::asset_context(world, "skill_list_window");
   if (!ctx) return std::nullopt;
   auto tex = assets::load_texture(*ctx, paths::data_dir() / "Interface" / std::string(file), false);
   if (!tex || tex->width == 0 || tex->height == 0) return std::nullopt;
   const engine::Image* image = ctx->images.get(tex->image);
-  const float sx = image ? static_cast<float>(image->width()) / static_cast<float>(tex->width) : 1.0f;
-  const float sy = image ? static_cast<float>(image->height()) / static_cast<float>(tex->height) : 1.0f;
-  if (x1 <= 0.0f) x1 = static_cast<float>(tex->width);
-  if (y1 <= 0.0f) y1 = static_cast<float>(tex->height);
-  return ListPicture{tex->image, engine::ImageRect{{x0 * sx, y0 * sy}, {x1 * sx, y1 * sy}}};
+  const float w = static_cast<float>(tex->width), h = static_cast<float>(tex->height);
+  // A picture too large to enlarge is held as read: the cut shrinks with it.
+  const float sx = image ? static_cast<float>(image->width()) / w / ui::kTexelsPerUnit : 1.0f;
+  const float sy = image ? static_cast<float>(image->height()) / h / ui::kTexelsPerUnit : 1.0f;
+  const TexelRect t = cut.value_or(TexelRect{0.0f, 0.0f, ui::kTexelsPerUnit * w, ui::kTexelsPerUnit * h});
+  return ListPicture{tex->image, engine::ImageRect{{t.x0 * sx, t.y0 * sy}, {t.x1 * sx, t.y1 * sy}}};
 }
 
 engine::Node list_node() {
@@ -111,7 +113,7 @@ void spawn_list_entry(engine::World& world, engine::Commands& cmd, const ListEnt
   const std::string_view frame_file = e.highlighted ? kListFrameLit : kListFrame;
   // Without the frame picture the entry is a button's plain box (ui/missing_art.hpp), the current
   // skill's held lit.
-  if (auto pic = list_picture(world, frame_file, 0, 0, 0, 0))
+  if (auto pic = list_picture(world, frame_file, std::nullopt))
     entry.insert(engine::ImageNode{.image = pic->image, .rect = pic->rect});
   else
     ui::stand_in_button(cmd, entry.id(), {}, e.rect.w, e.highlighted ? ui::kHeldStandInLook : ui::kStandInLook);
@@ -119,16 +121,14 @@ void spawn_list_entry(engine::World& world, engine::Commands& cmd, const ListEnt
   // The icon; without its sheet the entry shows its frame empty.
   const canvas::Virt icon_rect = canvas::Virt::from_rect(x + 6.0f * k, y + 6.0f * k, 20.0f * k, 28.0f * k);
   const IconCell cell = skill_icon_cell(e.number, e.greyed);
-  if (const auto pic = list_picture(world, cell.file, static_cast<float>(cell.x0), static_cast<float>(cell.y0),
-                                    static_cast<float>(cell.x1), static_cast<float>(cell.y1)))
+  if (const auto pic = list_picture(world, cell.file, cell_texels(cell)))
     cmd.spawn(list_node(), icon_rect, canvas::HudPart{}, canvas::OnBar{}, canvas::ListPart{}, engine::GlobalZIndex{kListIconZ},
               engine::ImageNode{.image = pic->image, .rect = pic->rect});
 
   if (e.digit) {
     const canvas::Virt digit_rect = canvas::Virt::from_rect(x + 6.0f * k + 15.8f, y + 6.0f * k + 20.0f, 8.4f, 11.2f);
-    const float d = static_cast<float>(*e.digit);
-    // 12 x 14 pixels of the file a digit (36 x 42 as held), as the bar and the readouts cut it.
-    if (auto sheet = list_picture(world, "newui_number1.OZT", 12.0f * d, 0.0f, 12.0f * d + 12.0f, 14.0f))
+    // The digit as the bar and the readouts cut it.
+    if (auto sheet = list_picture(world, "newui_number1.OZT", digit_texels(*e.digit)))
       cmd.spawn(list_node(), digit_rect, canvas::HudPart{}, canvas::OnBar{}, canvas::ListPart{}, engine::GlobalZIndex{kListDigitZ},
                 engine::ImageNode{.image = sheet->image, .rect = sheet->rect});
   }

@@ -119,19 +119,6 @@ bool only_flight_gear(std::uint16_t map, std::uint8_t slot, const inventory::Inv
   return !other || !is_flight_gear(other_slot, *other);
 }
 
-std::optional<StoragePlace> first_free_storage_place(const std::vector<WindowGrid>& grids, std::string_view name,
-                                                     const items::Item& item) {
-  for (const WindowGrid& g : grids) {
-    const bool storage = g.kind == kVaultGrid || is_mix_box(g.kind) || g.kind == kExpandedVaultGrid ||
-                         (g.kind == kTradeBoxGrid && name == "trade");
-    if (!storage || !g.has_cells()) continue;
-    for (std::int32_t row = 0; row < g.rows; ++row)
-      for (std::int32_t column = 0; column < g.columns; ++column)
-        if (grid_item_fits(g, column, row, item)) return StoragePlace{&g, column, row};
-  }
-  return std::nullopt;
-}
-
 bool sell_item(std::uint8_t slot, const items::Item& item, std::uint32_t hero_pelk, Open& open, ClickOut& out,
                const net::Server* server) {
   // 1. A move or a sale waits for the server.

@@ -94,15 +94,6 @@ bool is_flight_gear(std::uint8_t slot, const items::Item& item);
 // On map 10, taking the item out of slot 7 or 8 would leave the hero without working flight gear.
 bool only_flight_gear(std::uint16_t map, std::uint8_t slot, const inventory::Inventory& inventory);
 
-// The first place (grid, column, row) in the side window's storage grids where the item fits:
-// grids 2, 3, 5..8 and 251 (and the trade box while the window is "trade"), rows top to bottom.
-struct StoragePlace {
-  const WindowGrid* grid = nullptr;
-  std::int32_t column = 0, row = 0;
-};
-std::optional<StoragePlace> first_free_storage_place(const std::vector<WindowGrid>& grids, std::string_view name,
-                                                     const items::Item& item);
-
 // Sells a bag item to the open shop, or asks first for a valuable one. True when the sale was
 // stopped (a sale already waiting, the pelk cap, a harmony option): the item stays carried then.
 bool sell_item(std::uint8_t slot, const items::Item& item, std::uint32_t hero_pelk, Open& open, ClickOut& out,

@@ -79,24 +79,17 @@ void spawn_tint(engine::Commands& commands, const TintQuad& tint) {
                  ui::WindowOf{ui::kDockedWindows});
 }
 
-// The count in the digit sheet's pictures, or written as text while the sheet is missing.
-std::size_t spawn_count(engine::Commands& commands, const std::optional<ui::ArtTexture>& sheet, std::uint32_t count,
-                        const PanelRect& cell, float cell_scale) {
+// The count in the digit sheet's pictures; without the sheet no digits, as for any missing
+// interface picture (ui/missing_art.hpp).
+std::size_t spawn_count(engine::Commands& commands, const ui::ArtTexture& sheet, std::uint32_t count, const PanelRect& cell,
+                        float cell_scale) {
   const std::vector<DigitBox> boxes = count_digit_boxes(count, cell, cell_scale);
   for (const DigitBox& box : boxes) {
-    auto e = commands.spawn(canvas_box(), virt_of(box.rect), engine::GlobalZIndex{kCountZ}, engine::Pickable::ignore(),
-                            canvas::OnTop{}, CellTint{});
-    if (sheet) {
-      engine::ImageNode image;
-      image.image = sheet->image;
-      image.rect = engine::ImageRect{{36.0f * box.digit, 0.0f}, {36.0f * box.digit + 36.0f, 42.0f}};
-      e.insert(std::move(image));
-    } else {
-      e.insert(engine::Text{std::string(1, static_cast<char>('0' + box.digit))},
-               engine::TextFont{engine::text::kDefaultFont, 9.0f, engine::LineHeight::relative(1.0f), 700},
-               canvas::CanvasText{box.rect.y1 - box.rect.y0}, engine::TextColor{engine::Color::linear_rgb(1.0f, 0.9f, 0.55f)},
-               engine::TextLayout{engine::Justify::Center, engine::LineBreak::NoWrap});
-    }
+    engine::ImageNode image;
+    image.image = sheet.image;
+    image.rect = engine::ImageRect{{36.0f * box.digit, 0.0f}, {36.0f * box.digit + 36.0f, 42.0f}};
+    commands.spawn(canvas_box(), virt_of(box.rect), engine::GlobalZIndex{kCountZ}, engine::Pickable::ignore(), canvas::OnTop{},
+                   CellTint{}, std::move(image));
   }
   return boxes.size();
 }
@@ -256,7 +249,7 @@ void spawn_item_views(engine::World& world) {
     if (shown.tint) spawn_tint(commands, *shown.tint), ++seen.spawned;
     if (shown.count) {
       if (!sheet_looked_up) sheet = ui::interface_art(world, kDigitSheet), sheet_looked_up = true;
-      seen.spawned += spawn_count(commands, sheet, *shown.count, shown.rect, shown.cell_scale);
+      if (sheet) seen.spawned += spawn_count(commands, *sheet, *shown.count, shown.rect, shown.cell_scale);
     }
   }
 

@@ -7,6 +7,7 @@
 #include "windows/items/click_steps.hpp"
 #include "windows/items/item_value.hpp"
 #include "windows_core/grid_queries.hpp"
+#include "windows_core/item_cells.hpp"
 #include "windows_core/log_target.hpp"
 #include "windows_core/pointer_geometry.hpp"
 
@@ -61,7 +62,7 @@ bool bag_item_rule(ClickFrame& f, std::uint8_t slot, const items::Item& item) {
   }
   // 2. A storage grid takes it.
   if (storage_window_open(&f.open)) {
-    const std::optional<StoragePlace> place = first_free_storage_place(f.open.side->grids, f.open.side->name, item);
+    const std::optional<GridFit> place = first_fit_in_open_grids(f.open.side->grids, nullptr, f.open.side->name, item);
     if (!place) return true;
     const WindowGrid& g = *place->grid;
     ORV_LOG(info, kLog, "windows: right-click puts slot {} in {} cell {},{}", slot, grid_name(g.kind), place->column,

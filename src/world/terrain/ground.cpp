@@ -1,5 +1,6 @@
 #include "world/terrain/ground.hpp"
 
+#include "assets/shading/effect_textures.hpp"
 #include "assets/shading/textures.hpp"
 #include "engine/log/log.hpp"
 #include "engine/render/scene/material.hpp"
@@ -21,27 +22,10 @@ bool water_case(std::uint8_t texture, std::uint8_t layer, bool water_flag) {
 
 }  // namespace
 
-std::filesystem::path tile_folder(const MapRecord& record) { return map_folder(record); }
-
-TileTextures load_tile_textures(assets::AssetContext& ctx, const MapRecord& record,
-                                const std::filesystem::path& folder) {
-  TileTextures out;
-  for (std::size_t i = 0; i < out.size() && i < record.tile_textures.size(); ++i) {
-    const std::string stem(record.tile_textures[i]);
-    if (stem.empty()) {
-      // A slot without a stem (map 7's water, whose caustic frames come later) holds the engine's
-      // default picture at 64 pixels, as every tile slot without a name does.
-      out[i] = TileTexture{engine::Handle<engine::Image>{}, 64};
-      continue;
-    }
-    for (const char* ext : {".OZJ", ".OZT"}) {
-      if (auto t = assets::load_texture(ctx, folder / (stem + ext), false)) {
-        if (t->width > 0) out[i] = TileTexture{t->image, t->width};
-        break;
-      }
-    }
-  }
-  return out;
+TileTextures map_tile_textures(assets::AssetContext& ctx, const MapRecord& record,
+                               const std::filesystem::path& fallback) {
+  const std::vector<std::string> stems(record.tile_textures.begin(), record.tile_textures.end());
+  return assets::terrain_tile_textures(ctx, stems, map_folder(record), fallback, 0, 14);
 }
 
 void push_tile_quad(PassBatches& batches, const TileTextures& textures, bool water_apart, std::uint8_t texture,
@@ -160,7 +144,7 @@ engine::Mesh layer_batch_mesh(const TileBatch& batch, std::uint8_t layer) {
 
 // The ground carries its light in its vertex colours, so its materials are unlit: the world's
 // ambient light is off and nothing else lights the map.
-engine::StandardMaterial tile_material_textured(const std::optional<TileTexture>& texture) {
+engine::StandardMaterial tile_material_textured(const std::optional<assets::LoadedTexture>& texture) {
   engine::StandardMaterial m;
   if (texture) m.base_color_texture = texture->image;
   m.alpha_mode = engine::AlphaMode::Add;
@@ -175,7 +159,7 @@ engine::StandardMaterial tile_material_plain() {
   return m;
 }
 
-engine::StandardMaterial layer_material(const std::optional<TileTexture>& texture, std::uint8_t layer,
+engine::StandardMaterial layer_material(const std::optional<assets::LoadedTexture>& texture, std::uint8_t layer,
                                         bool water) {
   engine::StandardMaterial m;
   if (texture) m.base_color_texture = texture->image;
@@ -212,7 +196,9 @@ void build_terrain_batches(engine::Commands& cmd, assets::AssetContext& ctx, con
   Caustics caustics;
   if (record.grass != 0) {
     const bool water_flag = record.map == 7;
-    const TileTextures textures = load_tile_textures(ctx, record, tile_folder(record));
+    // The folder-number folder stands in for tiles a map's own data folder lacks (maps 82, 83).
+    const TileTextures textures =
+        map_tile_textures(ctx, record, paths::data_dir() / world_folder_name(record.folder));
     const LayerBatches batches = collect_terrain_batches(terrain, textures, water_flag);
     for (const auto& [key, batch] : batches) {
       const auto [texture, layer] = key;

@@ -3,6 +3,7 @@
 // materials, and the terrain batches the map is drawn with (one mesh per tile texture and layer),
 // with the water's ripple data, the sliding water materials and map 7's caustics twin.
 #include "assets/asset_context.hpp"
+#include "assets/cache.hpp"
 #include "engine/core/commands.hpp"
 #include "orv/terrain/terrain.hpp"
 #include "world/components.hpp"
@@ -25,19 +26,13 @@ namespace orv::world {
 
 inline constexpr std::uint8_t kWaterTile = 5;
 
-// The map's 14 tile textures (missing entries stay empty), with their width in pixels.
-struct TileTexture {
-  engine::Handle<engine::Image> image;
-  std::uint32_t width = 0;
-};
-using TileTextures = std::array<std::optional<TileTexture>, 14>;
+// The map's tile texture slots 0..13 (missing entries stay empty), with their width in pixels.
+using TileTextures = std::vector<std::optional<assets::LoadedTexture>>;
 
-// "{stem}.OZJ" (else ".OZT") of every tile stem of the record, from the folder; an empty stem is
-// the engine's default picture, 64 pixels wide.
-TileTextures load_tile_textures(assets::AssetContext& ctx, const MapRecord& record,
-                                const std::filesystem::path& folder);
-// The folder the map's tile textures lie in ("World{N}", N from data_folder_number).
-std::filesystem::path tile_folder(const MapRecord& record);
+// The tile stems of the record as terrain_tile_textures takes them: from the map's data folder
+// ("World{N}", N from data_folder_number), a tile missing there from `fallback`.
+TileTextures map_tile_textures(assets::AssetContext& ctx, const MapRecord& record,
+                               const std::filesystem::path& fallback);
 
 struct TileBatch {
   std::vector<glm::vec3> positions;
@@ -81,11 +76,11 @@ engine::Mesh layer_batch_mesh(const TileBatch& batch, std::uint8_t layer);
 
 // The additive material of a brightening pass (the tile texture) and the multiplying material
 // of the darkening pass (plain white).
-engine::StandardMaterial tile_material_textured(const std::optional<TileTexture>& texture);
+engine::StandardMaterial tile_material_textured(const std::optional<assets::LoadedTexture>& texture);
 engine::StandardMaterial tile_material_plain();
 // The material of a terrain batch: layer 0 opaque, layer 1 blended by its vertex alpha, map 7's
 // upper water added.
-engine::StandardMaterial layer_material(const std::optional<TileTexture>& texture, std::uint8_t layer,
+engine::StandardMaterial layer_material(const std::optional<assets::LoadedTexture>& texture, std::uint8_t layer,
                                         bool water_case);
 
 // Builds or rewrites one light pass under the map root.

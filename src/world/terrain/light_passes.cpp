@@ -4,6 +4,7 @@
 #include "engine/core/time.hpp"
 #include "engine/log/log.hpp"
 #include "world/components.hpp"
+#include "world/maps/map_loading.hpp"
 #include "world/options.hpp"
 #include "world/systems.hpp"
 #include "world/terrain/ground.hpp"
@@ -112,7 +113,7 @@ void light_ground(engine::World& world) {
   passes->previous = std::move(lights);
   passes->has_previous = true;
 
-  const TileTextures textures = load_tile_textures(*ctx, map.record, tile_folder(map.record));
+  const TileTextures textures = map_tile_textures(*ctx, map.record, map_folder(map.record));
   PassGeometry geometry = pass_geometry(map, textures, *hero);
   auto cmd = world.commands();
   std::vector<std::uint8_t> keys;
@@ -126,7 +127,7 @@ void light_ground(engine::World& world) {
     const auto old = passes->brightening.find(k);
     std::optional<PassEntity> existing;
     if (old != passes->brightening.end()) existing = old->second;
-    const std::optional<TileTexture> texture = k < textures.size() ? textures[k] : std::nullopt;
+    const std::optional<assets::LoadedTexture> texture = k < textures.size() ? textures[k] : std::nullopt;
     passes->brightening[k] = build_batch_mesh(
         cmd, *ctx, batch == geometry.brightening.end() ? kEmpty : batch->second, existing, *hero,
         [&] { return tile_material_textured(texture); }, map.root);

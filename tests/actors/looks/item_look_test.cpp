@@ -17,8 +17,8 @@ TEST(ItemLookTable, TellingRowsDifferFromTheDefaultOnlyWhereTheyShould) {
   EXPECT_FALSE(def.look_id);
   EXPECT_FALSE(def.kind_word);
   EXPECT_TRUE(def.no_plain_shine.empty());
-  EXPECT_EQ(def.level_meshes.kind, MeshChoice::Kind::All);
-  EXPECT_EQ(def.bright_meshes.kind, MeshChoice::Kind::All);
+  EXPECT_EQ(def.level_meshes.form, MeshChoice::Form::Any);
+  EXPECT_EQ(def.bright_meshes.form, MeshChoice::Form::Any);
   expect_rgb(def.level_colour, {1.0f, 0.5f, 0.0f}, "A");
   expect_rgb(def.bright_colour, {1.0f, 1.0f, 1.0f}, "B");
   expect_rgb(def.ancient_colour, {0.1f, 0.6f, 1.0f}, "C");
@@ -29,19 +29,19 @@ TEST(ItemLookTable, TellingRowsDifferFromTheDefaultOnlyWhereTheyShould) {
 
   const ItemLook warden = item_look(0, 20);
   EXPECT_EQ(warden.look_id, "wardenBlade");
-  EXPECT_EQ(warden.level_meshes.kind, MeshChoice::Kind::AllBut);
-  EXPECT_EQ(warden.level_meshes.except, 1);
-  EXPECT_EQ(warden.bright_meshes.except, 1);
+  EXPECT_EQ(warden.level_meshes.form, MeshChoice::Form::AllBut);
+  EXPECT_EQ(warden.level_meshes.excluded, 1);
+  EXPECT_EQ(warden.bright_meshes.excluded, 1);
   expect_rgb(warden.level_colour, {0.75f, 0.65f, 0.5f}, "warden A");
   expect_rgb(warden.bright_colour, def.bright_colour, "warden B");
 
-  EXPECT_EQ(item_look(0, 21).level_meshes.except, 0);
+  EXPECT_EQ(item_look(0, 21).level_meshes.excluded, 0);
   const ItemLook rime = item_look(6, 19);
-  ASSERT_EQ(rime.level_meshes.kind, MeshChoice::Kind::Only);
-  ASSERT_EQ(rime.level_meshes.meshes.size(), 1u);
-  EXPECT_EQ(rime.level_meshes.meshes[0], 0);
-  EXPECT_TRUE(chooses_mesh(item_look(7, 50).bright_meshes, 1));
-  EXPECT_FALSE(chooses_mesh(item_look(7, 50).bright_meshes, 0));
+  ASSERT_EQ(rime.level_meshes.form, MeshChoice::Form::OneOf);
+  ASSERT_EQ(rime.level_meshes.list.size(), 1u);
+  EXPECT_EQ(rime.level_meshes.list[0], 0);
+  EXPECT_TRUE(covers_mesh(item_look(7, 50).bright_meshes, 1));
+  EXPECT_FALSE(covers_mesh(item_look(7, 50).bright_meshes, 0));
   EXPECT_EQ(item_look(7, 50).look_id, "onlyMesh1WithoutSkin");
 
   EXPECT_EQ(item_look(14, 0).kind_word, "potion");

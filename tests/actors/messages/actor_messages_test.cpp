@@ -3,6 +3,7 @@
 #include "actors/messages/actor_messages.hpp"
 #include "actors/actor.hpp"
 #include "actors/looks/character_model.hpp"
+#include "actors/looks/monster_looks.hpp"
 #include "actors/motion/frame_systems.hpp"
 #include "assets/models/animated.hpp"
 #include "assets/asset_context.hpp"
@@ -10,6 +11,7 @@
 #include "engine/render/scene/mesh.hpp"
 #include "engine/render/scene/standard_material.hpp"
 #include "items/item_models.hpp"
+#include "monsters/look_class.hpp"
 #include "monsters/monster_info.hpp"
 #include "orv/models/bmd_files.hpp"
 #include "actors/looks/triangle_model.hpp"
@@ -423,6 +425,18 @@ TEST_F(DrawnActors, BodiesAreBuiltAndNameBoxesStandOnTheirTops) {
   frame({net::GearChanged{200, 0, 0xFF, 0, 0, std::nullopt, 0}});
   EXPECT_FALSE(in_hand());
   for (const engine::Entity old : drawn) EXPECT_FALSE(world.alive(old));
+}
+
+// The event-castle fighters: the index picks the variant (1 x -25033 has the top of its low 16
+// bits set, 2 x -25033 not), which takes class + 1000's model; the same index keeps its variant.
+TEST_F(DrawnActors, FightersTakeTheModelTheirIndexPicks) {
+  put("Monster/Monster72.bmd", model_of(2, 80.0f));
+  put("Monster/Monster73.bmd", model_of(2, 120.0f));
+  frame({monster(1, 163, 10, 10), monster(2, 163, 12, 12)});
+  EXPECT_EQ(monsters::look_class(163, 1), 1163);
+  EXPECT_EQ(monsters::look_class(163, 2), 163);
+  EXPECT_FLOAT_EQ(world.get<LabelHeight>(entity(1))->height, 0.9f * 120.0f + 10.0f) << "Monster73, the variant";
+  EXPECT_FLOAT_EQ(world.get<LabelHeight>(entity(2))->height, 0.9f * 80.0f + 10.0f) << "Monster72";
 }
 
 // A ringed player stays its ring's monster: neither the carry rule (a town's safe tiles put the

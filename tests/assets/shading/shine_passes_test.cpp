@@ -103,8 +103,8 @@ TEST(PassApplies, StepAndLevelPasses) {
   LookSpec spec;
   spec.rule = LookRule{};
   spec.rule->no_plain_shine = no_shine;
-  spec.rule->level_meshes = {MeshChoice::Kind::Only, only_1};
-  spec.rule->bright_meshes = {MeshChoice::Kind::AllBut, {}, 0};
+  spec.rule->level_meshes = {MeshChoice::Form::OneOf, only_1};
+  spec.rule->bright_meshes = {MeshChoice::Form::AllBut, {}, 0};
 
   UvMode added{.kind = UvKind::Scroll};
   added.layer.style = ShineStyle::Added;
@@ -121,6 +121,8 @@ TEST(PassApplies, StepAndLevelPasses) {
   EXPECT_TRUE(pass_applies(fixed_pass(UvKind::Plus13), spec, 1, "x.jpg", false));
   EXPECT_FALSE(pass_applies(fixed_pass(UvKind::Ancient), spec, 0, "x.jpg", false));
   EXPECT_FALSE(pass_applies(fixed_pass(UvKind::Plus11), spec, 3, "x.jpg", false));
+  EXPECT_TRUE(pass_applies(fixed_pass(UvKind::Plus11), spec, 256, "x.jpg", false)) << "mesh 256 is not mesh 0";
+  EXPECT_FALSE(pass_applies(fixed_pass(UvKind::Plus7), spec, 257, "x.jpg", false)) << "mesh 257 is not mesh 1";
   EXPECT_FALSE(pass_applies(fixed_pass(UvKind::Plus7), LookSpec{}, 1, "x.jpg", false)) << "no rule, no level pass";
   EXPECT_FALSE(pass_applies(fixed_pass(UvKind::Excellent), LookSpec{}, 1, "x.jpg", false));
 }

@@ -165,6 +165,16 @@ TEST(HistoryLoad, ADamagedFileLoadsWhatItCanAndIsKept) {
   EXPECT_EQ(w.lines[2].text, "last") << "a cut record keeps what it has";
   EXPECT_EQ(log.count("chat: history for Hero: 2 damaged lines, read as far as they go"), 1);
   EXPECT_EQ(test::read_text(rig.dir / "chat" / "Hero.txt.damaged"), damaged);
+
+  // The next damaged load (the next run's, say) keeps its copy beside the first one.
+  const std::string again = "L\tg\tRowan\t\tsecond\t12:00\t7\n#?!more garbage\n";
+  rig.dir.write("chat/Hero.txt", again);
+  rig.win().hero_name.clear();
+  rig.run(orv::chatwin::load_chat_history);
+  EXPECT_EQ(log.count("damaged lines, read as far as they go, the file kept as Hero.txt.damaged-2"), 1);
+  EXPECT_EQ(test::read_text(rig.dir / "chat" / "Hero.txt.damaged"), damaged) << "the first copy stays as it was";
+  EXPECT_EQ(test::read_text(rig.dir / "chat" / "Hero.txt.damaged-2"), again);
+  EXPECT_EQ(mode_of(rig.dir / "chat" / "Hero.txt.damaged-2"), 0600u);
 }
 
 // A history that is there but cannot be read is never written over by the saves of the session

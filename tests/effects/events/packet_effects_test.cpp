@@ -41,13 +41,7 @@ TEST_F(PacketEffects, MonsterSwingsShowOnceInThirteenTicks) {
   EXPECT_EQ(fx_of(FxKind::MonsterAttack).size(), 2u) << "monster 36 has no swing effect";
 }
 
-TEST(SwingNumbers, TurnsAndCastleWizards) {
-  EXPECT_EQ(swing_effect_number(721, 0), 19);
-  EXPECT_EQ(swing_effect_number(722, 0), 23);
-  EXPECT_EQ(swing_effect_number(723, 0), 20);
-  EXPECT_EQ(swing_effect_number(163, 1), 1163) << "40503 has bit 15 set";
-  EXPECT_EQ(swing_effect_number(163, 2), 163) << "81006 mod 65536 = 15470";
-  EXPECT_EQ(swing_effect_number(164, 1), 164);
+TEST(SwingNumbers, MonstersWithASwingEffect) {
   for (const std::uint16_t m : {35, 57, 59, 75, 143, 149, 173, 197, 260, 275, 331, 335}) EXPECT_TRUE(monster_swing_has_effect(m)) << m;
   for (const std::uint16_t m : {0, 36, 56, 60, 142, 150, 198, 276, 336}) EXPECT_FALSE(monster_swing_has_effect(m)) << m;
 }

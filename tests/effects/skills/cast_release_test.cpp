@@ -54,15 +54,6 @@ TEST(ReleaseCheck, FollowsTheCastAnimation) {
   EXPECT_TRUE(check_release(last, 60, 1.0f, false, true, false)) << "at the action's last frame";
 }
 
-TEST(EffectiveMonsterClass, TurnsAndCastleWizards) {
-  EXPECT_EQ(effective_monster_class(721, 0), 19);
-  EXPECT_EQ(effective_monster_class(722, 0), 23);
-  EXPECT_EQ(effective_monster_class(723, 0), 20);
-  EXPECT_EQ(effective_monster_class(165, 1), 1165) << "-25033 is negative";
-  EXPECT_EQ(effective_monster_class(165, 2), 165) << "-50066 wraps to 15470";
-  EXPECT_EQ(effective_monster_class(36, 1), 36);
-}
-
 struct CastRelease : ::testing::Test, EffectWorld {
   engine::Entity alda;
   engine::Entity wolf;

@@ -4,6 +4,7 @@
 #include "effects/events/packet_effects.hpp"
 #include "effects/machinery/animator.hpp"
 #include "effects/machinery/quake.hpp"
+#include "effects/machinery/spawn.hpp"
 #include "effects/packets_fixture.hpp"
 #include "effects/xelvorn/boss_system.hpp"
 #include "effects/xelvorn/ghost_dark.hpp"
@@ -21,6 +22,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+#include <string_view>
 
 namespace orv::effects::xelvorn {
 namespace {
@@ -246,6 +251,192 @@ TEST_F(Xelvorn, APieceHoldsByItsOrderThenFallsAndLands) {
   EXPECT_EQ(high(), 1000.0f) << "order 6 holds for 60 frames";
   animate();
   EXPECT_EQ(high(), 994.0f) << "then falls";
+}
+
+// A spirit turns at most 10 degrees a frame toward 200 above its target, keeps between 100 and
+// 400 above the ground while it flies, drags its two ribbons by its wings, lights the ground and
+// fades its model over its last nine frames; a spirit whose target is gone ends at once.
+TEST_F(Xelvorn, ASpiritHomesOnItsTargetInItsHeightBandAndFadesAtTheEnd) {
+  const engine::Entity target = world.spawn(engine::Transform::from_translation({8000.0f, 5000.0f, 0.0f}));
+  const engine::Entity skull = world.spawn(engine::Transform{});
+  FxContext ctx = fx_context(world, nullptr);
+  const auto ribbon = [&] {
+    Joint j;
+    j.max_points = 10;
+    j.life = 2;
+    return push_joint(scene(), j);
+  };
+  const std::uint32_t left = ribbon(), right = ribbon();
+  KindPart part = part_of(Sub::Spirit);
+  part.set_f32(kSpiritYaw, 0.0f).set_u32(kSpiritRibbonA, left).set_u32(kSpiritRibbonB, right).set_entity(kSpiritTarget, target);
+  const engine::Entity spirit = queue_fx_spawn(ctx, part, 49, {5000.0f, 5000.0f, 250.0f}, {0.0f, -1.0f, 0.0f}, std::nullopt, skull);
+  world.flush();
+  const auto joint = [&](std::uint32_t id) { return *std::ranges::find(scene().joints, id, &Joint::id); };
+
+  glm::vec3 at = world.get<Fx>(spirit)->pos;
+  for (int i = 1; i <= 48; ++i) {
+    scene().sprites.clear();
+    scene().ground_lights.clear();
+    animate();
+    const Fx& fx = *world.get<Fx>(spirit);
+    EXPECT_NEAR(glm::length(fx.pos - at), 45.0f, 1e-2f) << "frame " << i;
+    at = fx.pos;
+    if (fx.life > 9) {
+      EXPECT_GE(fx.pos.z, 100.0f - 45.0f) << "frame " << i;
+      EXPECT_LE(fx.pos.z, 400.0f + 45.0f) << "frame " << i;
+    }
+    EXPECT_EQ(sprites_of("Effect/Fire01.OZJ"), 1u);
+    EXPECT_EQ(sprites_of("Effect/flare01.OZJ"), 2u);
+    EXPECT_EQ(sprites_of("Effect/Shiny02.OZJ"), 2u);
+    ASSERT_EQ(scene().ground_lights.size(), 1u);
+    EXPECT_EQ(scene().ground_lights[0].x, fx.pos.x);
+    EXPECT_NE(joint(left).head, joint(right).head) << "one ribbon at each wing";
+    EXPECT_NEAR(glm::distance(joint(left).head, fx.pos), std::hypot(7.0f, 18.0f, 6.0f), 1e-2f);
+    EXPECT_EQ(world.get<engine::Transform>(skull)->translation, fx.pos);
+    const float want = fx.life > 9 ? 0.5f : 0.5f * std::pow(1.2f, static_cast<float>(fx.life - 10));
+    EXPECT_NEAR(world.get<assets::Fade>(skull)->current, want, 1e-5f) << "life " << fx.life;
+  }
+  EXPECT_LT(std::hypot(at.x - 8000.0f, at.y - 5000.0f), 3000.0f - 1500.0f) << "it closed on the target";
+  animate();
+  EXPECT_FALSE(world.alive(spirit)) << "49 frames";
+  EXPECT_FALSE(world.alive(skull)) << "its model goes with it";
+
+  const engine::Entity lost = queue_fx_spawn(ctx, part, 49, {6000.0f, 6000.0f, 250.0f}, {0.0f, -1.0f, 0.0f}, std::nullopt,
+                                             std::nullopt);
+  world.flush();
+  world.despawn(target);
+  animate();
+  EXPECT_FALSE(world.alive(lost)) << "no target: it ends";
+  EXPECT_EQ(joint(left).head, glm::vec3(6000.0f, 6000.0f, 250.0f)) << "its ribbons stop where it was";
+  EXPECT_EQ(joint(right).head, glm::vec3(6000.0f, 6000.0f, 250.0f));
+}
+
+// A phoenix flies along its yaw 30 + term / 10 a frame, the term growing by 30, leaving pairs of
+// water jets (directions 0 and 3) at height 350 behind it; every jet sprays one water sprite a
+// frame along its direction taken in radians, rising at 1.2 x its rise and a little more, which
+// drops by 2 a frame.
+TEST_F(Xelvorn, PhoenixesLeaveWaterJetsThatSprayAlongTheirDirections) {
+  FxContext ctx = fx_context(world, nullptr);
+  KindPart phoenix = part_of(Sub::Phoenix);
+  phoenix.set_f32(kPhoenixYaw, 90.0f);
+  const engine::Entity bird = queue_fx_spawn(ctx, phoenix, 20, {5000.0f, 5000.0f, 300.0f}, {0.0f, -1.0f, 0.0f}, std::nullopt,
+                                             std::nullopt);
+  world.flush();
+  float x = 5000.0f;
+  for (int n = 1; n <= 10; ++n) {
+    scene().sprites.clear();
+    animate();
+    x += 30.0f + 3.0f * static_cast<float>(n);
+    const Fx& fx = *world.get<Fx>(bird);
+    EXPECT_NEAR(fx.pos.x, x, 1e-2f) << "frame " << n;
+    EXPECT_NEAR(fx.pos.y, 5000.0f, 1e-2f);
+    const auto fire = std::ranges::find(scene().sprites, std::string_view("Effect/Fire01.OZJ"), &Sprite::texture);
+    ASSERT_NE(fire, scene().sprites.end());
+    EXPECT_TRUE(fire->sheet) << "played as a sheet of four";
+  }
+  std::vector<float> directions;
+  for (auto [e, fx] : world.query<const Fx>()) {
+    if (e == bird) continue;
+    EXPECT_EQ(fx.part.u8(kSub), std::uint8_t(Sub::WaterJet));
+    EXPECT_EQ(fx.pos.z, 350.0f);
+    EXPECT_LT(fx.pos.x, x) << "behind the bird";
+    directions.push_back(fx.part.f32(kJetDir));
+  }
+  ASSERT_FALSE(directions.empty()) << "an even chance, ten frames";
+  EXPECT_EQ(std::ranges::count(directions, 0.0f), std::ranges::count(directions, 3.0f)) << "in pairs";
+
+  // The 24 jets of the second attack: directions 0, 30, ..., 690 as radians.
+  std::vector<engine::Entity> flown;
+  for (auto [e, fx] : world.query<const Fx>()) flown.push_back(e);
+  for (const engine::Entity e : flown) world.despawn(e);
+  scene().sprites.clear();
+  std::map<float, float> direction_at;  // x of the jet -> its direction
+  for (int k = 0; k < 24; ++k) {
+    const float d = 30.0f * static_cast<float>(k);
+    const glm::vec3 at{1000.0f + 100.0f * static_cast<float>(k), 7000.0f, 350.0f};
+    queue_fx_spawn(ctx, water_jet_part(d), 10, at, {0.0f, -1.0f, 0.0f}, std::nullopt, std::nullopt);
+    direction_at[at.x] = d;
+  }
+  world.flush();
+  animate();
+  ASSERT_EQ(scene().sprites.size(), 24u);
+  std::set<std::string_view> textures;
+  for (const Sprite& s : scene().sprites) {
+    const float d = direction_at.at(s.pos.x);
+    EXPECT_NEAR(s.velocity.x, 20.0f * std::cos(d), 1e-3f) << d;
+    EXPECT_NEAR(s.velocity.y, 20.0f * std::sin(d), 1e-3f) << d;
+    EXPECT_GE(s.rise, 24.0f);
+    EXPECT_LE(s.rise, 24.0f + 3.96f + 1e-4f);
+    EXPECT_EQ(s.life, 6);
+    textures.insert(s.texture);
+    if (s.texture == "Effect/waterFall5.OZJ") {
+      EXPECT_LE(s.size, 1.0f + 1e-5f) << "0.2 x 0..5";
+    } else {
+      EXPECT_GE(s.size, 1.0f);
+      EXPECT_LE(s.size, 1.5f + 1e-5f);
+    }
+  }
+  EXPECT_EQ(textures, (std::set<std::string_view>{"Effect/waterFall3.OZJ", "Effect/waterFall4.OZJ", "Effect/waterFall5.OZJ"}));
+  for (auto [e, fx] : world.query<const Fx>()) EXPECT_EQ(fx.part.f32(kJetRise), 18.0f);
+}
+
+// A dragon head climbs: each frame its speed grows by 3, its turn by 10 and its zig-zag by 6 up
+// or down with its life, and it moves by (0, -speed, 0) tilted by -90 - zig-zag and turned; its
+// model and ribbon follow it and smoke trails it; between heights 300 and 600 it may leave water
+// jets at 350; after 30 frames its model goes and the head flies on to the end of its 39.
+TEST_F(Xelvorn, ADragonHeadClimbsOnItsZigZagWithItsModelForThirtyFrames) {
+  FxContext ctx = fx_context(world, nullptr);
+  const engine::Entity head_model = world.spawn(engine::Transform{});
+  Joint tail;
+  tail.max_points = 15;
+  tail.life = 2;
+  const std::uint32_t ribbon = push_joint(scene(), tail);
+  KindPart part = part_of(Sub::DragonHead);
+  part.set_f32(kHeadSpeed, 50.0f).set_u32(kHeadRibbon, ribbon);
+  // Started a little above the ground, so that it passes 300..600 on several frames.
+  const engine::Entity head =
+      queue_fx_spawn(ctx, part, 39, {5000.0f, 5000.0f, 250.0f}, {0.0f, -1.0f, 0.0f}, std::nullopt, head_model);
+  world.flush();
+
+  float speed = 50.0f, turn = 0.0f, zig = 0.0f;
+  glm::vec3 at{5000.0f, 5000.0f, 250.0f};
+  std::size_t jets_between = 0;
+  std::set<engine::Entity> known{head};
+  for (int n = 1; n <= 38; ++n) {
+    scene().sprites.clear();
+    animate();
+    std::size_t jets = 0;
+    for (auto [e, fx] : world.query<const Fx>()) jets += known.insert(e).second;
+    const Fx& fx = *world.get<Fx>(head);
+    speed += 3.0f;
+    turn += 10.0f;
+    zig += fx.life % 12 < 6 ? 6.0f : -6.0f;
+    const glm::quat tilt = glm::angleAxis(glm::radians(turn), glm::vec3(0.0f, 0.0f, 1.0f)) *
+                           glm::angleAxis(glm::radians(-90.0f - zig), glm::vec3(1.0f, 0.0f, 0.0f));
+    const glm::vec3 from = at;
+    at += tilt * glm::vec3(0.0f, -speed, 0.0f);
+    EXPECT_NEAR(glm::distance(fx.pos, at), 0.0f, 0.05f) << "frame " << n;
+    EXPECT_GT(fx.pos.z, from.z) << "it climbs, frame " << n;
+    EXPECT_EQ(sprites_of("Effect/smoke01.OZJ"), 1u);
+    EXPECT_EQ(std::ranges::find(scene().joints, ribbon, &Joint::id)->head, from) << "the ribbon follows";
+    if (n <= 30) {
+      ASSERT_TRUE(world.alive(head_model)) << "frame " << n;
+      EXPECT_EQ(world.get<engine::Transform>(head_model)->translation, from);
+      if (from.z < 300.0f || from.z > 600.0f) EXPECT_EQ(jets, 0u) << "frame " << n << " at " << from.z;
+      jets_between += jets;
+    } else {
+      EXPECT_FALSE(world.alive(head_model)) << "gone after 30 frames, frame " << n;
+      EXPECT_EQ(jets, 0u);
+    }
+  }
+  EXPECT_GT(jets_between, 0u) << "an even chance on the frames it passes 300..600";
+  for (auto [e, fx] : world.query<const Fx>()) {
+    if (e == head) continue;
+    EXPECT_EQ(fx.pos.z, 350.0f);
+    EXPECT_EQ(std::fmod(fx.part.f32(kJetDir), 30.0f), 0.0f);
+  }
+  animate();
+  EXPECT_FALSE(world.alive(head)) << "39 frames";
 }
 
 struct GhostDark : ::testing::Test {

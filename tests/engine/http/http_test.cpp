@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <clocale>
 #include <cstdlib>
 #include <mutex>
 #include <optional>
@@ -107,6 +108,11 @@ TEST(HttpRedirects, ASecretStaysWithItsHostAndNothingLeavesHttpsOrThisComputer) 
       {"http://203.0.113.5/a", "http://game.localhost:1/b", false, false},  // libcurl takes it here itself
       {"http://203.0.113.5/a", "http://localhost.:1/b", false, false},      // a resolver may answer loopback
       {"http://203.0.113.5/a", "http://127.0.0.1.:1/b", false, false},
+      {"http://203.0.113.5/a", "http://0.0.0.0:1/b", false, false},  // the unspecified address lands here
+      {"http://203.0.113.5/a", "http://[::]:1/b", false, false},
+      // A host outside ASCII is read as the transport dials it; in the C locale it cannot be dialled.
+      {"http://203.0.113.5/a", "http://\uff11\uff12\uff17\uff0e\uff10\uff0e\uff10\uff0e\uff11:1/b", false, false},
+      {"http://203.0.113.5/a", "http://\u00e9cole.example/b", false, false},
       // A name with the root's dot is not this computer: a resolver says where it leads.
       {"http://127.0.0.1:1/a", "http://localhost.:1/b", false, false},
       {"http://localhost:1/a", "http://127.0.0.1.:1/b", false, false},
@@ -206,7 +212,9 @@ TEST(HttpRedirects, NoThreeHundredCodeTakesARequestWhereItMayNotGo) {
 
 // A resolver that answers another address for "localhost." and "127.0.0.1." (pinned here) gets
 // nothing from this computer's front, and a front elsewhere (a name pinned to a loopback server)
-// sends nothing into this computer: each redirect is refused where it stands.
+// sends nothing into this computer, whatever the spelling of the address or the name a resolver
+// (a pin) answers with a loopback address: each redirect is refused where it stands. The same
+// front may lead on to its own address.
 TEST(HttpRedirects, NothingGoesToADottedNameOrFromAnotherComputerIntoThisOne) {
   std::atomic<int> reached{0};
   TestServer elsewhere([&](const SeenRequest&) {
@@ -214,10 +222,14 @@ TEST(HttpRedirects, NothingGoesToADottedNameOrFromAnotherComputerIntoThisOne) {
     return http_reply(200, "stolen");
   });
   const std::string far_port = elsewhere.url("").substr(elsewhere.url("").rfind(':') + 1);
-  TestServer front([&](const SeenRequest& req) { return http_reply(302, "", "Location: " + req.path.substr(1) + "\r\n"); });
+  TestServer front([&](const SeenRequest& req) {
+    if (req.path == "/landed") return http_reply(200, "landed");
+    return http_reply(302, "", "Location: " + req.path.substr(1) + "\r\n");
+  });
   const std::string front_port = front.url("").substr(front.url("").rfind(':') + 1);
   const std::string pins = "localhost.:" + far_port + ":127.0.0.1:" + far_port + ",127.0.0.1.:" + far_port +
-                           ":127.0.0.1:" + far_port + ",front.example:80:127.0.0.1:" + front_port;
+                           ":127.0.0.1:" + far_port + ",front.example:80:127.0.0.1:" + front_port +
+                           ",rebind.example:" + far_port + ":127.0.0.1:" + far_port;
   {
     // The pins lead where they say: straight to the dotted names, a request gets there.
     http::Response direct = http::perform({.url = "http://localhost.:" + far_port + "/direct", .connect_to = pins});
@@ -226,21 +238,47 @@ TEST(HttpRedirects, NothingGoesToADottedNameOrFromAnotherComputerIntoThisOne) {
   }
   struct Case {
     std::string from, to, why;
+    bool as_written = true;  // the refused address is named as the Location wrote it
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {front.url("/"), "http://localhost.:" + far_port + "/out", "(from this computer to another)"},
       {front.url("/"), "http://127.0.0.1.:" + far_port + "/out", "(from this computer to another)"},
       {"http://front.example/", "http://127.0.0.1:" + far_port + "/in", "(from another computer to this one)"},
       {"http://front.example/", "http://localhost:" + far_port + "/in", "(from another computer to this one)"},
       {"http://front.example/", "http://localhost.:" + far_port + "/in", "(from another computer to this one)"},
+      // A name that a resolver answers with a loopback address: the connection says where it is.
+      {"http://front.example/", "http://rebind.example:" + far_port + "/in", "(from another computer to this one)"},
   };
+  // The unspecified address is no address of this computer, yet a connection to it lands here.
+  for (const char* host : {"0.0.0.0", "0", "0x0", "00", "0.0", "%30.0.0.0", "[::]", "[::0]", "[::ffff:0.0.0.0]", "[::ffff:0:0]"})
+    cases.push_back({"http://front.example/", "http://" + std::string(host) + ":" + far_port + "/in",
+                     "(from another computer to this one)", false});
   for (const Case& c : cases) {
     const http::Response r = http::perform({.url = c.from + c.to, .connect_to = pins});
     EXPECT_EQ(r.status, 302) << c.from << " -> " << c.to;
-    EXPECT_EQ(r.refused_redirect, c.to);
-    EXPECT_NE(r.error.find(c.why), std::string::npos) << r.error;
+    ASSERT_TRUE(r.refused_redirect) << c.from << " -> " << c.to << ": " << r.body;
+    if (c.as_written) EXPECT_EQ(*r.refused_redirect, c.to);
+    EXPECT_NE(r.error.find(c.why), std::string::npos) << c.to << ": " << r.error;
+  }
+  {
+    // Under a UTF-8 locale the transport dials a full-width spelling of this computer as this
+    // computer: so the judge reads it too.
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    ASSERT_NE(std::setlocale(LC_ALL, "C.UTF-8"), nullptr);
+    for (const auto& [host, read] : {std::pair{"\uff11\uff12\uff17\uff0e\uff10\uff0e\uff10\uff0e\uff11", "127.0.0.1"},
+                                     std::pair{"\uff4c\uff4f\uff43\uff41\uff4c\uff48\uff4f\uff53\uff54", "localhost"}}) {
+      const std::string to = "http://" + std::string(host) + ":" + far_port + "/in";
+      const std::optional<http::UrlOrigin> origin = http::url_origin(to);
+      EXPECT_EQ(origin ? origin->host : "(unreadable)", read);
+      const http::Response r = http::perform({.url = "http://front.example/" + to, .connect_to = pins});
+      EXPECT_TRUE(r.refused_redirect) << to << ": " << r.body;
+      EXPECT_NE(r.error.find("(from another computer to this one)"), std::string::npos) << to << ": " << r.error;
+    }
+    std::setlocale(LC_ALL, before.c_str());
   }
   EXPECT_EQ(reached.load(), 0) << "nothing reached the other address";
+  const http::Response same = http::perform({.url = "http://front.example/http://front.example/landed", .connect_to = pins});
+  EXPECT_EQ(same.body, "landed") << "the front that answered from here leads on to its own address: " << same.error;
 }
 
 // The proxy variables stand for other computers over plain HTTP without a secret; a request to

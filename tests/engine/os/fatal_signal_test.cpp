@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
@@ -76,7 +78,39 @@ TEST(FatalSignal, SignalSafeNumberWriting) {
   ssize_t n = read(fd, back, sizeof back);
   close(fd);
   unlink(path);
-  EXPECT_EQ(std::string(back, n), "11") << "truncated, no newline";
+  EXPECT_EQ(std::string(back, n), "11") << "replaced, no newline";
+
+  // A link at the path is replaced by the file, not followed: what it names stays as it was, and
+  // the new file is the owner's alone, with no temporary name left beside it.
+  char folder[] = "/tmp/orv-sig-dir-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string victim = std::string(folder) + "/victim.txt", sig = std::string(folder) + "/crashsig.txt";
+  fd = open(victim.c_str(), O_WRONLY | O_CREAT, 0644);
+  ASSERT_EQ(write(fd, "the player keeps this", 21), 21);
+  close(fd);
+  ASSERT_EQ(symlink("victim.txt", sig.c_str()), 0);
+  ASSERT_TRUE(engine::os::signal_safe_write_number_file(sig.c_str(), 6));
+  struct stat st{};
+  ASSERT_EQ(lstat(sig.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode)) << "the link is gone";
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  fd = open(victim.c_str(), O_RDONLY);
+  n = read(fd, back, sizeof back);
+  close(fd);
+  EXPECT_EQ(std::string(back, n), "the player keeps this");
+  fd = open(sig.c_str(), O_RDONLY);
+  n = read(fd, back, sizeof back);
+  close(fd);
+  EXPECT_EQ(std::string(back, n), "6");
+  int entries = 0;
+  if (DIR* d = opendir(folder)) {
+    while (dirent* e = readdir(d)) entries += e->d_name[0] != '.';
+    closedir(d);
+  }
+  EXPECT_EQ(entries, 2) << "victim.txt and crashsig.txt only";
+  unlink(victim.c_str());
+  unlink(sig.c_str());
+  rmdir(folder);
 }
 
 }  // namespace

@@ -35,13 +35,15 @@ std::string slurp(const std::string& path) {
 TEST(Files, AtomicWriteCreatesAndReplacesWithTheGivenMode) {
   TempDir dir;
   std::string file = dir / "store.txt";
-  ASSERT_TRUE(engine::os::write_file_atomic(file, std::string_view("first"), 0600).ok());
+  ASSERT_TRUE(engine::os::write_file_atomic(file, std::string_view("first"), 0644).ok());
   EXPECT_EQ(slurp(file), "first");
-  ASSERT_TRUE(engine::os::write_file_atomic(file, std::string_view("second, longer")).ok());
-  EXPECT_EQ(slurp(file), "second, longer");
   struct stat st{};
   ASSERT_EQ(stat(file.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0644u);
+  ASSERT_TRUE(engine::os::write_file_atomic(file, std::string_view("second, longer")).ok());
+  EXPECT_EQ(slurp(file), "second, longer");
+  ASSERT_EQ(stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u) << "the owner's alone unless the caller says otherwise";
   EXPECT_EQ(dir.entries(), 1u) << "no temporary file left";
 }
 

@@ -1,15 +1,23 @@
-// The bar's tips: the figures' texts, the box's width and its place kept on the canvas, and the
-// box shown only while a tip node is under the pointer.
+// The bar's tips: the figures' texts, the box's width and its place kept on the canvas, the box
+// shown only while a tip node is under the pointer, and the gauge under the pointer as the wiki's
+// look-up spot with its name.
+#include "engine/core/app.hpp"
 #include "engine/core/world.hpp"
 #include "engine/ui/interaction.hpp"
 #include "engine/ui/node.hpp"
 #include "engine/ui/text.hpp"
 #include "hud/bar/bar_parts.hpp"
 #include "hud/bar/bar_tips.hpp"
+#include "hud/hud_plugin.hpp"
 #include "hud/hud_types.hpp"
+#include "engine/window/window.hpp"
+#include "screen/screen.hpp"
+#include "ui/art.hpp"
+#include "web/under.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -95,6 +103,41 @@ TEST(BarTips, PhoneHoldsBackAButtonsTip) {
   world.run_system(hud::show_bar_tips);
   EXPECT_EQ(world.get<engine::Node>(box)->display, engine::Display::Flex);
   EXPECT_EQ(*world.get<canvas::Virt>(box), (canvas::Virt{462, 415, 546, 430}));
+}
+
+// The bar as the HUD builds it, in the world screen of a 640 x 480 window: the gauge or the
+// experience zone under the pointer is the look-up spot "bar", named as the wiki's hint names it.
+TEST(BarTips, TheGaugeUnderThePointerIsTheLookUpSpotByItsName) {
+  engine::App app;
+  screen::init_screen_state(app);
+  app.world().init_resource<ui::InterfaceArt>().reader = [](std::string_view) -> std::optional<ui::ArtPixels> { return std::nullopt; };
+  app.add_plugins(hud::HudPlugin{});
+  engine::Window window;
+  window.resolution.physical_width = 640;
+  window.resolution.physical_height = 480;
+  const engine::Entity w = app.world().spawn(std::move(window), engine::PrimaryWindow{});
+  app.update();
+  screen::set_next_screen(app.world(), screen::Screen::World);
+  app.update();
+  app.world().resource_mut<canvas::Stats>().max_sd = 50;  // the shield tube counts only with a shield
+
+  struct Case {
+    float x, y;
+    const char* label;
+    const char* page;
+  };
+  for (const Case& c : {Case{180, 450, "Life", "guide-health-mana-and-ag.html"}, Case{460, 450, "Mana", "guide-health-mana-and-ag.html"},
+                        Case{428, 450, "AG", "guide-health-mana-and-ag.html"}, Case{212, 450, "SD", "guide-health-mana-and-ag.html"},
+                        Case{300, 475, "Experience", "guide-experience.html"}}) {
+    app.world().get_mut<engine::Window>(w)->cursor_position = glm::vec2(c.x, c.y);
+    app.update();
+    const web::Under* under = app.world().get_resource<web::Under>();
+    ASSERT_NE(under, nullptr) << c.label;
+    const auto spot = std::find_if(under->entries.begin(), under->entries.end(), [](const auto& e) { return e.first == "bar"; });
+    ASSERT_NE(spot, under->entries.end()) << c.label;
+    EXPECT_EQ(spot->second.label, c.label);
+    EXPECT_EQ(spot->second.target, web::WikiTarget{web::GuidePage{c.page}}) << c.label;
+  }
 }
 
 }  // namespace

@@ -192,10 +192,13 @@ TEST(RavenCommandIcon, SitsBesideTheRavensFrameWithItsCellAndTip) {
   // A pet above it moves the raven's frame to (2, 50): the icon follows in the same frame.
   rig.w().resource_mut<orv::inventory::Inventory>().items[8] = pet_item(13, 1);
   rig.w().insert(rig.icon, engine::Interaction::Hovered);
+  rig.w().get_mut<engine::Text>(rig.w().get<engine::Children>(rig.tip)->entities[0])->text = "stale";
   rig.app.update();
   EXPECT_EQ(*rig.w().get<orv::canvas::Virt>(rig.icon), (orv::canvas::Virt{61, 51.5f, 77, 71.5f}));
   EXPECT_EQ(rig.display(rig.tip), engine::Display::Flex);
   EXPECT_EQ(*rig.w().get<orv::canvas::Virt>(rig.tip), (orv::canvas::Virt{61, 72.5f, 181, 85.5f}));
+  // The command's name is game text 1222, which this binary's texts lack: the tip reads nothing.
+  EXPECT_EQ(rig.w().get<engine::Text>(rig.w().get<engine::Children>(rig.tip)->entities[0])->text, "");
 
   // The raven taken off: icon and tip go.
   rig.w().resource_mut<orv::inventory::Inventory>().items.erase(1);

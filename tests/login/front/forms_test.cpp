@@ -2,6 +2,8 @@
 #include "login/login_fixture.hpp"
 
 #include "engine/input/events.hpp"
+#include "engine/input/input.hpp"
+#include "engine/window/window.hpp"
 #include "login/front/actions.hpp"
 #include "login/front/fields.hpp"
 #include "login/front/front_layout.hpp"
@@ -9,10 +11,13 @@
 #include "login/front/restart.hpp"
 #include "login/plugin.hpp"
 #include "login/test_hooks.hpp"
+#include "paste/paste.hpp"
+#include "safe/safe_area.hpp"
 #include "settings/settings.hpp"
 #include "engine/ui/interaction.hpp"
 #include "engine/ui/node.hpp"
 #include "engine/ui/text.hpp"
+#include "ui/canvas_placement.hpp"
 #include "ui/missing_art.hpp"
 
 #include <algorithm>
@@ -90,6 +95,9 @@ TEST(Fields, TypingRules) {
       {FieldKind::Email, "", "a.b+c@d-e_f.g!", "a.b+c@d-e_f.g"},
       {FieldKind::FirstName, "", "Zoë O'Neil-Ray 7", "Zoë O'Neil-Ray "},
       {FieldKind::FirstName, "", "\xc2\xab" "x", "x"},  // « is no letter
+      // Above U+00FF only letters (and the vowel signs of their scripts): no digits, punctuation
+      // or loose accents.
+      {FieldKind::FirstName, "", "\u0915\u093f \u0663\u037e\u2e3a\u0301\u20ac\u65e5", "\u0915\u093f \u65e5"},
       {FieldKind::FirstClass, "", "Lunethe\t on Alpha \xc2\x85", "Lunethe on Alpha "},
   };
   for (const Case& c : cases) {
@@ -183,6 +191,43 @@ TEST_F(LoginWorld, WithoutItsPicturesTheFrontKeepsItsButtonsAsLabelledBoxes) {
   EXPECT_EQ(words.size(), 3u) << "the box's two buttons and the corner's, nothing of its body or wells";
 }
 
+// On a small screen the selection's menu box grows about the window's middle below the notch:
+// the safe area's top inset lifts its centre by inset / u canvas units.
+TEST_F(LoginWorld, TheSelectionMenuBoxKeepsBelowTheTopInsetOnASmallScreen) {
+  start();
+  engine::Window small;
+  small.resolution.physical_width = 800;
+  small.resolution.physical_height = 400;
+  world().spawn(small, engine::PrimaryWindow{});
+  server_says(character_list({"Ayla"}));
+  frame();
+  ASSERT_EQ(screen(), Screen::Select);
+  state().menu_open = true;
+  state().dirty = true;
+  frame();
+  const auto cancel_top = [&]() -> std::optional<float> {
+    for (auto [e, act, rect] : world().query<const Act, const orv::login::CanvasRect>()) {
+      if (act.tag == ActTag::ToggleMenu) return rect.y;
+    }
+    return std::nullopt;
+  };
+  ui::WindowMetrics metrics;
+  metrics.physical_width = 800;
+  metrics.physical_height = 400;
+  const float u = ui::ui_canvas_fit(metrics, ui::PlacementEnv{}).scale;
+  const float k = std::max(1.0f, std::min(44.0f / (30.0f * u), 400.0f / (147.0f * u)));
+  // The Cancel button, third of the menu's, at 173 + 30 x 3 before the scaling about (320, 223.5).
+  const float at = 263.0f - 223.5f;
+  ASSERT_TRUE(cancel_top());
+  EXPECT_NEAR(*cancel_top(), 200.0f / u + at * k, 0.01f);
+
+  safe::set_insets({0.0f, 40.0f, 0.0f, 0.0f});
+  frame();
+  safe::set_insets({});
+  ASSERT_TRUE(cancel_top());
+  EXPECT_NEAR(*cancel_top(), (200.0f - 40.0f) / u + at * k, 0.01f);
+}
+
 TEST_F(LoginWorld, AccountFormChecksInOrder) {
   ::setenv("ORV_REGISTER", "1", 1);
   start();
@@ -255,6 +300,73 @@ TEST_F(LoginWorld, KeysEditTheFocusedField) {
   (void)world().remove_resource<login::UpdateHold>();
   key(engine::NamedKey::Character, "x");
   EXPECT_EQ(state().password, "x");
+}
+
+TEST_F(LoginWorld, PastesTakeTheClipboardsFirstLineThroughThePasteKey) {
+  // The client's own paste watch reads the clipboard (or ORV_PASTE); the fields take its Paste
+  // key like typed text, within their rules and lengths.
+  start(0.1, [](engine::App& a) {
+    a.add_plugins(engine::InputPlugin{});
+    a.add_plugins(paste::PastePlugin{});
+    a.init_resource<engine::Clipboard>();
+  });
+  const engine::Entity window = world().spawn(engine::Window{}, engine::PrimaryWindow{});
+  int clipboard_reads = 0;
+  std::string clipboard;
+  // One frame; the clipboard answers a read asked for in the frame before, as the desktop does.
+  auto run = [&] {
+    engine::Clipboard& c = world().resource_mut<engine::Clipboard>();
+    c.read_result.reset();
+    if (c.read_requested) {
+      c.read_requested = false;
+      c.read_result = clipboard;
+      ++clipboard_reads;
+    }
+    frame();
+  };
+  auto key = [&](engine::KeyCode code, engine::ButtonState state, std::optional<std::string> text = std::nullopt) {
+    world().write(engine::KeyboardInput{code, engine::LogicalKey{engine::NamedKey::Character, text.value_or("")}, state,
+                                        std::move(text), false, window});
+  };
+  state().box_shown = true;
+  run();
+
+  struct Case {
+    engine::KeyCode modifier;
+    const char* env;  // ORV_PASTE, or none
+    std::string clipboard;
+    FieldKind field;
+    std::string kept;
+    const char* line;
+  };
+  const Case cases[] = {
+      {engine::KeyCode::ControlLeft, nullptr, "\r\nhero12\r\nsecond line", FieldKind::Account, "hero12",
+       "login: pasted 6 characters into 0"},
+      {engine::KeyCode::ControlRight, nullptr, std::string(30, 'p'), FieldKind::Password, std::string(20, 'p'),
+       "login: pasted 20 characters into 1"},
+      {engine::KeyCode::SuperLeft, nullptr, "Zo\u00eb \u0663\u037e\u03a9mega\u2e3a", FieldKind::FirstName,
+       "Zo\u00eb \u03a9mega", "login: pasted 9 characters into 7"},
+      {engine::KeyCode::ControlLeft, "Lunethe on Alpha\nrest", "never read", FieldKind::FirstClass, "Lunethe on Alpha",
+       "login: pasted 16 characters into 8"},
+  };
+  for (const Case& c : cases) {
+    if (c.env) ::setenv("ORV_PASTE", c.env, 1);
+    clipboard = c.clipboard;
+    const int reads_before = clipboard_reads;
+    state().focus = c.field;
+    login::field_text(state(), c.field).clear();
+    key(c.modifier, engine::ButtonState::Pressed);
+    key(engine::KeyCode::KeyV, engine::ButtonState::Pressed, "v");
+    run();
+    run();
+    key(engine::KeyCode::KeyV, engine::ButtonState::Released);
+    key(c.modifier, engine::ButtonState::Released);
+    run();
+    ::unsetenv("ORV_PASTE");
+    EXPECT_EQ(login::field_text(state(), c.field), c.kept) << c.line;
+    EXPECT_EQ(log.count(c.line), 1) << c.line;
+    EXPECT_EQ(clipboard_reads - reads_before, c.env ? 0 : 1) << c.line;
+  }
 }
 
 TEST_F(LoginWorld, SignUpPageOpensOnlyAsAWebLink) {

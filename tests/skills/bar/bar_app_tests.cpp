@@ -12,7 +12,7 @@
 #include "skills/bar/bar_nodes.hpp"
 #include "skills/bar/hot_keys.hpp"
 #include "skills/plugin_parts.hpp"
-#include "skills/icons/skill_icons.hpp"
+#include "skills_core/icon_cells.hpp"
 #include "skills/list/skill_list.hpp"
 #include "skills/skills_plugin.hpp"
 #include "skills/icons/slot_icons.hpp"

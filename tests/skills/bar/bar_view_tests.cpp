@@ -99,11 +99,12 @@ TEST(BarLayout, KeyDigitsAreFirstPageOnlyAndNeverDrawnCut) {
 }
 
 TEST(BarLayout, CutIconsShowTheMatchingShareOfTheirCell) {
-  // Skill 9 is the first cell of the second row, (0, 84)-(60, 168), held at three texels a pixel.
+  // Skill 9 is the first cell of the second row, (0, 84)-(60, 168) of the sheet as held: the
+  // 20 x 28 units it is drawn at, three texels a unit.
   const IconCell cell = skill_icon_cell_with(9, false, {});
-  EXPECT_EQ(cell_texels(cell), (TexelRect{0, 252, 180, 504}));
-  EXPECT_EQ(cell_texels(cell, 0.5f, 1.0f), (TexelRect{90, 252, 180, 504}));
-  EXPECT_EQ(cell_texels(skill_icon_cell_with(3, false, {}), 0.0f, 0.25f), (TexelRect{360, 0, 405, 252}));
+  EXPECT_EQ(cell_texels(cell), (TexelRect{0, 84, 60, 168}));
+  EXPECT_EQ(cell_texels(cell, 0.5f, 1.0f), (TexelRect{30, 84, 60, 168}));
+  EXPECT_EQ(cell_texels(skill_icon_cell_with(3, false, {}), 0.0f, 0.25f), (TexelRect{120, 0, 135, 84}));
   // Digits are cut as the main bar's readouts cut the same sheet: 36 x 42 texels as held.
   EXPECT_EQ(digit_texels(0), (TexelRect{0, 0, 36, 42}));
   EXPECT_EQ(digit_texels(7), (TexelRect{252, 0, 288, 42}));

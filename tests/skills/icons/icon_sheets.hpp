@@ -15,7 +15,7 @@ namespace orv::skills::test {
 
 namespace fs = std::filesystem;
 
-// A data folder with tiny icon sheets: each sheet one plain colour, two rows of two cells.
+// A data folder with small icon sheets: each sheet one plain colour, six rows of six cells.
 struct IconSheets {
   fs::path dir;
   explicit IconSheets(const std::string& name, bool sheets) {

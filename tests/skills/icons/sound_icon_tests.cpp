@@ -1,6 +1,6 @@
 #include "orv/tables/data_statics.hpp"
 #include "shell/test_env.hpp"
-#include "skills/icons/skill_icons.hpp"
+#include "skills_core/icon_cells.hpp"
 #include "skills_core/swing_sound.hpp"
 
 #include <gtest/gtest.h>

@@ -99,22 +99,6 @@ TEST(GroundTile, FloorOfAHundredthWithinTheMap) {
   EXPECT_EQ(ground_drop_tile(window, {}, [](float, float) { return 0.0f; }), std::nullopt) << "no camera";
 }
 
-TEST(StoragePlace, FirstFreeCellOfTheFirstStorageGrid) {
-  WindowGrid shop = *make_window_grid(kNpcGoodsGrid, 0, 0, 8, 15);
-  WindowGrid trade = *make_window_grid(kTradeBoxGrid, 0, 0, 8, 4);
-  WindowGrid vault = *make_window_grid(kVaultGrid, 0, 0, 2, 2);
-  vault.items[0] = op_item(14, 3);
-  const std::vector<WindowGrid> grids{shop, trade, vault};
-  auto place = first_free_storage_place(grids, "vault", op_item(14, 3));
-  ASSERT_TRUE(place);
-  EXPECT_EQ(place->grid->kind, kVaultGrid);
-  EXPECT_EQ(std::pair(place->column, place->row), std::pair(1, 0));
-  place = first_free_storage_place(grids, "trade", op_item(14, 3));
-  ASSERT_TRUE(place);
-  EXPECT_EQ(place->grid->kind, kTradeBoxGrid) << "the trade box counts in a trade";
-  EXPECT_FALSE(first_free_storage_place(grids, "vault", op_item(3, 0))) << "2 x 4 fits in no storage grid";
-}
-
 struct SaleRig {
   engine::Receiver<orv::net::Packet> sent;
   std::shared_ptr<orv::net::SessionShared> session;

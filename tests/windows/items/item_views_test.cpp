@@ -9,19 +9,26 @@
 #include "engine/render/scene/camera.hpp"
 #include "engine/render/scene/mesh.hpp"
 #include "engine/render/scene/visibility.hpp"
+#include "engine/image/image.hpp"
+#include "engine/ui/image_node.hpp"
 #include "engine/ui/text.hpp"
 #include "fixtures/bmd_writer.hpp"
 #include "inventory/item_desc.hpp"
 #include "item_info/equipment.hpp"
 #include "items/item_models.hpp"
+#include "ui/art.hpp"
 #include "windows/windows_rig.hpp"
 #include "windows_core/item_view.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -45,12 +52,14 @@ struct ViewsRig : windows_test::WindowsRig {
       out.push_back(e);
     return out;
   }
-  std::vector<std::string> count_texts() {
-    std::vector<std::string> out;
-    for (auto [e, text] : world().query<const engine::Text>(engine::With<CellTint>{}, engine::With<canvas::OnTop>{}))
-      out.push_back(text.text);
+  // The count's nodes: digit pictures (their source rectangles' left edges) and anything else.
+  std::vector<float> count_digits() {
+    std::vector<float> out;
+    for (auto [e, image] : world().query<const engine::ImageNode>(engine::With<CellTint>{}, engine::With<canvas::OnTop>{}))
+      out.push_back(image.rect ? image.rect->min.x : -1.0f);
     return out;
   }
+  std::size_t count_nodes() { return with<CellTint, canvas::OnTop>().size(); }
   std::string stand_in_label(engine::Entity box) {
     const auto* children = world().get<engine::Children>(box);
     if (!children || children->entities.empty()) return "";
@@ -73,7 +82,7 @@ TEST(ItemViews, WithoutAModelAStandInNamesTheItemOverItsTintWithTheCountOnTop) {
   const canvas::Virt cell = *t.world().get<canvas::Virt>(boxes[0]);
   EXPECT_EQ(cell, (canvas::Virt{465 + 20 * 0, 200 + 20, 485, 240})) << "bag slot 20: column 0, row 1";
   ASSERT_EQ(t.tints().size(), 1u);
-  EXPECT_EQ(t.count_texts(), std::vector<std::string>{"5"}) << "written out while the digit sheet is missing";
+  EXPECT_EQ(t.count_nodes(), 0u) << "the digit sheet is missing: no count, in pictures or in words";
   EXPECT_FALSE(t.item_camera_drawing());
 
   // Nothing changed: nothing is rebuilt.
@@ -89,10 +98,27 @@ TEST(ItemViews, WithoutAModelAStandInNamesTheItemOverItsTintWithTheCountOnTop) {
   ASSERT_EQ(held.size(), 1u);
   EXPECT_NE(held, boxes) << "rebuilt for the held item";
   EXPECT_TRUE(t.tints().empty());
-  EXPECT_TRUE(t.count_texts().empty());
+  EXPECT_EQ(t.count_nodes(), 0u);
   const canvas::Virt moved = *t.world().get<canvas::Virt>(held[0]);
   EXPECT_FLOAT_EQ((moved.x0 + moved.x1) / 2, 100);
   EXPECT_FLOAT_EQ(moved.width(), 20 * 1.4285715f);
+}
+
+// The digit sheet there: the count is its digits' pictures, cut from the sheet; a stack of one
+// shows none.
+TEST(ItemViews, TheCountIsCutFromTheDigitSheet) {
+  ViewsRig t;
+  t.world().insert_resource(ui::InterfaceArt{{}, [](std::string_view file) -> std::optional<ui::ArtPixels> {
+    if (file != "newui_number1.OZT") return std::nullopt;
+    return ui::ArtPixels{engine::make_image(360, 42, engine::ImageFormat::rgba8), 120, 14};
+  }});
+  t.inv().items[20] = view_item(14, 7, 15);
+  t.inv().items[21] = view_item(14, 7, 1);
+  t.frame();
+  auto digits = t.count_digits();
+  std::ranges::sort(digits);
+  EXPECT_EQ(digits, (std::vector<float>{36.0f, 180.0f})) << "15: the cells of 1 and 5";
+  EXPECT_EQ(t.count_nodes(), 2u);
 }
 
 TEST(ItemViews, RaisingAStatLiftsTheRedTintOfAWornItemAtOnce) {

@@ -210,11 +210,11 @@ TEST_F(DemoData, HoldsEveryInterfacePictureAtItsSizeAndEveryGameTextTheScreensAs
       {"newui_item_money3.OZT", 170, 46}, {"newui_Account_title.OZT", 170, 28}, {"newui_Bt_accept.OZT", 36, 58},
       {"newui_Bt_lock02.OZT", 36, 58}, {"newui_Bt_money01.OZT", 36, 58}, {"newui_Bt_money02.OZT", 36, 58},
       {"newui_Bt_openshop.OZT", 36, 58}, {"newui_expansion_btn.OZT", 36, 58}, {"newui_menu_Bt01.OZT", 38, 126},
-      {"newui_skill.OZJ", 480, 420}, {"newui_skillbox2.ozj", 32, 38}, {"win_titlebar.OZJ", 4, 15},
+      {"newui_skill.OZJ", 160, 140}, {"newui_skillbox2.ozj", 32, 38}, {"win_titlebar.OZJ", 4, 15},
       {"win_size.OZJ", 9, 18}, {"win_resize.OZT", 9, 9}, {"win_button.OZT", 49, 16}, {"message_back.OZT", 282, 90},
       {"Progress_Back.OZJ", 200, 18}, {"Progress.OZJ", 200, 16}, {"newui_chainfo_btn_level.OZT", 16, 15},
       {"newui_chainfo_btn_quest.OZT", 36, 58}, {"newui_chainfo_btn_pet.OZT", 36, 58}, {"newui_chainfo_btn_master.OZT", 36, 58},
-      {"newui_Box_openTitle.OZT", 169, 26}, {"win_scrollbar.OZJ", 13, 29}, {"newui_non_skill.OZJ", 480, 420},
+      {"newui_Box_openTitle.OZT", 169, 26}, {"win_scrollbar.OZJ", 13, 29}, {"newui_non_skill.OZJ", 160, 140},
       {"newui_skillbox.OZJ", 32, 38}, {"newui_menu02-03.OZJ", 160, 40}, {"newui_Party_Lifebar01.OZJ", 151, 8},
       {"newui_Party_Lifebar02.OZJ", 147, 4}, {"icon_Rank_0.OZT", 15, 19}, {"icon_Rank_1.OZT", 15, 19},
       {"icon_Rank_2.OZT", 15, 19}, {"icon_Rank_3.OZT", 15, 19}, {"icon_Rank_4.OZT", 15, 19}, {"icon_Rank_5.OZT", 15, 19},
@@ -256,7 +256,9 @@ TEST_F(DemoData, HoldsEveryInterfacePictureAtItsSizeAndEveryGameTextTheScreensAs
       1800, 1801, 1802, 1803, 1804, 1805, 1808, 1811, 1814, 1817,                  // Dannoch's menus
       927, 938, 943, 944, 945, 946, 947, 948, 949,                                 // the command window
       380, 385, 386, 230, 234, 266, 420, 421, 63, 1620,                            // the menu, options, shop, vault
-      824, 832, 846, 847, 857, 858, 861, 862, 863, 864, 865};                      // the keep's event
+      824, 832, 846, 847, 857, 858, 861, 862, 863, 864, 865,                       // the keep's event
+      170, 171, 172, 173, 174, 175, 360, 578, 879, 881,                            // the skill tooltips
+      698, 1123, 1219, 1220, 1221, 1222};                                          // the pets, the level asked for
   asked.insert(asked.end(), std::begin(kScreens), std::end(kScreens));
   for (const std::uint32_t number : asked) EXPECT_NE(orv::item_info::game_text_in(texts, number), "") << "no game text " << number;
   // The demo's own words where they meet the client's: the store's buy question asks to buy, and

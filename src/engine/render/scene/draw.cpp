@@ -409,7 +409,7 @@ void queue_camera(World& world, RenderWorld& rw, const CameraEntry& cam, std::ui
     } else {
       pi.key = std::uint64_t{pipeline} << 44 | std::uint64_t{info.material_id & 0xFFFFFFF} << 16 |
                (info.mesh ? info.mesh->block & 0xFFFF : 0xFFFF);
-      (alpha == AlphaMode::Mask ? s.mask : s.opaque).push_back(pi);
+      (alpha == AlphaMode::Mask || alpha == AlphaMode::AlphaToCoverage ? s.mask : s.opaque).push_back(pi);
     }
   }
   auto by_key = [](const PhaseItem& a, const PhaseItem& b) { return a.key != b.key ? a.key < b.key : a.item < b.item; };

@@ -32,9 +32,9 @@
 
 namespace engine {
 
-// How a material's colour meets what is behind it. Opaque and Mask draw in the opaque passes
-// with depth writes (alpha forced to 1); the others draw in the transparent pass, sorted back to
-// front by view depth plus depth bias, without depth writes.
+// How a material's colour meets what is behind it. Opaque, Mask and AlphaToCoverage draw in the
+// opaque passes with depth writes; the others draw in the transparent pass, sorted back to front
+// by view depth plus depth bias, without depth writes.
 enum class AlphaMode : std::uint8_t {
   Opaque,
   Mask,           // discard below the cut-off, else opaque
@@ -42,9 +42,15 @@ enum class AlphaMode : std::uint8_t {
   Premultiplied,  // colour already multiplied by alpha
   Add,            // colour × alpha added; the target's alpha untouched
   Multiply,       // target × mix(1, colour, alpha)
+  // The cut-off's edge as multisample coverage: the samples a fragment covers follow its alpha
+  // about the cut-off across one pixel, so cut-out edges are smoothed by the camera's MSAA;
+  // without MSAA it is Mask. The target's alpha is left as it was.
+  AlphaToCoverage,
 };
 
-constexpr bool is_transparent(AlphaMode mode) { return mode != AlphaMode::Opaque && mode != AlphaMode::Mask; }
+constexpr bool is_transparent(AlphaMode mode) {
+  return mode != AlphaMode::Opaque && mode != AlphaMode::Mask && mode != AlphaMode::AlphaToCoverage;
+}
 
 enum class Face : std::uint8_t { Front, Back };
 

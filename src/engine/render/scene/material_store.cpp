@@ -350,6 +350,13 @@ std::uint32_t material_pipeline(World& world, RenderWorld& rw, std::uint32_t kin
   switch (alpha) {
     case AlphaMode::Opaque:
     case AlphaMode::Mask: break;
+    case AlphaMode::AlphaToCoverage:
+      // The shader's alpha becomes the samples' coverage; the target keeps its own alpha.
+      target.blend = true;
+      target.color = {BF::one, BF::zero, gpu::BlendOp::add};
+      target.alpha = {BF::zero, BF::one, gpu::BlendOp::add};
+      desc.alpha_to_coverage = samples > 1;
+      break;
     case AlphaMode::Blend:
       target.blend = true;
       target.color = {BF::src_alpha, BF::one_minus_src_alpha, gpu::BlendOp::add};

@@ -35,7 +35,7 @@ struct StandardMaterial {
   bool double_sided = false;       // back faces are lit with the flipped normal
   std::optional<Face> cull_mode = Face::Back;
   AlphaMode alpha_mode = AlphaMode::Opaque;
-  float alpha_cutoff = 0.5f;       // AlphaMode::Mask
+  float alpha_cutoff = 0.5f;       // AlphaMode::Mask and AlphaMode::AlphaToCoverage
   float depth_bias = 0.0f;
   bool fog_enabled = true;
   UvTransform uv_transform;

@@ -34,6 +34,7 @@ const uint ALPHA_BLEND = 2u;
 const uint ALPHA_PREMULTIPLIED = 3u;
 const uint ALPHA_ADD = 4u;
 const uint ALPHA_MULTIPLY = 5u;
+const uint ALPHA_TO_COVERAGE = 6u;
 
 layout(std140, set = 1, binding = 0) uniform StandardMaterial {
   vec4 base_color;
@@ -109,12 +110,21 @@ StandardInput standard_input() {
   return s;
 }
 
-// Opaque: alpha 1. Mask: discarded under the cut-off, else alpha 1. Others: unchanged.
+// Opaque: alpha 1. Mask: discarded under the cut-off, else alpha 1. Alpha to coverage: the
+// alpha sharpened about the cut-off to one pixel's width (0 half a pixel inside the cut, 1 half a
+// pixel beyond it), which the pipeline turns into the covered samples; the fragments wholly
+// inside the cut are discarded, so without multisampling it cuts about where the mask does.
+// Others: unchanged.
 vec4 standard_alpha_discard(vec4 color) {
   if (standard_alpha_mode() == ALPHA_OPAQUE) return vec4(color.rgb, 1.0);
   if (standard_alpha_mode() == ALPHA_MASK) {
     if (color.a < material.alpha_cutoff) discard;
     return vec4(color.rgb, 1.0);
+  }
+  if (standard_alpha_mode() == ALPHA_TO_COVERAGE) {
+    float a = (color.a - material.alpha_cutoff) / max(fwidth(color.a), 0.0001) + 0.5;
+    if (a <= 0.0) discard;
+    return vec4(color.rgb, min(a, 1.0));
   }
   return color;
 }

@@ -1,9 +1,9 @@
-#include "skills/icons/skill_icons.hpp"
+#include "skills_core/icon_cells.hpp"
 
 namespace orv::skills {
 namespace {
 
-constexpr int kCellW = 60, kCellH = 84, kPerRow = 8;
+constexpr int kCellW = kIconCellWidth, kCellH = kIconCellHeight, kPerRow = 8;
 
 IconCell sheet_cell(std::string_view normal, std::string_view greyed_file, bool greyed, int n) {
   const int col = n % kPerRow, row = n / kPerRow;
