@@ -15,7 +15,7 @@
 #include "shell/utf8.hpp"
 #include "telemetry/device_facts.hpp"
 #include "telemetry/session.hpp"
-#include "web/front_request.hpp"
+#include "bugreport/report_relay.hpp"
 #include "shell/build_identity.hpp"
 
 #include <fmt/format.h>
@@ -140,14 +140,8 @@ void run_census(engine::World& world) {
   std::string line = census_line(facts);
   ORV_LOG(info, kLog, "bugreport: census {}", line);
   if (!world.get_resource<CensusJobs>()) world.insert_resource(CensusJobs{});
-  world.resource_mut<CensusJobs>().workers.add(engine::start_worker("orv-census", [line](std::stop_token stop) {
-    const web::FrontOutcome out = web::front_request("POST", "/census", line, stop, web::FrontTrust::Secure);
-    if (!out.reply)
-      ORV_LOG(warn, kLog, "bugreport: census not sent ({})", out.error);
-    else if (out.reply->status < 200 || out.reply->status > 299)
-      ORV_LOG(warn, kLog, "bugreport: census not sent ({} {})", out.reply->status,
-              shell::trim(out.reply->text));
-  }));
+  world.resource_mut<CensusJobs>().workers.add(engine::start_worker(
+      "orv-census", [line = std::move(line)](std::stop_token stop) { post_report_thread("/census", line, stop); }));
 }
 
 }  // namespace orv::bugreport

@@ -37,6 +37,10 @@ PostResult report_post(std::string_view path, std::string_view body, std::stop_t
   return {false, status, std::move(text)};
 }
 
+void post_report_thread(std::string_view path, std::string_view body, std::stop_token stop) {
+  (void)report_post(path, body, std::move(stop));
+}
+
 void send_report_job(std::string body, std::optional<std::filesystem::path> folder, Outcome failed, std::stop_token stop) {
   ensure_alt_signal_stack();
   const PostResult sent = report_post("/report", body, stop);

@@ -25,6 +25,9 @@ struct PostResult {
 // calling thread for the whole request.
 PostResult report_post(std::string_view path, std::string_view body, std::stop_token stop = {});
 
+// A one-shot thread's whole work: the post, its outcome only logged.
+void post_report_thread(std::string_view path, std::string_view body, std::stop_token stop = {});
+
 // How a send ended: 0 not sent and no copy stays, 1 not sent with a copy kept for the next
 // start, 2 sent.
 enum class Outcome : std::uint8_t { Lost = 0, Kept = 1, Sent = 2 };

@@ -75,7 +75,7 @@ std::string stand_in_label(std::string_view file) {
 }
 
 void stand_in_button(engine::Commands& commands, engine::Entity box, std::string label, float width,
-                     const StandInLook& look) {
+                     const StandInLook& look, float text_scale) {
   engine::Node node;
   node.position_type = engine::PositionType::Absolute;
   node.border = engine::UiRect::all(engine::Val::px(1.0f));
@@ -84,8 +84,8 @@ void stand_in_button(engine::Commands& commands, engine::Entity box, std::string
   commands.entity(box).insert(std::move(node), engine::BackgroundColor{look.normal}, engine::BorderColor::all(look.edge),
                               StandInButton{look.normal, look.hovered, look.pressed});
   if (label.empty()) return;
-  const float natural = canvas::text_width(label, canvas::WrapFont::Regular) * kLabelSize / 10.0f;
-  const float fit = natural > 0.0f ? std::min(1.0f, std::max(width - 3.0f, 1.0f) / natural) : 1.0f;
+  const float natural = canvas::text_width(label, canvas::WrapFont::Regular) * kLabelSize / 10.0f * text_scale;
+  const float fit = text_scale * (natural > 0.0f ? std::min(1.0f, std::max(width - 3.0f, 1.0f) / natural) : 1.0f);
   engine::Node line;
   line.width = engine::Val::percent(100.0f);
   commands.spawn(std::move(line), engine::Text{std::move(label)},

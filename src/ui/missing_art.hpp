@@ -57,10 +57,11 @@ std::string stand_in_label(std::string_view file);
 
 // Gives `box`, a canvas node already spawned in its place `width` units wide, the look of a
 // button whose picture is missing: the plain box with its edge and `label` centred inside,
-// scaled down to fit (an empty label: none, for a caller that draws its own over the box). The
-// caller makes it a button (or hit-tests its rectangle).
+// scaled down to fit (an empty label: none, for a caller that draws its own over the box); a
+// `text_scale` above 1 draws it larger, as a box grown with its window does. The caller makes it
+// a button (or hit-tests its rectangle).
 void stand_in_button(engine::Commands& commands, engine::Entity box, std::string label, float width,
-                     const StandInLook& look = kStandInLook);
+                     const StandInLook& look = kStandInLook, float text_scale = 1.0f);
 
 // Shades every stand-in button whose pointer state changed (every frame, in every screen).
 void light_stand_in_buttons(engine::World& world);

@@ -84,9 +84,10 @@ engine::Entity Painter::label(std::string_view str, At at, engine::Color colour,
   return text(std::string(str), at, colour, justify, call_z);
 }
 
-engine::Entity Painter::stand_in_box(Rect rect, std::string label_text, std::int32_t call_z, const StandInLook& look) {
+engine::Entity Painter::stand_in_box(Rect rect, std::string label_text, std::int32_t call_z, const StandInLook& look,
+                                     float text_scale) {
   const engine::Entity box = spawn_node(canvas::Virt::from_rect(rect.x, rect.y, rect.w, rect.h), call_z).id();
-  stand_in_button(commands, box, std::move(label_text), rect.w, look);
+  stand_in_button(commands, box, std::move(label_text), rect.w, look, text_scale);
   return box;
 }
 
@@ -139,22 +140,27 @@ engine::Entity Painter::text_button(std::string_view label_text, At at, std::int
     file = "newui_btn_empty.OZT";
     frame = 108.0f;
   }
+  return band_button(label_text, file, frame, {at.x, at.y, at.w, 29.0f}, call_z, 1.0f, look);
+}
+
+engine::Entity Painter::band_button(std::string_view label_text, std::string_view file, float band_w, Rect rect,
+                                    std::int32_t call_z, float text_scale, const StandInLook& look) {
   if (!interface_art(*world, file)) {
-    const engine::Entity stand_in = stand_in_box({at.x, at.y, at.w, 29.0f}, std::string(label_text), call_z, look);
+    const engine::Entity stand_in = stand_in_box(rect, std::string(label_text), call_z, look, text_scale);
     commands.entity(stand_in).insert(engine::Button{});
     return stand_in;
   }
-  const engine::Entity button =
-      picture_button(file, {at.x, at.y, at.w, 29.0f}, Source{0.0f, 0.0f, frame, 29.0f}, call_z, Frames{frame, 29.0f});
+  const engine::Entity button = picture_button(file, rect, Source{0.0f, 0.0f, band_w, 29.0f}, call_z, Frames{band_w, 29.0f});
   engine::Node row = canvas_node();
   row.align_items = engine::AlignItems::Center;
   commands.entity(button).insert(std::move(row));
   engine::Node text_node;
   text_node.width = engine::Val::percent(100.0f);
-  commands.spawn(std::move(text_node), engine::Text{std::string(label_text)}, canvas_font(engine::text::kDefaultFont),
-                 engine::TextColor{engine::colors::white},
-                 engine::TextLayout{engine::Justify::Center, engine::LineBreak::WordBoundary}, canvas::CanvasText{kTextSize},
-                 engine::ChildOf{button});
+  auto label = commands.spawn(std::move(text_node), engine::Text{std::string(label_text)}, canvas_font(engine::text::kDefaultFont),
+                              engine::TextColor{engine::colors::white},
+                              engine::TextLayout{engine::Justify::Center, engine::LineBreak::WordBoundary},
+                              canvas::CanvasText{kTextSize}, engine::ChildOf{button});
+  if (text_scale != 1.0f) label.insert(canvas::FontScale{text_scale});
   return button;
 }
 

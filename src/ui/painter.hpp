@@ -89,6 +89,10 @@ struct Painter {
   // A 29-high picture button with a centred label, its art chosen by its width; without the art
   // a plain box (in `look`) carries the label and takes the clicks, so there is always a node.
   engine::Entity text_button(std::string_view label, At at, std::int32_t z, const StandInLook& look = kStandInLook);
+  // As text_button, from the named picture of three stacked bands `band_w` x 29 (normal, hovered,
+  // pressed) stretched over `rect`, the label at `text_scale`: a button grown with its box.
+  engine::Entity band_button(std::string_view label, std::string_view file, float band_w, Rect rect, std::int32_t z,
+                             float text_scale = 1.0f, const StandInLook& look = kStandInLook);
   // A scroll bar at (x, y, height) with its thumb at `page` (0..1) and a grip for dragging.
   void scrollbar(std::string_view name, At at, std::int32_t z, float page);
   // The item-window frame; returns the title's node.
@@ -103,7 +107,8 @@ struct Painter {
                             std::string_view label = {}, const StandInLook& look = kStandInLook);
   // The plain box of a button whose picture is missing, with its label (ui/missing_art.hpp); the
   // caller makes it a button or hit-tests its rectangle.
-  engine::Entity stand_in_box(Rect rect, std::string label, std::int32_t z, const StandInLook& look = kStandInLook);
+  engine::Entity stand_in_box(Rect rect, std::string label, std::int32_t z, const StandInLook& look = kStandInLook,
+                              float text_scale = 1.0f);
 
   // Internals shared with the widgets: a node with Part, Virt and the stacking index.
   engine::EntityCommands spawn_node(const canvas::Virt& rect, std::int32_t z);

@@ -192,9 +192,10 @@ engine::Entity edged_fill(ui::Painter& p, ui::Rect rect, engine::Color colour, s
   return e;
 }
 
-void draw_button(ui::Painter& p, Btn kind, float x, float y, float sigma) {
+// The face is one 108 x 29 band of its picture at every box scale, grown with the box and its label.
+void draw_button(ui::Painter& p, Btn kind, const ui::Rect& at, float sigma) {
   const std::string label = notice_button_label(kind);
-  p.commands.entity(p.text_button(label, {x, y, 108.0f * sigma}, 3, kPlainButtonLook)).insert(BtnKind{kind});
+  p.commands.entity(p.band_button(label, "newui_btn_empty.OZT", 108.0f, at, 3, sigma, kPlainButtonLook)).insert(BtnKind{kind});
 }
 
 void draw_loading_bar(ui::Painter& p, const std::string& caption, float fraction) {
@@ -256,7 +257,7 @@ void draw_message_box(engine::World& world, ui::Painter& p, const NoticeContent&
   for (std::size_t i = 0; i < count; ++i) {
     const float bx = count == 1 ? 61.0f : (i == 0 ? 6.0f : 116.0f);
     const ui::Rect r = at(bx, h - 50.0f, 108, 29);
-    draw_button(p, content.buttons[i], r.x, r.y, sigma);
+    draw_button(p, content.buttons[i], r, sigma);
     if (!said.empty()) said += " and ";
     said += fmt::format("{} at {:.0f},{:.0f}", notice_button_label(content.buttons[i]), r.x + r.w / 2, r.y + r.h / 2);
   }

@@ -1,7 +1,6 @@
 #include "update/settings.hpp"
 
 #include "engine/os/files.hpp"
-#include "login/front/web_jobs.hpp"
 #include "paths/folders.hpp"
 #include "settings/trust_switches.hpp"
 #include "shell/switches.hpp"
@@ -70,12 +69,6 @@ std::optional<std::pair<std::string, bool>> parse_platform_spec(std::string_view
     if (shell::trim(text.substr(0, comma)) == "refused") refused = true;
   }
   return std::pair{*platform, refused};
-}
-
-std::optional<std::uint64_t> keyed_number(std::string_view key, std::string_view answer) {
-  std::string with_tab(key);
-  with_tab += '\t';
-  return login::keyed_number(answer, with_tab);
 }
 
 }  // namespace orv::update

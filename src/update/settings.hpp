@@ -1,6 +1,8 @@
 #pragma once
 // Where updates come from and whom they must be signed by, and the platform names the test
 // switches may pose as.
+#include "web/web_jobs.hpp"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -34,7 +36,7 @@ bool address_allowed(std::string_view address, bool allow_file);
 // "ipad, refused" gives ("ios", true); "linux" and unknown names give nothing.
 std::optional<std::pair<std::string, bool>> parse_platform_spec(std::string_view text);
 
-// The number after "<key>\t" on a line of the web front's answer.
-std::optional<std::uint64_t> keyed_number(std::string_view key, std::string_view answer);
+// The number after "<key>\t" on a line of the web front's answer (the web jobs' reader).
+using web::keyed_number;
 
 }  // namespace orv::update

@@ -183,9 +183,10 @@ void news_clicks(engine::World& world) {
   const bool icon = !pressed_with<NewsIcon>(world).empty();
   const bool close = !pressed_with<CloseNews>(world).empty();
   if (icon) {
-    NewsFeed& feed = world.resource_mut<NewsFeed>();
-    toggle_news(feed);
-    if (in_world(world) && feed.open) put_news_pane(world, feed);
+    // In the world the press asks through the menu's news request, as the system menu's entry
+    // does, so an icon that came back over the open panel leaves it open.
+    if (!in_world(world)) toggle_news(world.resource_mut<NewsFeed>());
+    else if (auto* menu = world.get_resource_mut<menu::MenuOptions>()) menu->news_requested = true;
   }
   if (close && world.resource<NewsFeed>().open) toggle_news(world.resource_mut<NewsFeed>());
 }

@@ -22,15 +22,13 @@ TextOrError text_or_error(FrontOutcome outcome) {
   return {std::move(outcome.reply->text), {}};
 }
 
-std::optional<std::uint64_t> keyed_number(std::string_view text, std::string_view key) {
-  while (!text.empty()) {
-    auto end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    line = shell::trim_white_space(line);
-    if (line.size() < key.size() || !line.starts_with(key)) continue;
-    if (auto number = shell::parse_unsigned<std::uint64_t>(shell::trim_white_space(line.substr(key.size())))) return number;
+std::optional<std::uint64_t> keyed_number(std::string_view key, std::string_view answer) {
+  while (!answer.empty()) {
+    auto end = answer.find('\n');
+    std::string_view line = shell::trim_white_space(answer.substr(0, end));
+    answer = end == std::string_view::npos ? std::string_view() : answer.substr(end + 1);
+    if (line.size() <= key.size() || !line.starts_with(key) || line[key.size()] != '\t') continue;
+    if (auto number = shell::parse_unsigned<std::uint64_t>(shell::trim_white_space(line.substr(key.size() + 1)))) return number;
   }
   return std::nullopt;
 }
@@ -79,11 +77,11 @@ TextOrError shop_catalogue(const std::optional<std::string>& catalogue, std::sto
 }
 
 std::optional<PlatformBuild> platform_build_of(std::string_view version_text, std::string_view key) {
-  const std::optional<std::uint64_t> build = keyed_number(version_text, key);
+  const std::optional<std::uint64_t> build = keyed_number(key, version_text);
   if (!build) return std::nullopt;
   std::optional<std::uint64_t> size;
-  if (key == "windows") size = keyed_number(version_text, "windows-size");
-  else if (key == "android") size = keyed_number(version_text, "android-size");
+  if (key == "windows") size = keyed_number("windows-size", version_text);
+  else if (key == "android") size = keyed_number("android-size", version_text);
   return PlatformBuild{*build, size.value_or(0)};
 }
 

@@ -21,9 +21,10 @@ struct TextOrError {
 };
 TextOrError text_or_error(FrontOutcome outcome);
 
-// The number of the first line that begins with `key` and whose rest (trimmed) is an unsigned
-// decimal; lines that do not qualify are skipped.
-std::optional<std::uint64_t> keyed_number(std::string_view text, std::string_view key);
+// The number on the first line of `answer` that reads `key`, a tab, then an unsigned decimal
+// (an optional leading "+"); a line whose key goes on without a tab, or whose number is
+// malformed, is skipped. Every reader of the front's keyed lines asks this one.
+std::optional<std::uint64_t> keyed_number(std::string_view key, std::string_view answer);
 
 // The NPC and gate marks of one map (the map view's source).
 struct NpcListReply {

@@ -4,7 +4,8 @@
 // over HTTPS with the signal named and the account scrubbed, and a clean end leaves no marker.
 // The tester logs in at the login box, so no switch names the account: the lost run's log is
 // scrubbed by what that run knew. On the way the front answers the wiki sync, a password-carrying
-// request, with a redirect to another host: the client sends nothing on and says so.
+// request, with a redirect to another host: the client sends nothing on and says so. The census
+// of the second run is refused by the front, and the log says which post was not sent.
 #include "scripted_world.hpp"
 #include "settings/trust_switches.hpp"
 #include "test_web.hpp"
@@ -58,7 +59,7 @@ TEST(BugReport, ACrashLeavesItsMarkerAndTheNextStartReportsIt) {
   orv::e2e::ScriptedWorld w;
   ASSERT_TRUE(orv::e2e::make_world_home(w, "bug-report", false));
   std::ofstream(w.home / "answers.json")
-      << R"({"POST /crash": [200, "crash 7"], "POST /report": [200, "report 8"],)"
+      << R"({"POST /crash": [200, "crash 7"], "POST /report": [200, "report 8"], "POST /census": [500, "full"],)"
       << R"( "POST /wiki-sync": [307, "", {"Location": "https://localhost:{port}/front/elsewhere"}]})";
   auto web = orv::e2e::TestWeb::start(w.home);
   ASSERT_TRUE(web);
@@ -105,11 +106,14 @@ TEST(BugReport, ACrashLeavesItsMarkerAndTheNextStartReportsIt) {
   EXPECT_TRUE(marker.find("send=1\nalive=") != std::string::npos) << marker;
   EXPECT_EQ(web->requests_with(R"("path": "/crash")"), 0u);
 
-  // The next start: the last run is judged, reported and replaced by this run's marker.
+  // The next start: the last run is judged, reported and replaced by this run's marker. Its device
+  // census goes out as soon as it is in the world, and the front turns it away.
   w.child.reset();
   w.server.reset();
   w.client = {};
-  ASSERT_TRUE(orv::e2e::start_world_run(w, {.env = env, .auto_login = false}));
+  auto census_env = env;
+  census_env.push_back({"ORV_CENSUS_AFTER", "0"});
+  ASSERT_TRUE(orv::e2e::start_world_run(w, {.env = census_env, .auto_login = false}));
   ASSERT_TRUE(orv::e2e::printed(w, "bugreport: the last run did not end cleanly (kind=signal)"));
   ASSERT_TRUE(orv::e2e::printed(w, "bugreport: /crash sent as crash 7"));
   ASSERT_EQ(web->requests_with(R"("path": "/crash")"), 1u);
@@ -128,6 +132,7 @@ TEST(BugReport, ACrashLeavesItsMarkerAndTheNextStartReportsIt) {
   // The player's own report: "/bug" opens the window, Send takes the shot and posts it.
   ASSERT_TRUE(log_in_by_hand(w));
   ASSERT_TRUE(orv::e2e::enter_world(w));
+  ASSERT_TRUE(orv::e2e::printed(w, "bugreport: /census not sent (500 full)"));
   orv::e2e::send_input(w.input, "key Enter\ntype /bug\nkey Enter\n");
   ASSERT_TRUE(orv::e2e::printed(w, "bugreport: asked by /bug"));
   ASSERT_TRUE(orv::e2e::printed(w, "bugreport: window open at Some((225.0, 20.0))"));

@@ -2,7 +2,9 @@
 // kind arrive in the window's views, a right click on a name opens the whisper thread and a line
 // typed in the window leaves as its exact packet; the history survives a restart of the client
 // for that character only, and a purge from the front removes exactly its lines from the file
-// and the window. The phone sheet's and the desktop window's pictures for the documentation.
+// and the window. The phone sheet's and the desktop window's pictures for the documentation. On a
+// phone's split column a whisper thread shows its head and its name menu, and the input line
+// types at the sheet's text size, keeping the end of a long line in sight.
 #include "engine/os/process.hpp"
 #include "scripted_world.hpp"
 
@@ -250,6 +252,117 @@ TEST(ChatWindow, TheHistorySurvivesARestartForItsCharacterAndAPurgeTakesItsLines
   now_saved.resize(expected.size());  // this session's own notices come after
   EXPECT_EQ(now_saved, expected);
   ASSERT_TRUE(orv::e2e::stops_cleanly(w));
+  fs::remove_all(w.home);
+}
+
+// The phone sheet on a window of 640 x 600, the chat beside the world in the split column (the
+// sheet is the window's right 300 pixels, its typing row's top at y 532), the demo's whisper thread
+// shown: the thread's head names the partner over her latest line; a tap on her message opens the
+// name menu, 192 x 232 pixels, whose Mute mutes her, and the menu then offers Unmute. The input
+// line types at 16 pixels, and a line longer than the field keeps its end in sight.
+TEST(ChatWindow, ThePhoneThreadShowsItsHeadAndNameMenuAndTheLineTypesAtItsSize) {
+  orv::e2e::ScriptedWorld w;
+  ASSERT_TRUE(orv::e2e::start_world(w, "chatwin-phone", {.env = {{"ORV_PHONE", "1"}, {"ORV_CHAT_DEMO", "whisper"}}, .size = "640x600"}));
+  ASSERT_TRUE(orv::e2e::enter_world(w));
+  ASSERT_TRUE(orv::e2e::printed(w, "chat: demo whisper: 14 lines"));
+  ASSERT_TRUE(orv::e2e::printed(w, "chat: split column at "));
+  const auto tap = [&](int x, int y) {
+    orv::e2e::send_input(w.input, "cursor " + std::to_string(x) + " " + std::to_string(y) + "\npress left\nrelease left\n");
+    std::this_thread::sleep_for(800ms);
+    orv::e2e::send_input(w.input, "cursor 630 300\n");  // the pointer out of the pictures' way
+    std::this_thread::sleep_for(400ms);
+  };
+  const auto shot = [&](const std::string& name) {
+    EXPECT_TRUE(orv::e2e::take_shot(w, name));
+    return orv::e2e::read_picture(w.shots / (name + ".png"));
+  };
+  const auto count = [](const engine::ImageData& p, int x0, int y0, int x1, int y1, auto good) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += good(&p.pixels[(static_cast<std::size_t>(y) * p.width + x) * 4]);
+    return n;
+  };
+  const auto gold = [](const std::uint8_t* c) { return c[0] > 200 && c[1] > 150 && c[2] < 110; };
+  const auto light = [](const std::uint8_t* c) { return c[0] > 190 && c[1] > 180 && c[2] > 160; };
+  const auto white = [](const std::uint8_t* c) { return c[0] > 200 && c[1] > 200 && c[2] > 200; };
+  const auto differs = [](const std::uint8_t* a, const std::uint8_t* b) {
+    return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 60;
+  };
+  constexpr int kLeft = 340, kRow = 532;
+
+  // The thread's head, under the sheet's header: "To Maelis" in gold, her latest line below it,
+  // once the sheet has slid in and the whisper banner has gone.
+  orv::e2e::send_input(w.input, "cursor 630 300\n");
+  const auto head_drawn = [&](const engine::ImageData& p) {
+    return count(p, kLeft + 10, 58, kLeft + 110, 80, gold) > 40 && count(p, kLeft + 10, 80, kLeft + 200, 98, light) > 40;
+  };
+  const auto thread = orv::e2e::picture_until(w, "chatwin-phone-thread", head_drawn, std::chrono::seconds(60));
+  ASSERT_TRUE(thread);
+  EXPECT_TRUE(head_drawn(*thread)) << "no title and latest line over the thread";
+  std::this_thread::sleep_for(1s);
+
+  // Her message "You are a star.": the name menu, placed where the tap asked it.
+  tap(kLeft + 80, 292);
+  ASSERT_TRUE(orv::e2e::printed(w, "chat: name menu on Maelis"));
+  const auto menu = shot("chatwin-phone-name-menu");
+  ASSERT_TRUE(menu);
+  int x0 = 640, y0 = 600, x1 = -1, y1 = -1;
+  for (int y = 110; y < 600; ++y)
+    for (int x = kLeft; x < 640; ++x) {
+      const std::size_t at = (static_cast<std::size_t>(y) * menu->width + x) * 4;
+      if (!differs(&thread->pixels[at], &menu->pixels[at])) continue;
+      x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+    }
+  EXPECT_NEAR(x1 - x0 + 1, 192, 3) << x0 << "," << y0 << " to " << x1 << "," << y1;
+  EXPECT_NEAR(y1 - y0 + 1, 232, 3) << x0 << "," << y0 << " to " << x1 << "," << y1;
+  EXPECT_GT(count(*menu, x0 + 10, y0 + 8, x0 + 100, y0 + 32, gold), 40) << "her name heads the menu";
+  // Its third entry, Mute; then the menu again says Unmute there, the two entries above unchanged.
+  const int third = y0 + 40 + 2 * 48;
+  tap(x0 + 96, third + 24);
+  ASSERT_TRUE(orv::e2e::printed(w, "chat: Maelis muted"));
+  tap(kLeft + 80, 292);
+  ASSERT_TRUE(orv::e2e::printed_times(w, "chat: name menu on Maelis", 2));
+  const auto unmute = shot("chatwin-phone-name-menu-unmute");
+  ASSERT_TRUE(unmute);
+  const auto changed = [&](int top, int bottom) {
+    int n = 0;
+    for (int y = top; y < bottom; ++y)
+      for (int x = x0; x < x0 + 192; ++x) {
+        const std::size_t at = (static_cast<std::size_t>(y) * menu->width + x) * 4;
+        n += differs(&menu->pixels[at], &unmute->pixels[at]);
+      }
+    return n;
+  };
+  EXPECT_LT(changed(y0, third), 20) << "the head, Whisper and Add Friend stay";
+  EXPECT_GT(changed(third, third + 48), 40) << "Mute became Unmute";
+  tap(x0 + 96, third + 24);
+  ASSERT_TRUE(orv::e2e::printed(w, "chat: Maelis unmuted"));
+  orv::e2e::keep_picture(w.shots / "chatwin-phone-name-menu.png", "chatwin-phone-name-menu.png");
+
+  // The input line: a tap gives it the keyboard; its letters are 16 pixels high, as the hint's.
+  tap(kLeft + 136, kRow + 32);
+  orv::e2e::send_input(w.input, "type Meet me\n");
+  std::this_thread::sleep_for(1s);
+  const auto typed = shot("chatwin-phone-typed");
+  ASSERT_TRUE(typed);
+  const int fx0 = kLeft + 80, fx1 = kLeft + 80 + 112, fy0 = kRow + 10, fy1 = kRow + 54;  // the field
+  int rows = 0;
+  for (int y = fy0; y < fy1; ++y) rows += count(*typed, fx0, y, fx1, y + 1, white) > 0;
+  EXPECT_GE(rows, 10) << "the typed letters' height in pixels";
+  // Longer than the field: its end stays in sight at the field's right edge, its start goes out
+  // of sight at the left one.
+  orv::e2e::send_input(w.input, "type  at the bridge\n");
+  std::this_thread::sleep_for(1s);
+  const auto longer = shot("chatwin-phone-typed-long");
+  ASSERT_TRUE(longer);
+  int left = fx1, right = fx0;
+  for (int x = fx0; x < fx1; ++x)
+    if (count(*longer, x, fy0, x + 1, fy1, white) > 0) left = std::min(left, x), right = std::max(right, x);
+  EXPECT_LE(left, fx0 + 4) << "the line's start reaches the field's left edge";
+  EXPECT_GE(right, fx1 - 16) << "the line's end is in sight at the field's right edge";
+  EXPECT_EQ(count(*longer, fx1, fy0, fx1 + 16, fy1, white), 0) << "nothing of the line beyond the field's right edge";
+  orv::e2e::keep_picture(w.shots / "chatwin-phone-typed-long.png", "chatwin-phone-typed-long.png");
+  EXPECT_TRUE(orv::e2e::stops_cleanly(w));
   fs::remove_all(w.home);
 }
 

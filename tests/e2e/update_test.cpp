@@ -6,7 +6,8 @@
 // into it, and its session line goes to the web front on the way out; the next start of the old
 // installation hands over to the new release with its arguments. A stand-in download shows over
 // the showcase, and once the showcase is gone, on the loading picture. The bars are drawn with the
-// demo's pictures; the notice's buttons lack their face picture and are its plain buttons.
+// demo's pictures; the notice's buttons lack their face picture and are its plain buttons. On a
+// phone's small canvas the notice's buttons, with their pictures, grow with its box.
 #include "scripted_world.hpp"
 #include "settings/trust_switches.hpp"
 #include "test_web.hpp"
@@ -300,6 +301,44 @@ TEST(SelfUpdate, FaultsKeepTheOldReleaseThenRetryInstallsAndTheNextStartHandsOve
   ASSERT_TRUE(loading) << d.client.log;
   EXPECT_TRUE(bar_drawn(*loading, kLoadingBar)) << "on the loading picture";
   EXPECT_TRUE(orv::e2e::stops_cleanly(d));
+  fs::remove_all(w.home);
+}
+
+// The notice on a phone's small canvas: the box grows (x1.66 at 640 x 480), and its buttons with
+// it: the face's one band stretched to 29 units of the box, 48 pixels high, the label as much
+// larger. A button's height is read down the face's left part, between the rims of its band.
+TEST(SelfUpdate, OnAPhoneTheNoticesButtonsGrowWithItsBox) {
+  orv::e2e::ScriptedWorld w;
+  ASSERT_TRUE(orv::e2e::make_world_home(w, "update-phone", false));
+  ASSERT_TRUE(orv::e2e::start_world_run(
+      w, {.env = {{"ORV_PHONE", "1"}, {"ORV_FAKE_NEWER", "android"}}, .auto_login = false, .interface_art = true}));
+  ASSERT_TRUE(orv::e2e::printed(w, "update: window \"A new Tarnvale is out\" with Download at"));
+  ASSERT_TRUE(orv::e2e::printed(w, " (x1.66)"));
+  const auto download = button_at(w.client.log, "Download");
+  ASSERT_TRUE(download);
+  std::this_thread::sleep_for(1s);
+  const auto notice = picture(w, w.shots, "update-notice-phone");
+  ASSERT_TRUE(notice) << w.client.log;
+  const auto rim = [&](int y) {
+    const std::uint8_t* p = pixel(*notice, download->first - 70, y);
+    return p[0] > 95 && p[0] < 135 && p[1] > 70 && p[1] < 100;
+  };
+  int top = download->second, bottom = download->second;
+  while (top > download->second - 40 && !rim(top)) --top;
+  while (bottom < download->second + 40 && !rim(bottom)) ++bottom;
+  EXPECT_NEAR(bottom - top + 1, 48, 4) << "the face's band from " << top << " to " << bottom;
+  // The label's rows of white: the word at the box's text size, not the toolkit's.
+  int rows = 0;
+  for (int y = top + 2; y < bottom - 1; ++y) {
+    bool white = false;
+    for (int x = download->first - 50; x < download->first + 50 && !white; ++x) {
+      const std::uint8_t* p = pixel(*notice, x, y);
+      white = p[0] > 200 && p[1] > 200 && p[2] > 200;
+    }
+    rows += white;
+  }
+  EXPECT_GE(rows, 10) << "the label's height in pixels";
+  EXPECT_TRUE(orv::e2e::stops_cleanly(w));
   fs::remove_all(w.home);
 }
 

@@ -11,7 +11,9 @@
 // the login reaches that place or the proxy. A front on another computer redirects the plain
 // requests into this one: nothing is sent there. The last two name the game server and then the
 // front "localhost.", a name a resolver answers (pinned to a recorder): neither the account's name
-// nor a password goes there, only the plain news request.
+// nor a password goes there, only the plain news request. In the world, the news icon's press
+// opens the panel and, come back with newer news, leaves the open panel open; the same run reads
+// the watched platform's build from the version answer and sends the device census.
 #include "scripted_world.hpp"
 #include "settings/trust_switches.hpp"
 #include "test_web.hpp"
@@ -252,6 +254,61 @@ TEST(WebFront, NoAccountNameOrPasswordGoesToADottedLocalhost) {
                               "secret", "pw1234"})
     EXPECT_EQ(elsewhere->requests_with(carried), 0u) << carried;
   EXPECT_GE(elsewhere->requests_with(R"("path": "/news")"), 2u) << "each run's plain request reached the recorder";
+  std::filesystem::remove_all(w.home);
+}
+
+// In the world, against a plain front on this computer: the icon shows while news are unread and
+// its press opens the panel; newer news bring the icon back over the open panel, and a press on it
+// then leaves the panel open (only its close buttons close it). The same run watches the android
+// build: of the version answer's lines the one with the word, a tab and the build counts, not the
+// one where a blank follows the word. And the device census goes to the front, with the post's
+// own line in the log.
+TEST(WebFront, InTheWorldTheNewsIconLeavesAnOpenPanelOpen) {
+  orv::e2e::ScriptedWorld w;
+  ASSERT_TRUE(orv::e2e::make_world_home(w, "web-world"));
+  std::ofstream(w.home / "news.txt") << kNews;
+  std::ofstream(w.home / "version.txt") << "android 1800\nandroid\t1950\n";
+  std::ofstream(w.home / "answers.json") << R"({"POST /census": [200, "counted"]})";
+  auto web = orv::e2e::TestWeb::start(w.home, {"--plain", "--version", (w.home / "version.txt").string()});
+  ASSERT_TRUE(web);
+  ASSERT_TRUE(orv::e2e::start_world_run(w, {.env = {{"ORV_FRONT", "127.0.0.1:" + std::to_string(web->port)},
+                                                    {"ORV_WATCH", "android,1900"},
+                                                    {"ORV_CENSUS", "1"},
+                                                    {"ORV_CENSUS_AFTER", "0"}},
+                                            .interface_art = true}));
+  ASSERT_TRUE(orv::e2e::enter_world(w));
+  ASSERT_TRUE(orv::e2e::printed(w, "web: news: 3 items, 3 unread"));
+  ASSERT_TRUE(orv::e2e::printed(w, "update: A new Tarnvale is out: log out and tap Download at the login."))
+      << "the watch read build 1950 from the android line with its tab";
+  ASSERT_TRUE(orv::e2e::printed(w, "bugreport: /census sent as counted"));
+  EXPECT_EQ(web->requests_with(R"("path": "/census", "body": "install=)"), 1u);
+  std::this_thread::sleep_for(1s);
+  ASSERT_TRUE(orv::e2e::take_shot(w, "news-world-icon"));
+
+  // Newer news wait on the front; the press that opens the panel marks the three seen, and the
+  // fetch that tells the front so brings the fourth, and the icon back.
+  std::ofstream(w.home / "news.txt") << "4\tDec 24\tThe fair closes early\tLanterns out at nine.\n" << kNews;
+  orv::e2e::click_at(w, 176, 36);  // the icon, above the panel's top edge
+  ASSERT_TRUE(orv::e2e::printed(w, "web: news window open"));
+  ASSERT_TRUE(orv::e2e::printed(w, "web: news: 4 items, 1 unread"));
+  std::this_thread::sleep_for(1s);
+  ASSERT_TRUE(orv::e2e::take_shot(w, "news-world-icon-over-panel"));
+  orv::e2e::click_at(w, 176, 36);
+  std::this_thread::sleep_for(1500ms);
+  ASSERT_TRUE(orv::e2e::take_shot(w, "news-world-panel-stays"));
+  EXPECT_EQ(w.client.log.find("web: news window closed"), std::string::npos) << "the icon's press closed the panel";
+  {
+    const auto before = orv::e2e::read_picture(w.shots / "news-world-icon.png");
+    const auto over = orv::e2e::read_picture(w.shots / "news-world-icon-over-panel.png");
+    const auto after = orv::e2e::read_picture(w.shots / "news-world-panel-stays.png");
+    ASSERT_TRUE(before && over && after);
+    EXPECT_GT(orv::e2e::changed_on_canvas(*before, *over, 10, 90, 150, 400), 2000) << "no panel opened";
+    EXPECT_LT(orv::e2e::changed_on_canvas(*over, *after, 10, 90, 150, 400), 200) << "the panel did not stay as it was";
+    orv::e2e::keep_picture(w.shots / "news-world-panel-stays.png", "news-world-panel-stays.png");
+  }
+  orv::e2e::click_at(w, 172, 70);  // the panel's corner close button, below the icon
+  ASSERT_TRUE(orv::e2e::printed(w, "web: news window closed"));
+  EXPECT_TRUE(orv::e2e::stops_cleanly(w));
   std::filesystem::remove_all(w.home);
 }
 

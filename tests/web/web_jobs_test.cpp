@@ -112,6 +112,10 @@ TEST(PlatformBuild, ReadsTheKeysBuildAndItsOwnSizeOnly) {
   };
   for (const Case& c : cases) EXPECT_EQ(web::platform_build_of(version, c.key), c.want) << c.key;
   EXPECT_EQ(web::platform_build_of("windows\t9\nwindows-size\tbig\n", "windows"), (web::PlatformBuild{9, 0}));
+  // The word must be followed by a tab: a blank after it makes no build line, nor no size line.
+  EXPECT_EQ(web::platform_build_of("android 1950\nandroid-size 9000000\nandroid\t1900\nandroid-size\t2500001\n", "android"),
+            (web::PlatformBuild{1900, 2500001}));
+  EXPECT_EQ(web::platform_build_of("android 1950\n", "android"), std::nullopt);
 }
 
 TEST_F(Jobs, PlatformBuildReadsAnyStatusAndSendsNothingWithoutTheKey) {

@@ -111,11 +111,20 @@ void fit_line_overflow(engine::World& world) {
     const float room = laid ? laid->size.x * laid->inverse_scale_factor : 0.0f;
     engine::Node n = *world.get<engine::Node>(e);
     n.justify_content = width > room ? engine::JustifyContent::FlexEnd : engine::JustifyContent::FlexStart;
+    // The start of a line longer than the field goes out of sight at the field's left edge.
+    n.overflow = engine::Overflow::clip_x();
     world.set_if_neq(e, n);
     if (const engine::Children* kids = world.get<engine::Children>(e))
-      for (engine::Entity k : kids->entities)
+      for (engine::Entity k : kids->entities) {
         if (const engine::TextLayout* l = world.get<engine::TextLayout>(k); l && l->linebreak != engine::LineBreak::NoWrap)
           world.set_if_neq(k, engine::TextLayout{l->justify, engine::LineBreak::NoWrap});
+        // As wide as its one line, so that the field's alignment moves it.
+        if (const engine::Node* kn = world.get<engine::Node>(k); kn && world.get<engine::Text>(k) && !kn->width.is_auto()) {
+          engine::Node fitted = *kn;
+          fitted.width = engine::Val::Auto;
+          world.set_if_neq(k, fitted);
+        }
+      }
   }
 }
 

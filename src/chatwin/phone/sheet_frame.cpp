@@ -32,6 +32,8 @@ void draw_sheet_frame(ui::Painter& p, const canvas::Virt& pane, float P, bool up
   const float L = pane.x0, T = pane.y0, R = pane.x1, Bm = pane.y1, w = pane.width(), h = pane.height();
   const auto px = [P](float v) { return v * P; };
   const engine::text::FontId plain = engine::text::kDefaultFont;
+  // The sheet's two fields type at 16 px, not at the toolkit's canvas size.
+  const canvas::FontScale field_text{px(16.0f) / ui::kTextSize};
 
   const engine::Entity whole = p.fill({L, T, w, h}, engine::colors::transparent, 4);
   mark(p, whole, engine::Button{}, hit(HitKind::Inert));
@@ -64,6 +66,7 @@ void draw_sheet_frame(ui::Painter& p, const canvas::Virt& pane, float P, bool up
   search_part(rounded(p, {L + px(12), T + px(10), w - px(192), px(36)}, {kPhoneListBack, kPhoneRule, kRound}, 13));
   search_part(rounded(p, {L + px(22), T + px(21.5f), px(13), px(13)}, {kPhoneListBack, kGrey, kRound}, 14));
   const engine::Entity find = p.field_box(kFindField, {L + px(46), T + px(10), w - px(236), px(36)}, 30, false, 14);
+  mark(p, find, field_text);
   search_part(find);
   const engine::Entity hint = phone_text(p, std::string(i18n::tr("chatwin.search")), {L + px(46), T + px(18.4f), w - px(236), px(20)}, 16.0f,
                                          P, kGrey, plain, 14);
@@ -93,7 +96,7 @@ void draw_sheet_frame(ui::Painter& p, const canvas::Virt& pane, float P, bool up
   row(hit_box(p, {L + px(12), F + px(10), px(44), px(44)}, hit(HitKind::Saved), 3), 1);
   row(rounded(p, {L + px(64), F + px(10), w - px(156), px(44)}, {kPhoneListBack, kPhoneRule, kRound}, 5), 1);
   const engine::Entity line = p.field_box(kLineField, {L + px(80), F + px(10), w - px(188), px(44)}, 60, false, 6);
-  mark(p, line, LineField{});
+  mark(p, line, LineField{}, field_text);
   p.commands.entity(line).insert(phone::Line{});
   row(line, 1);
   const engine::Entity placeholder =

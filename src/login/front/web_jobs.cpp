@@ -71,11 +71,11 @@ engine::Worker spawn_register_job(engine::Sender<web::WebReply> reply, std::stri
 }
 
 std::optional<std::uint64_t> maintenance_back_at(std::string_view version_text, std::uint64_t now) {
-  if (auto left = keyed_number(version_text, "maintenance-left\t")) {
+  if (auto left = keyed_number("maintenance-left", version_text)) {
     if (*left == 0 || *left > UINT64_MAX - now) return std::nullopt;
     return now + *left;
   }
-  if (auto at = keyed_number(version_text, "maintenance\t"); at && *at > now) return at;
+  if (auto at = keyed_number("maintenance", version_text); at && *at > now) return at;
   return std::nullopt;
 }
 

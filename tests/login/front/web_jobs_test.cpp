@@ -27,8 +27,8 @@ TEST(VersionAnswer, KeyedNumbersAndMaintenance) {
   EXPECT_EQ(login::maintenance_back_at("maintenance-left\t0\nmaintenance\t1000500\n", now), std::nullopt);
   EXPECT_EQ(login::maintenance_back_at("maintenance-left\tabc\nmaintenance-left\t60\n", now), now + 60);
   EXPECT_EQ(login::maintenance_back_at("", now), std::nullopt);
-  EXPECT_EQ(login::keyed_number("  maintenance-left\t +7 \n", "maintenance-left\t"), 7u);
-  EXPECT_EQ(login::keyed_number("maintenance-left\t-7\n", "maintenance-left\t"), std::nullopt);
+  EXPECT_EQ(login::keyed_number("maintenance-left", "  maintenance-left\t +7 \n"), 7u);
+  EXPECT_EQ(login::keyed_number("maintenance-left", "maintenance-left\t-7\n"), std::nullopt);
 
   using Pair = std::pair<std::string, std::string>;
   const std::pair<std::string_view, std::optional<Pair>> lines[] = {
