@@ -1,7 +1,6 @@
 #include "chat/notice_ring.hpp"
 
 #include "canvas/canvas.hpp"
-#include "canvas/stacking.hpp"
 #include "chat/log_target.hpp"
 #include "engine/core/visibility.hpp"
 #include "engine/log/log.hpp"
@@ -25,11 +24,9 @@ void spawn_notice_row(engine::World& world, engine::Entity box, const NoticeLine
   // One line high; a notice wider than the box wraps and its row grows, so it never runs over the next.
   row.min_height = engine::Val::px(12.0f * scale);
   row.flex_shrink = 0.0f;
-  // A row hides the labels of the world beneath it (a store's title, a balloon), as a window
-  // does: through its see-through back only the 3D scene shows, never two texts at once.
-  const engine::Entity e = world.spawn(row, engine::BackgroundColor{kNoticeRowBack}, NoticeRingRow{},
-                                       engine::UiCover{canvas::layer_rank(canvas::Layer::WorldLabels)},
-                                       engine::Pickable::ignore(), engine::ChildOf{box});
+  // Its see-through back hides the world's labels beneath it, as every such back does (ui/window_covers.hpp).
+  const engine::Entity e = world.spawn(row, engine::BackgroundColor{kNoticeRowBack}, NoticeRingRow{}, engine::Pickable::ignore(),
+                                       engine::ChildOf{box});
   engine::TextFont font;
   font.font_size = 10.0f * scale;
   world.spawn(engine::Node{}, engine::Text{entry.text}, font, engine::TextColor{entry.colour}, engine::Pickable::ignore(),

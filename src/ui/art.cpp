@@ -33,18 +33,20 @@ std::optional<ArtTexture> game_art(engine::World& world, std::string_view file, 
     return std::nullopt;
   }
   auto& images = world.init_resource<engine::Assets<engine::Image>>();
+  const bool see_through = see_through_picture(pixels->image);
   engine::Handle<engine::Image> image =
       images.add(assets::texture_image(std::move(pixels->image), assets::game_sampler(false)));
   if (cache) cache->textures.emplace(key, assets::LoadedTexture{image, pixels->width, pixels->height, pixels->alpha});
-  return ArtTexture{std::move(image), pixels->width, pixels->height};
+  return ArtTexture{std::move(image), pixels->width, pixels->height, see_through};
 }
 
 std::optional<ArtTexture> own_art(engine::World& world, ArtReader reader, std::string_view file) {
   std::optional<ArtPixels> read = reader(file);
   if (!read || read->pixels.pixels.empty()) return std::nullopt;
   auto& images = world.init_resource<engine::Assets<engine::Image>>();
+  const bool see_through = see_through_picture(read->pixels);
   return ArtTexture{images.add(assets::texture_image(std::move(read->pixels), assets::game_sampler(false))), read->width,
-                    read->height};
+                    read->height, see_through};
 }
 
 std::optional<ArtTexture> load_art(engine::World& world, std::string_view file, bool again) {
@@ -55,11 +57,29 @@ std::optional<ArtTexture> load_art(engine::World& world, std::string_view file, 
   const ArtReader reader = art.reader;
   std::optional<ArtTexture> entry = reader ? own_art(world, reader, file) : game_art(world, file, again);
   if (!entry && !known) ORV_LOG(info, kLog, "ui: interface art {} is missing", file);
-  world.init_resource<InterfaceArt>().loaded.insert_or_assign(std::string(file), entry);
+  InterfaceArt& kept = world.init_resource<InterfaceArt>();
+  if (entry && entry->see_through) kept.see_through.insert(entry->image.id());
+  kept.loaded.insert_or_assign(std::string(file), entry);
   return entry;
 }
 
 }  // namespace
+
+bool see_through_picture(const engine::ImageData& pixels) {
+  if (pixels.format != engine::ImageFormat::rgba8) return false;
+  std::size_t dimmed = 0;
+  const std::size_t count = pixels.pixels.size() / 4;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint8_t a = pixels.pixels[i * 4 + 3];
+    dimmed += a > 0 && a < 255;
+  }
+  return count > 0 && dimmed * 2 > count;
+}
+
+bool see_through_art(const engine::World& world, const engine::Handle<engine::Image>& image) {
+  const auto* art = world.get_resource<InterfaceArt>();
+  return art && art->see_through.contains(image.id());
+}
 
 std::optional<ArtTexture> interface_art(engine::World& world, std::string_view file) { return load_art(world, file, false); }
 

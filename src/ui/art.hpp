@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace orv::ui {
 
@@ -24,6 +25,7 @@ struct ArtTexture {
   engine::Handle<engine::Image> image;
   std::uint32_t width = 0;
   std::uint32_t height = 0;
+  bool see_through = false;  // see_through_picture of its pixels (false when they were read elsewhere)
 };
 
 // Decoded pixels at three texels per unit, with the picture's size as read.
@@ -40,7 +42,14 @@ using ArtReader = std::optional<ArtPixels> (*)(std::string_view file);
 struct InterfaceArt {
   std::unordered_map<std::string, std::optional<ArtTexture>> loaded;
   ArtReader reader = nullptr;  // none: the game data, through the asset caches
+  std::unordered_set<engine::AssetId> see_through;  // the images of the see-through pictures
 };
+
+// Whether a picture is a see-through back: most of its pixels are neither clear nor opaque, so the
+// world shows through it dimmed (the HUD's map-name box); an icon's soft rim is not.
+bool see_through_picture(const engine::ImageData& pixels);
+// Whether the image is an interface picture that see_through_picture found see-through.
+bool see_through_art(const engine::World& world, const engine::Handle<engine::Image>& image);
 
 // The picture, loaded on first use (the InterfaceArt and image stores are made when missing).
 std::optional<ArtTexture> interface_art(engine::World& world, std::string_view file);

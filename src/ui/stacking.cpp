@@ -24,7 +24,7 @@ struct NamedClass {
 
 // Message boxes, menus, tips, the windows the menu draws without a pane and the parts of windows
 // drawn under names of their own.
-constexpr std::array<NamedClass, 27> kNamed = {{
+constexpr std::array<NamedClass, 28> kNamed = {{
     {"msgbox", Layer::Boxes, {}},
     {"system menu", Layer::Boxes, {}},
     {"cashshop_box", Layer::Boxes, {}},
@@ -43,6 +43,9 @@ constexpr std::array<NamedClass, 27> kNamed = {{
     {"item help", Layer::Tips, {}},
     {"help", Layer::Tips, {}},
     {"help chat", Layer::Tips, {}},
+    // The timed events' countdown line stands at the bottom over the HUD, where the open chat
+    // line lies: like a tip, it is read over everything and takes no click.
+    {"ev_count", Layer::Tips, {}},
     {"chat_body", Layer::Windows, "chat_win"},
     {"chat_strip", Layer::Windows, "chat_win"},
     {"chat_tray", Layer::Windows, "chat_win"},

@@ -74,6 +74,8 @@ void UiPlugin::build(engine::App& app) {
   app.add_systems(PostUpdate, show_fields).before(engine::UiSystems::Prepare).run_if(in_world);
   // After every system that drew or clicked this frame, before the engine lays out and stacks.
   app.add_systems(PostUpdate, {raise_pressed_window, rank_interface, cover_windows}).chain().before(engine::UiSystems::Prepare);
+  // The stacking gives every node its rank, which tells which backs lie in the interface's layer.
+  app.add_systems(PostUpdate, cover_see_through_backs).after(engine::UiSystems::Stack).before(engine::UiSystems::Extract);
   app.add_systems(engine::OnExit(screen::Screen::Playing), reset_ui);
 }
 

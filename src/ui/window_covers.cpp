@@ -2,8 +2,11 @@
 
 #include "canvas/canvas.hpp"
 #include "canvas/stacking.hpp"
+#include "engine/ui/image_node.hpp"
 #include "engine/ui/interaction.hpp"
 #include "engine/ui/node.hpp"
+#include "engine/ui/ui_plugin.hpp"
+#include "ui/art.hpp"
 #include "ui/components.hpp"
 #include "ui/panes.hpp"
 #include "ui/stacking.hpp"
@@ -77,6 +80,34 @@ void cover_windows(engine::World& world) {
                                                     CoverOf{w.window}, engine::GlobalZIndex{0}, engine::Pickable::ignore());
     if (const std::optional<canvas::Zoom> zoom = zoom_of(w.window)) spawned.insert(*zoom);
   }
+}
+
+bool see_through_back(const engine::World& world, engine::Entity node) {
+  const auto dimmed = [](float alpha) { return alpha > 0.0f && alpha < 1.0f; };
+  if (const auto* back = world.get<engine::BackgroundColor>(node); back && dimmed(back->color.a)) return true;
+  const auto* picture = world.get<engine::ImageNode>(node);
+  if (!picture || picture->color.a <= 0.0f) return false;
+  return dimmed(picture->color.a) || see_through_art(world, picture->image);
+}
+
+void cover_see_through_backs(engine::World& world) {
+  const auto* stack = world.get_resource<engine::UiStack>();
+  if (!stack || stack->ranks.size() != stack->nodes.size()) return;
+  std::vector<engine::Entity> wanted;
+  for (std::size_t i = 0; i < stack->nodes.size(); ++i)
+    if (canvas::rank_layer(stack->ranks[i]) == canvas::Layer::Interface && see_through_back(world, stack->nodes[i]))
+      wanted.push_back(stack->nodes[i]);
+  std::vector<engine::Entity> gone;
+  for (auto [e] : world.query<>(engine::With<BackCover>{}))
+    if (std::find(wanted.begin(), wanted.end(), e) == wanted.end()) gone.push_back(e);
+  for (engine::Entity e : gone) {
+    world.remove<engine::UiCover>(e);
+    world.remove<BackCover>(e);
+  }
+  // The labels over the world, and nothing of the interface's own layer beneath the back.
+  const engine::UiCover cover{canvas::layer_rank(canvas::Layer::WorldLabels)};
+  for (engine::Entity e : wanted)
+    if (!world.has<engine::UiCover>(e)) world.insert(e, cover, BackCover{});
 }
 
 }  // namespace orv::ui

@@ -1,7 +1,7 @@
 // A timed event on the real program: the herald's talk opens the Skarvane Keep entry box, its
 // active bracket sends the entry request, and the server's teleport, countdown, timer and result
 // bring up the countdown line, the castle timer with the Zozadurez's sword on the hero's back, and
-// the result box.
+// the result box. The countdown line reads whole over the open chat line at the bottom.
 #include "npc_world.hpp"
 
 #include <gtest/gtest.h>
@@ -48,6 +48,8 @@ TEST(EventEntry, TheGateBoxCountdownAndResultFollowTheServer) {
   EXPECT_EQ(w.client.log.find("player: walk to"), std::string::npos) << "the press on the bracket is not a walk";
   ASSERT_TRUE(orv::e2e::printed(w, "events: timer box rebuilt (05:00)"));
   ASSERT_TRUE(orv::e2e::printed(w, "events: the Zozadurez's weapon 2 hangs on"));
+  orv::e2e::tap_key(w, "Enter");  // the chat line opens under the countdown's left end
+  std::this_thread::sleep_for(std::chrono::seconds(1));
   ASSERT_TRUE(orv::e2e::picture(w, "countdown", "event-countdown.png"));
 
   orv::e2e::open_gate(w.gate, "result");
@@ -60,6 +62,10 @@ TEST(EventEntry, TheGateBoxCountdownAndResultFollowTheServer) {
   const auto result = orv::e2e::read_picture(w.shots / "result.png");
   ASSERT_TRUE(entry && counting && result);
   EXPECT_GT(orv::e2e::changed_on_canvas(*entry, *counting, 230, 408, 410, 423), 100) << "the countdown line";
+  // "Skarvane Keep begins in ..." starts at about x 240, over the chat line's panel (up to x 281)
+  // and its close button: its blue letters show there too.
+  const auto countdown_letter = [](const std::uint8_t* p) { return p[2] > 180 && p[2] > p[0] + 40 && p[2] > p[1] + 40; };
+  EXPECT_GT(orv::e2e::pixels_where(*counting, 236, 409, 282, 423, countdown_letter), 20) << "the chat line cuts the countdown";
   EXPECT_GT(orv::e2e::changed_on_canvas(*entry, *counting, 513, 348, 637, 429), 300) << "the castle timer";
   EXPECT_GT(orv::e2e::changed_on_canvas(*counting, *result, 205, 100, 435, 307), 2000) << "the result box";
   EXPECT_EQ(sword_pixels(*entry, 260, 120, 340, 200), 0) << "no sword before the match";

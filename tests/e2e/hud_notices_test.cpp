@@ -4,9 +4,9 @@
 // system menu's Shortcuts, with no browser to open, leaves the guide's address there; the server
 // closing the line posts its notice below it (the box's pixels change against the picture before)
 // and brings the disconnection box, and Refresh (Enter) leads back to the server list. The system
-// box's rows hide the store title under them, as a window does (no two texts print into each other
-// there), and a party member's ping on a spot the bottom bar lies over leaves its label beneath the
-// bar.
+// box's rows, the map-name box and the chat log's rows each hide the store title under them, as a
+// window does (no two texts print into each other there), and a party member's ping on a spot the
+// bottom bar lies over leaves its label beneath the bar.
 #include "engine/os/process.hpp"
 #include "scripted_world.hpp"
 
@@ -37,9 +37,10 @@ TEST(HudNotices, WelcomeHitNumbersAndTheWayBackAfterTheLineDrops) {
   ASSERT_TRUE(orv::e2e::take_shot(w, "hud-before"));
 
   // A notice comes, and Rowan pings a spot under the bottom bar.
-  ASSERT_TRUE(orv::e2e::printed(w, "trade: titles drawn 1, 0 speaking under their title"));
+  ASSERT_TRUE(orv::e2e::printed(w, "trade: titles drawn 3, 0 speaking under their title"));
   orv::e2e::open_gate(w.gate, "ping");
   ASSERT_TRUE(orv::e2e::printed(w, "chat: notice 1 The market is open."));
+  ASSERT_TRUE(orv::e2e::printed(w, "chat: log shows 6 of its lines"));
   ASSERT_TRUE(orv::e2e::printed(w, "pings: drawing ping of Rowan at [132, 116] (slot 1)"));
   std::this_thread::sleep_for(500ms);
   ASSERT_TRUE(orv::e2e::take_shot(w, "hud-labels"));
@@ -47,9 +48,17 @@ TEST(HudNotices, WelcomeHitNumbersAndTheWayBackAfterTheLineDrops) {
   ASSERT_TRUE(labels) << "a picture cannot be read";
   orv::e2e::keep_picture(w.shots / "hud-labels.png", "hud-labels.png");
   // Ivo's title box (brown, its name yellow) stands at about (185, 90)-(225, 122), under the
-  // rows of the six notices: none of it shows there, not even dimmed by the rows' see-through back.
+  // rows of the six notices: none of it shows there, not even dimmed by the rows' see-through back
+  // (Bram's figure, left of it, is the 3D scene, which the rows let through).
   const auto title_pixel = [](const std::uint8_t* p) { return p[0] > p[1] + 15 && p[0] > p[2] + 30; };
-  EXPECT_LT(orv::e2e::pixels_where(*labels, 4, 82, 284, 130, title_pixel), 10) << "the title shows through the notices";
+  EXPECT_LT(orv::e2e::pixels_where(*labels, 150, 82, 284, 130, title_pixel), 10) << "the title shows through the notices";
+  // Bram's title lies under the map-name box at about (105, 0)-(140, 22), left of its gold buttons:
+  // none of its brown shows there, not even dimmed by the box's see-through back as far as
+  // (98, 83, 68); Cato's lies at about (45, 325)-(85, 355) under the chat log's rows of Rowan's six
+  // lines.
+  const auto dimmed_title_pixel = [](const std::uint8_t* p) { return p[0] > p[1] + 8 && p[0] > p[2] + 20; };
+  EXPECT_LT(orv::e2e::pixels_where(*labels, 2, 1, 130, 22, dimmed_title_pixel), 10) << "a title shows through the map-name box";
+  EXPECT_LT(orv::e2e::pixels_where(*labels, 4, 300, 281, 380, title_pixel), 10) << "a title shows through the chat log";
   // Rowan's ping label, its frame in his party colour (70, 200, 255), lies behind the bar at about (320, 450).
   const auto rowan_pixel = [](const std::uint8_t* p) { return p[2] > 200 && p[1] > 150 && p[0] < 130; };
   EXPECT_LT(orv::e2e::pixels_where(*labels, 260, 430, 380, 480, rowan_pixel), 3) << "the ping's label is drawn over the bar";
@@ -88,7 +97,7 @@ TEST(HudNotices, WelcomeHitNumbersAndTheWayBackAfterTheLineDrops) {
   ASSERT_TRUE(orv::e2e::take_shot(w, "hud-quiet"));
   // With the notices gone, the title shows where they were.
   if (const auto quiet_title = orv::e2e::read_picture(w.shots / "hud-quiet.png"))
-    EXPECT_GT(orv::e2e::pixels_where(*quiet_title, 4, 82, 284, 130, title_pixel), 100) << "no title under the system box";
+    EXPECT_GT(orv::e2e::pixels_where(*quiet_title, 150, 82, 284, 130, title_pixel), 100) << "no title under the system box";
 
   // The system menu's Shortcuts with no browser to open (none is started in these runs): the menu
   // closes and the guide's address stands in the system box, for the player to open by hand.

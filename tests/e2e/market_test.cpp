@@ -69,6 +69,17 @@ TEST(Market, AListingBoughtAndCollectedAndOneListedAndWithdrawn) {
   ASSERT_TRUE(orv::e2e::printed(w, "market: 1 stall listings of ")) << "the web front's showcase";
   EXPECT_GE(web->requests_with(R"("path": "/market")"), 1u);
   picture(w, "market-kinds");
+  {
+    // The kind's item has no model in the test data: its stand-in (a pale gold frame round the
+    // item's name) stands in the first row's item square, (185, 103)-(202, 121), and keeps off
+    // the list's header band (86 to 99) and the categories left of the list.
+    const auto kinds = orv::e2e::read_picture(w.shots / "market-kinds.png");
+    ASSERT_TRUE(kinds);
+    const auto frame = [](const std::uint8_t* p) { return p[0] > 200 && p[0] > p[2] + 40; };
+    EXPECT_LT(orv::e2e::pixels_where(*kinds, 170, 86, 260, 101, frame), 5) << "the item box runs over the header";
+    EXPECT_LT(orv::e2e::pixels_where(*kinds, 170, 101, 184, 140, frame), 5) << "the item box runs over the categories";
+    EXPECT_GT(orv::e2e::pixels_where(*kinds, 184, 102, 204, 123, frame), 20) << "no item box in the row's square";
+  }
 
   orv::e2e::click_at(w, 300, 110);
   ASSERT_TRUE(orv::e2e::printed(w, "market: opens kind 14/13"));

@@ -10,10 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace trade_e2e {
 
@@ -29,9 +33,37 @@ constexpr Point kSwordCell{475, 210}, kOurBoxCell{286, 284}, kPelkButton{382, 40
 
 void click(orv::e2e::ScriptedWorld& w, Point p) { orv::e2e::click_at(w, p.x, p.y); }
 
+// The relative light of a drawn pixel (its sRGB channels made linear, weighted as the eye sees them).
+double light(const std::uint8_t* p) {
+  const auto linear = [](std::uint8_t c) {
+    const double v = c / 255.0;
+    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(p[0]) + 0.7152 * linear(p[1]) + 0.0722 * linear(p[2]);
+}
+
+// How far "Take care!" (red, from (280, 185), blinking) stands out from the window's back beside
+// it, (263, 186)-(277, 196): the contrast of its brightest red letter pixel against the back's
+// middle light; 0 when no red letter is drawn.
+double warning_contrast(const engine::ImageData& shot) {
+  std::vector<double> back;
+  for (std::uint32_t y = 186; y < 196; ++y)
+    for (std::uint32_t x = 263; x < 277; ++x) back.push_back(light(&shot.pixels[(y * shot.width + x) * 4]));
+  std::nth_element(back.begin(), back.begin() + back.size() / 2, back.end());
+  double letter = -1.0;
+  for (std::uint32_t y = 184; y < 198; ++y)
+    for (std::uint32_t x = 278; x < 330; ++x) {
+      const std::uint8_t* p = &shot.pixels[(y * shot.width + x) * 4];
+      if (p[0] > p[1] + 60 && p[0] > p[2] + 60) letter = std::max(letter, light(p));
+    }
+  return letter < 0.0 ? 0.0 : (letter + 0.05) / (back[back.size() / 2] + 0.05);
+}
+
 TEST(Trade, AnItemAndPelkTradedWithAnotherPlayer) {
   orv::e2e::ScriptedWorld w;
-  ASSERT_TRUE(orv::e2e::start_world(w, "trade", {.script = "trade_with_player.script", .interface_art = true}));
+  ASSERT_TRUE(orv::e2e::make_world_home(w, "trade"));
+  ASSERT_TRUE(orv::e2e::write_demo_game_texts(w.data));
+  ASSERT_TRUE(orv::e2e::start_world_run(w, {.script = "trade_with_player.script", .interface_art = true}));
   ASSERT_TRUE(orv::e2e::enter_world(w));
   ASSERT_TRUE(orv::e2e::printed(w, "inventory: 12:"));
   orv::e2e::send_input(w.input, "key KeyV\n");
@@ -58,6 +90,17 @@ TEST(Trade, AnItemAndPelkTradedWithAnotherPlayer) {
   orv::e2e::send_input(w.input, "cursor 100 100\n");
   ASSERT_TRUE(orv::e2e::take_shot(w, "trade-window"));
   orv::e2e::keep_picture(w.shots / "trade-window.png", "trade-window.png");
+  // The warning blinks (its letters between a third and all of their colour): pictures over a few
+  // blinks, until one shows it at its full colour.
+  double contrast = 0.0;
+  orv::e2e::picture_until(
+      w, "trade-warning",
+      [&](const engine::ImageData& shot) {
+        contrast = std::max(contrast, warning_contrast(shot));
+        return contrast >= 2.4;
+      },
+      std::chrono::seconds(8));
+  EXPECT_GE(contrast, 2.4) << "\"Take care!\" does not read on the trade window's back";
 
   click(w, kAcceptButton);
   ASSERT_TRUE(orv::e2e::wait_recorded(w.record, "c1043c01")) << w.client.log;

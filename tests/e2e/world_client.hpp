@@ -118,6 +118,19 @@ inline bool write_interface_art(const std::filesystem::path& data) {
   return !error;
 }
 
+// Copies the demo data's numbered game texts (the fixtures' own and the words of the demo's
+// windows) into `data`, so a run's windows show their texts as the demo does; false when the maker
+// cannot run or fails.
+inline bool write_demo_game_texts(const std::filesystem::path& data) {
+  const auto cache = cached_fixtures("demo", "--demo");
+  if (!cache) return false;
+  std::error_code error;
+  std::filesystem::create_directories(data / "Local" / "Eng", error);
+  std::filesystem::copy_file(*cache / "Local" / "Eng" / "text_eng.bmd", data / "Local" / "Eng" / "text_eng.bmd",
+                             std::filesystem::copy_options::overwrite_existing, error);
+  return !error;
+}
+
 // The folder ORV_E2E_SHOTS names, where runs keep their pictures for the documentation; none when unset.
 inline std::optional<std::filesystem::path> kept_pictures_folder() {
   const char* keep = std::getenv("ORV_E2E_SHOTS");

@@ -94,8 +94,19 @@ std::size_t spawn_count(engine::Commands& commands, const ui::ArtTexture& sheet,
   return boxes.size();
 }
 
+// Where a stand-in stands: its cell, or, for a picture whose model is kept inside the box it is
+// centred in (the market's item square), that box, so the stand-in covers no more than the model
+// would.
+PanelRect stand_in_rect(const ShownItem& shown) {
+  if (shown.kind != kPictureSource) return shown.rect;
+  const std::optional<PictureFit> how = picture_fit(shown.pane, shown.rect);
+  const bool kept_inside = how && how->centred && picture_fit_scale(shown.pane, 1.0f, how->size_factor) <= 1.0f;
+  return kept_inside ? how->box : shown.rect;
+}
+
 // A framed box with the item's short name in place of its model.
 void spawn_stand_in(engine::Commands& commands, const ShownItem& shown) {
+  const PanelRect rect = stand_in_rect(shown);
   engine::Node frame = canvas_box();
   frame.border = engine::UiRect::px(1.0f, 1.0f, 1.0f, 1.0f);
   frame.overflow = engine::Overflow::clip();
@@ -103,10 +114,10 @@ void spawn_stand_in(engine::Commands& commands, const ShownItem& shown) {
   frame.align_items = engine::AlignItems::Center;
   const engine::Entity box =
       commands
-          .spawn(std::move(frame), virt_of(shown.rect), engine::BorderColor::all(engine::Color::linear_rgba(0.78f, 0.66f, 0.4f, 0.9f)),
+          .spawn(std::move(frame), virt_of(rect), engine::BorderColor::all(engine::Color::linear_rgba(0.78f, 0.66f, 0.4f, 0.9f)),
                  engine::BackgroundColor{engine::Color::linear_rgba(0.0f, 0.0f, 0.0f, 0.25f)},
                  engine::GlobalZIndex{kStandInZ}, engine::Pickable::ignore(), ui::WindowOf{ui::kDockedWindows},
-                 ItemStandIn{shown.rect.x0, shown.rect.y0, shown.rect.x1, shown.rect.y1, shown.kind, shown.slot}, CellTint{})
+                 ItemStandIn{rect.x0, rect.y0, rect.x1, rect.y1, shown.kind, shown.slot}, CellTint{})
           .id();
   engine::Node label;
   label.max_width = engine::Val::percent(100);
