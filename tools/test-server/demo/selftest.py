@@ -236,7 +236,7 @@ def safe_zone():
     if m.chasing:
         broken.append("a monster went for the hero while the vault was open")
     world.on_packet(bytes([0xC1, 0x03, 0x31]))
-    run_for(world, clock, 3.0)
+    run_for(world, clock, rules.FOE_REST_SECONDS + 3.0)
     if not m.chasing:
         broken.append("with the vault closed, the monster beside the hero left it be (the rule held too long)")
     return broken
@@ -437,9 +437,10 @@ def foe_beside(world, den_number, life=None):
 
 def no_bite_under_windows():
     """While a window of the demo is open (a story NPC's dialog outside the merchants' corner,
-    Wren's store browsed, the trade with Wren), no monster and not the boss fights the hero: the one
-    biting breaks off, and once the window is closed (and the foes' rest is over) one may go for
-    the hero again. What went wrong, as texts."""
+    Wren's store browsed, from near or afar, the trade with Wren), no monster and not the boss
+    fights the hero: the one biting breaks off and goes home out of the hero's notice; the foes'
+    rest runs from the window's close, and once it is over one may go for the hero again. What went
+    wrong, as texts."""
     broken = []
     bot = packets.be16(rules.BOT_INDEX)
     wren = packets.text_field(rules.BOT_NAME, 10)
@@ -468,22 +469,31 @@ def no_bite_under_windows():
                 striker = demo.boss.INDEX
                 if what == "Ardel's dialog":
                     continue  # no NPC stands by the boss
-            world.bot.x, world.bot.y, world.bot.path = h.x - 3, h.y, []
+            # Wren's store is browsed from beyond his five tiles too: the client browses any store
+            # whose title is in view.
+            world.bot.x, world.bot.y, world.bot.path = h.x - (8 if what == "Wren's store" else 3), h.y, []
             start = len(sent)
             run_for(world, clock, 4.0)
             if striker not in strikes_at_hero(sent[start:]):
                 broken.append(f"{foe} did not bite before {what} opened (the case tests nothing)")
                 continue
             world.on_packet(opening)
-            start = len(sent)
-            run_for(world, clock, 12.0)
+            start, farthest = len(sent), [0]
+            # Open longer than the foes' rest, as a trade or a read of a shop is.
+            run_for(world, clock, 12.0, lambda: farthest.__setitem__(0, max(farthest[0], world.distance_to_hero(world.monsters[striker].tile)))
+                    if foe == "a wolf" else None)
             if striker in strikes_at_hero(sent[start:]):
                 broken.append(f"{foe} bit the hero under {what}")
             if foe == "a wolf" and world.monsters[striker].chasing:
                 broken.append(f"the wolf kept going for the hero under {what}")
+            if foe == "a wolf" and farthest[0] <= rules.NOTICE_RADIUS:
+                broken.append(f"the wolf that broke off under {what} stayed within the hero's notice ({farthest[0]} tiles)")
             world.on_packet(closing)
             start = len(sent)
-            run_for(world, clock, rules.FOE_REST_SECONDS + 6.0)
+            run_for(world, clock, rules.FOE_REST_SECONDS - 0.5)
+            if striker in strikes_at_hero(sent[start:]):
+                broken.append(f"{foe} bit the hero as {what} closed, before the foes' rest from its close ran out")
+            run_for(world, clock, 10.0)
             if striker not in strikes_at_hero(sent[start:]):
                 broken.append(f"with {what} closed, {foe} beside the hero left it be (the rule held too long)")
     return broken
