@@ -1,8 +1,11 @@
 """The player card's share of the web front stand-in: what players made public (GET
-/wiki-sync/<kind>/<name>, GET /stall/<kind>/<name>), and kudos and reports (POST /kudos,
-/report-player with the client's five-line body: account, password, server kind, target, word).
-Kudos are kept per target for the run. Each post is appended to the --record file as
-"front POST <path> <account> <kind> <target> <word>", the password left out."""
+/wiki-sync/<kind>/<name>; their showcases, GET /stall/<kind>/<name>, are front_market.py's), kudos
+and reports (POST /kudos, /report-player with the client's five-line body: account, password,
+server kind, target, word), and the wiki sync of the hero entering the world (POST /wiki-sync:
+account, password, server kind, hero, mode; answered "on" or "off", the hero's share state, which
+the modes "on" and "off" set and "status" only reads). Kudos and share states are kept for the
+run. Each post is appended to the --record file as "front POST <path> <account> <kind> <target>
+<word>", the password left out."""
 import json
 import threading
 import urllib.parse
@@ -24,7 +27,6 @@ PROFILES = {
         ],
         "class": {"name": "Blade Knight"},
         "level": 87,
-        "stall": 4,
     },
     "wren": {
         "inGame": {"equipment": True, "profile": True, "stall": False},
@@ -40,6 +42,7 @@ PROFILES = {
 
 _lock = threading.Lock()
 _kudos = {}  # target (lower case) -> {"counts": {word: n}, "mine": set of words}
+_shared = set()  # (account, server kind, hero) shared with the wiki
 
 
 def _record(line):
@@ -65,17 +68,12 @@ def answer_get(path):
         p = _profile(parts)
         if p is None:
             return _json(404, {"error": "no such player"})
-        return _json(200, {k: v for k, v in p.items() if k != "stall"})
-    if path.startswith("/stall/"):
-        p = _profile(parts)
-        if p is None or not p["inGame"]["stall"]:
-            return _json(404, {"error": "no showcase"})
-        return _json(200, {"items": p.get("stall", 0)})
+        return _json(200, p)
     return None
 
 
 def answer_post(path, body):
-    if path not in ("/kudos", "/report-player"):
+    if path not in ("/kudos", "/report-player", "/wiki-sync"):
         return None
     lines = body.decode("utf-8", "replace").split("\n")
     if len(lines) != 5:
@@ -84,6 +82,15 @@ def answer_post(path, body):
     if ACCOUNTS and ACCOUNTS.get(account) != password:
         return 403, b"Who are you?"
     _record(f"front POST {path} {account} {kind} {target} {word}")
+    if path == "/wiki-sync":
+        if word not in ("status", "on", "off"):
+            return 400, b"no such mode"
+        with _lock:
+            if word == "on":
+                _shared.add((account, kind, target))
+            elif word == "off":
+                _shared.discard((account, kind, target))
+            return 200, b"on" if (account, kind, target) in _shared else b"off"
     if path == "/report-player":
         return (200, b"thanks") if word in REPORT_WORDS else (400, b"no such reason")
     if target.lower() not in PROFILES:
