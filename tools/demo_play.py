@@ -1047,23 +1047,35 @@ def timestamp(line):
     return int(m[1]) * 3600 + int(m[2]) * 60 + float(m[3]) if m else None
 
 
+def timed_lines(log):
+    """The log's lines that carry a time: (seconds of the day, line)."""
+    for line in log.splitlines():
+        t = timestamp(line)
+        if t is not None:
+            yield t, line
+
+
+WINDOW_CLOSES = {"npc: closing": "npc", "trade: done": "trade", "store: stop browsing": "store", "store: the seller closed": "store"}
+
+
+def window_closed(line):
+    """Which window of the demo the log line says closed ("npc", "trade", "store"), or None."""
+    return next((what for needle, what in WINDOW_CLOSES.items() if needle in line), None)
+
+
 def bites_under_windows(log):
     """The blows on the hero while a window of the demo was open (an NPC's, Wren's store, the
     trade), more than a second after it opened: (what was open, the blow's line). A click on the
     world ends every window's count (the player has turned from it)."""
     opens = {"npc: talking to": "npc", "trade: open with": "trade", "store: list of Wren": "store"}
-    closes = {"npc: closing": "npc", "trade: done": "trade", "store: stop browsing": "store", "store: the seller closed": "store"}
     open_at, out = {}, []
-    for line in log.splitlines():
-        t = timestamp(line)
-        if t is None:
-            continue
+    for t, line in timed_lines(log):
         for needle, what in opens.items():
             if needle in line:
                 open_at.setdefault(what, t)
-        for needle, what in closes.items():
-            if needle in line:
-                open_at.pop(what, None)
+        what = window_closed(line)
+        if what:
+            open_at.pop(what, None)
         if "player: click at screen" in line:
             open_at.clear()
         if "hud: hit 512 for" in line and " for 0 " not in line:
@@ -1077,15 +1089,11 @@ def bites_after_windows(log):
     """The blows on the hero within the foes' rest after a window of the demo closed (the rest runs
     from the window's close), the hero not having struck or cast at anyone meanwhile: (what closed,
     the blow's line)."""
-    closes = {"npc: closing": "npc", "trade: done": "trade", "store: stop browsing": "store", "store: the seller closed": "store"}
     closed, out = None, []
-    for line in log.splitlines():
-        t = timestamp(line)
-        if t is None:
-            continue
-        for needle, what in closes.items():
-            if needle in line:
-                closed = (t, what)
+    for t, line in timed_lines(log):
+        what = window_closed(line)
+        if what:
+            closed = (t, what)
         if re.search(r"player: click at screen .* actor \d+ |skills: cast ", line):
             closed = None
         if closed and "hud: hit 512 for" in line and " for 0 " not in line and t - closed[0] < rules.FOE_REST_SECONDS - 1.0:
