@@ -956,9 +956,10 @@ def market_window(run):
     if not run.wait_line("market: the Zaruv Edoraz opens", 30, after, required=False):
         run.failed.append("the Market Clerk's market never opened")
         return
-    read = run.wait_line("stall listings of", 20, after, required=False)
-    if not re.search(r"market: [1-9]\d* stall listings of", read):
-        run.failed.append(f"the market showed no player's showcase ({read or 'no answer from the web front'})")
+    run.wait_line(" stall listings of ", 20, after, required=False)
+    read = re.findall(r"market: (\d+) stall listings of|market: front answered \d+", run.log()[after:])
+    if not read or not read[-1] or int(read[-1]) == 0:
+        run.failed.append(f"the market showed no player's showcase ({read[-1] if read else 'no answer from the web front'} listings)")
     run.screen.move(512, 700)
     time.sleep(1.5)
     run.shot("market.png")
@@ -969,7 +970,7 @@ def party_ping(run):
     """Wren in the party pings the spot he stands on: the ping's marks on the ground and in the air
     by him."""
     after = len(run.log())
-    if run.wait_line("pings: received ping", rules.BOT_PING_FIRST + 15, after, required=False):
+    if run.wait_line("pings: received [ping:", rules.BOT_PING_FIRST + 15, after, required=False):
         time.sleep(0.6)
         run.shot("party-ping.png")
     else:

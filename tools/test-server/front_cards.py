@@ -1,7 +1,7 @@
 """The player card's share of the web front stand-in: what players made public (GET
 /wiki-sync/<kind>/<name>; their showcases, GET /stall/<kind>/<name>, are front_market.py's), kudos
-and reports (POST /kudos, /report-player with the client's five-line body: account, password,
-server kind, target, word), and the wiki sync of the hero entering the world (POST /wiki-sync:
+and reports (POST /kudos, /report-player with the client's five-line body: account, password or
+"token:" and the session token a front before this one gave, server kind, target, word), and the wiki sync of the hero entering the world (POST /wiki-sync:
 account, password, server kind, hero, mode; answered "on" or "off", the hero's share state, which
 the modes "on" and "off" set and "status" only reads). Kudos and share states are kept for the
 run. Each post is appended to the --record file as "front POST <path> <account> <kind> <target>
@@ -51,6 +51,14 @@ def _record(line):
             f.write(line + "\n")
 
 
+def _session_token(line):
+    """Whether the credential line is a session token ("token:<token>") in place of the password:
+    the token a front in front of this one handed out (tools/test-web/web.py, as scripts/run puts
+    it before the demo's), which this stand-in takes as it comes."""
+    token = line[len("token:"):] if line.startswith("token:") else ""
+    return bool(token) and len(token) <= 256 and all(c.isascii() and (c.isalnum() or c in "-._~") for c in token)
+
+
 def _json(status, value):
     return status, json.dumps(value).encode()
 
@@ -79,7 +87,7 @@ def answer_post(path, body):
     if len(lines) != 5:
         return 400, b"five lines, please"
     account, password, kind, target, word = lines
-    if ACCOUNTS and ACCOUNTS.get(account) != password:
+    if ACCOUNTS and ACCOUNTS.get(account) != password and not _session_token(password):
         return 403, b"Who are you?"
     _record(f"front POST {path} {account} {kind} {target} {word}")
     if path == "/wiki-sync":

@@ -372,9 +372,11 @@ def market_and_wiki_answers(port):
     try:
         said = [ask("/wiki-sync", f"{account}\n{password}\n50x\nAldric\n{mode}".encode()) for mode in ("status", "on", "status", "off")]
         refused = ask("/wiki-sync", f"{account}\nwrong\n50x\nAldric\nstatus".encode())[0]
+        # With the session token the demo's local web front gave in place of the password.
+        said.append(ask("/wiki-sync", f"{account}\ntoken:Abc-123_x\n50x\nAldric\nstatus".encode()))
     finally:
         front_cards.ACCOUNTS = {}
-    if said != [(200, "off"), (200, "on"), (200, "on"), (200, "off")] or refused != 403:
+    if said != [(200, "off"), (200, "on"), (200, "on"), (200, "off"), (200, "off")] or refused != 403:
         broken.append(f"the front's POST /wiki-sync answered {said}, and {refused} to a wrong password")
     return broken
 
