@@ -835,6 +835,12 @@ def command_on_wren(run, button_y, command, outcome, then=None):
     # for Wren below can take a while, and it would kill the hero meanwhile.
     clear_attackers(run)
     hero = run.hero() or hero
+    # The fight may have taken the hero off his side: back within the commands' two tiles.
+    tile = wren_tile() or tile
+    if hero and max(abs(hero[0] - tile[0]), abs(hero[1] - tile[1])) > 2:
+        run.walk_toward((tile[0] + 1, tile[1] + 1), 0)
+        time.sleep(1)
+        hero, tile = run.hero() or hero, wren_tile() or tile
     after = len(run.log())
     run.key("d")
     time.sleep(1.5)
