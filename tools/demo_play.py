@@ -8,7 +8,10 @@
         with a tip, the merchant's shop, Dannoch's menu and his unpacking of the bag's bundle,
         Wren's store and its buy question, the trade window with Wren, Ardel's Wolf Hunt from its
         offer to its reward, the keep's timed event, the quest window after a switch of
-        character, Xelvorn fought with a skill); a picture of each step (docs/screens/demo-*.png). On the way it makes a character
+        character, Xelvorn fought with a skill); a picture of each step (docs/screens/demo-*.png),
+        and in the run's folder of the steps beyond them (the market with the players'
+        showcases, Dannoch packing the jewels again, Wren's ping in the party, the clearing's east
+        side, Xelvorn's fall). On the way it makes a character
         of a class it picks (a Lunethe, who must enter as one), answers Ardel's offer with a key
         while Wren's chat room is open, trades with Wren and asks him into the party through the
         command window, switches to the new character and back (Aldric's gear, pelk and quest as he
@@ -16,9 +19,10 @@
         and starts the demo again (the character made and the options still there). It fails on a
         text the game data lacks (an empty box or label: the client logs "no game text N"), on a
         click that the client never took (a lost click), on a death of the hero by the merchants,
-        on a bite taken while a window of the demo is open, on a freeze filed as a crash report,
-        on a step whose outcome the player did not get, and on a warning of the demo's own making
-        (a post its web front refused).
+        on a bite taken while a window of the demo is open or within the foes' rest after it
+        closed, on a freeze filed as a crash report, on a step whose outcome the player did not
+        get, and on a warning or refusal of the demo's own making (a post or a request its web
+        front refused, an effect picture its data lacks).
     tools/demo_play.py soak [--minutes 10]
         the client's memory and the server's work over a long visit, sampled every 10 s, with the
         chat window open and the hero whispering Wren every 6 s (she answers each); this one
@@ -699,6 +703,8 @@ STEPS = ("demo-front.png", "demo-select.png", "demo-world.png", "demo-gear.png",
          "demo-chat-buttons.png", "demo-shop.png", "demo-choice.png", "demo-unpack.png", "demo-store-buy.png", "demo-trade.png",
          "demo-quest.png", "demo-quest-done.png", "demo-event.png", "demo-event-result.png",
          "demo-quest-after-switch.png", "demo-boss-skill.png")
+# Where a tree's crown stood over the clearing's east side (the newcomer's picture of it).
+TREE_SPOT = (137, 127)
 
 
 def log_in(run, first_visit=True):
@@ -829,6 +835,12 @@ def command_on_wren(run, button_y, command, outcome, then=None):
     # for Wren below can take a while, and it would kill the hero meanwhile.
     clear_attackers(run)
     hero = run.hero() or hero
+    # The fight may have taken the hero off his side: back within the commands' two tiles.
+    tile = wren_tile() or tile
+    if hero and max(abs(hero[0] - tile[0]), abs(hero[1] - tile[1])) > 2:
+        run.walk_toward((tile[0] + 1, tile[1] + 1), 0)
+        time.sleep(1)
+        hero, tile = run.hero() or hero, wren_tile() or tile
     after = len(run.log())
     run.key("d")
     time.sleep(1.5)
@@ -904,8 +916,71 @@ def unpack_at_dannoch(run, keep, after):
         run.failed.append("Dannoch's unpack menu offered no bundle")
         return
     time.sleep(3)
-    if len(re.findall(r"inventory: slot \d+ gets", run.log()[start:])) < 10:
+    told = run.log()[start:]
+    bags = re.findall(r"inventory: \d+:[^\n]*", told)
+    if not bags or bags[-1].count("Vale Jewel") - bags[-1].count("Vale Jewel Bundle") < 10:
         run.failed.append("Dannoch's unpacking did not bring ten jewels into the bag")
+    picked = len(re.findall(r"hud: notice: [^\n]* picked up", told))
+    if picked > 1:
+        run.failed.append(f"Dannoch's unpacking posted {picked} \"picked up\" lines")
+
+
+def pack_at_dannoch(run):
+    """Dannoch's first menu again: Pack jewels, the Vale Jewels, ten of them for the price the
+    size names (a demo character has the pelk): the ten loose jewels go back into a bundle."""
+    index, tile = npc_tile("jeweller")
+    after = run.talk_to(index, tile)
+    if not run.wait_line("npc: choice box dannoch at", 30, after, required=False):
+        run.failed.append("Dannoch's menu did not come again for the pack")
+        return
+    run.key("1")
+    if not run.wait_line("npc: choice box dannoch jewel", 20, after, required=False):
+        run.failed.append("Dannoch's pack menu never came")
+        return
+    time.sleep(1)
+    run.key("1")
+    if not run.wait_line("npc: choice box dannoch size", 20, after, required=False):
+        run.failed.append("Dannoch's pack menu offered no jewel")
+        return
+    time.sleep(1.5)
+    run.shot("pack.png")
+    start = len(run.log())
+    run.key("1")
+    if not run.wait_line("dannoch: combine type 0 x10", 20, start, required=False):
+        said = re.findall(r"npc: choice box dannoch[^\n]*", run.log()[start:])
+        run.failed.append(f"Dannoch's pack of ten was not asked for ({'; '.join(said[-1:]) or 'nothing said'})")
+        return
+    if not run.wait_line("Dannoch: 10 jewels packed into a bundle.", 20, start, required=False):
+        run.failed.append("Dannoch did not pack the ten jewels")
+    time.sleep(2)
+
+
+def market_window(run):
+    """The Market Clerk's market, its list with the players' showcases the web front gave."""
+    index, tile = npc_tile("market")
+    after = run.talk_to(index, tile)
+    if not run.wait_line("market: the Zaruv Edoraz opens", 30, after, required=False):
+        run.failed.append("the Market Clerk's market never opened")
+        return
+    run.wait_line(" stall listings of ", 20, after, required=False)
+    read = re.findall(r"market: (\d+) stall listings of|market: front answered \d+", run.log()[after:])
+    if not read or not read[-1] or int(read[-1]) == 0:
+        run.failed.append(f"the market showed no player's showcase ({read[-1] if read else 'no answer from the web front'} listings)")
+    run.screen.move(512, 700)
+    time.sleep(1.5)
+    run.shot("market.png")
+    close_all(run)
+
+
+def party_ping(run):
+    """Wren in the party pings the spot he stands on: the ping's marks on the ground and in the air
+    by him."""
+    after = len(run.log())
+    if run.wait_line("pings: received [ping:", rules.BOT_PING_FIRST + 15, after, required=False):
+        time.sleep(0.6)
+        run.shot("party-ping.png")
+    else:
+        run.failed.append("Wren in the party never pinged")
 
 
 def quest_window_after_switch(run, keep, entered):
@@ -967,7 +1042,9 @@ def boss_by_skill(run, keep):
     else:
         casts = len(re.findall(rf"skills: cast \d+ \([^)]*\) at Monster\({boss}\)", run.log()[start:]))
         run.failed.append(f"{casts} casts at Xelvorn and no hit on him")
-    run.wait_line(f"actors: {boss} dies", 60, start, required=False)
+    if run.wait_line(f"actors: {boss} dies", 60, start, required=False):
+        time.sleep(1.2)  # his burst and his pieces falling
+        run.shot("boss-death.png")
     run.screen.button(False, 3)
     time.sleep(2)
 
@@ -977,29 +1054,58 @@ def timestamp(line):
     return int(m[1]) * 3600 + int(m[2]) * 60 + float(m[3]) if m else None
 
 
+def timed_lines(log):
+    """The log's lines that carry a time: (seconds of the day, line)."""
+    for line in log.splitlines():
+        t = timestamp(line)
+        if t is not None:
+            yield t, line
+
+
+WINDOW_CLOSES = {"npc: closing": "npc", "trade: done": "trade", "store: stop browsing": "store", "store: the seller closed": "store"}
+
+
+def window_closed(line):
+    """Which window of the demo the log line says closed ("npc", "trade", "store"), or None."""
+    return next((what for needle, what in WINDOW_CLOSES.items() if needle in line), None)
+
+
 def bites_under_windows(log):
     """The blows on the hero while a window of the demo was open (an NPC's, Wren's store, the
     trade), more than a second after it opened: (what was open, the blow's line). A click on the
     world ends every window's count (the player has turned from it)."""
     opens = {"npc: talking to": "npc", "trade: open with": "trade", "store: list of Wren": "store"}
-    closes = {"npc: closing": "npc", "trade: done": "trade", "store: stop browsing": "store", "store: the seller closed": "store"}
     open_at, out = {}, []
-    for line in log.splitlines():
-        t = timestamp(line)
-        if t is None:
-            continue
+    for t, line in timed_lines(log):
         for needle, what in opens.items():
             if needle in line:
                 open_at.setdefault(what, t)
-        for needle, what in closes.items():
-            if needle in line:
-                open_at.pop(what, None)
+        what = window_closed(line)
+        if what:
+            open_at.pop(what, None)
         if "player: click at screen" in line:
             open_at.clear()
         if "hud: hit 512 for" in line and " for 0 " not in line:
             for what, since in open_at.items():
                 if t - since > 1.0:
                     out.append((what, line[line.find("hud:"):]))
+    return out
+
+
+def bites_after_windows(log):
+    """The blows on the hero within the foes' rest after a window of the demo closed (the rest runs
+    from the window's close), the hero not having struck or cast at anyone meanwhile: (what closed,
+    the blow's line)."""
+    closed, out = None, []
+    for t, line in timed_lines(log):
+        what = window_closed(line)
+        if what:
+            closed = (t, what)
+        if re.search(r"player: click at screen .* actor \d+ |skills: cast ", line):
+            closed = None
+        if closed and "hud: hit 512 for" in line and " for 0 " not in line and t - closed[0] < rules.FOE_REST_SECONDS - 1.0:
+            out.append((closed[1], f"{t - closed[0]:.1f} s after: " + line[line.find("hud:"):]))
+            closed = None
     return out
 
 
@@ -1227,6 +1333,10 @@ def pictures(args):
         run.key("Escape")
         time.sleep(1)
 
+        # The market at the Market Clerk: its list shows the players' showcases, which the demo's
+        # web front answers.
+        market_window(run)
+
         # Dannoch's menu.
         index, tile = npc_tile("jeweller")
         after = run.talk_to(index, tile)
@@ -1236,13 +1346,15 @@ def pictures(args):
         keep["demo-choice.png"] = run.shot("choice.png")
         unpack_at_dannoch(run, keep, after)
         close_all(run)
+        pack_at_dannoch(run)
+        close_all(run)
 
         # Wren's store through the command window's Buy: a purchase and its question.
         command_on_wren(run, 107.5, "Buy", "store: list of Wren", then=lambda r: buy_from_store(r, keep))
 
         # Party and Trade with Wren through the command window (in the party he closes his store,
         # and a player with an open store takes no trade).
-        command_on_wren(run, 152.5, "Party", "party: list 2 [")
+        command_on_wren(run, 152.5, "Party", "party: list 2 [", then=party_ping)
         command_on_wren(run, 77.5, "Trade", "trade: open with Wren", then=lambda r: trade_window(r, keep))
 
         # The Wolf Hunt's two wolves, the reward, the finished quest on its tab.
@@ -1307,6 +1419,11 @@ def pictures(args):
         state_after = quest_state(run)
         if state_after != state_before:
             run.failed.append(f"back from a switch, the Wolf Hunt is at state {state_after}, not {state_before}")
+
+        # The clearing's east side, where a tree's crown once hid the hero and its foes.
+        run.walk_toward(TREE_SPOT, 0)
+        time.sleep(2)
+        run.shot("east-clearing.png")
 
         # Xelvorn, the boss, fought with a skill.
         boss_by_skill(run, keep)
@@ -1377,6 +1494,15 @@ def pictures(args):
     bites = bites_under_windows(log)
     if bites:
         faults.append("blows on the hero under a window of the demo: " + "; ".join(f"{w}: {l}" for w, l in bites[:4]))
+    bites = bites_after_windows(log)
+    if bites:
+        faults.append("blows on the hero as a window of the demo closed: " + "; ".join(f"{w}: {l}" for w, l in bites[:4]))
+    refused = sorted(set(re.findall(r"market: front answered \d+|wikisync: \S+: HTTP \d+", log)))
+    if refused:
+        faults.append("requests the demo's web front refused: " + "; ".join(refused[:4]))
+    white = sorted(set(re.findall(r"missing sprite texture (\S+)", log)))
+    if white:
+        faults.append("effect pictures the demo data lacks (drawn white): " + ", ".join(w.rsplit("/Data/", 1)[-1] for w in white[:8]))
     if "bugreport: /crash sent" in log:
         freezes = re.findall(r"freeze: a [^\n]*", log)
         faults.append("a crash report was posted: " + "; ".join(f[:160] for f in freezes[:2]))

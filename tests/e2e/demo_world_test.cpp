@@ -585,7 +585,8 @@ TEST(DemoWorld, TheHeroFightsTakesDrinksBuysAndWhispersInTheDemoThatScriptsRunSt
     selling = run.printed_after("sell slot 13", from, 20s);
   }
   ASSERT_NE(selling, npos) << "no click sold the sword\n";
-  ASSERT_NE(run.printed_after("windows: sold slot 13, pelk now 4181", selling), npos);
+  // The demo's 600,000 pelk at the start, less the sword's 900, and its selling value of 81 paid back.
+  ASSERT_NE(run.printed_after("windows: sold slot 13, pelk now 599181", selling), npos);
   EXPECT_EQ(run.sent("c304330d"), 1u);
 
   // The bot's whisper, and the answer to the hero's own: the chat box shows the new lines.

@@ -6,12 +6,14 @@ answers an empty list); POST /report and POST /crash append the body to the repo
 answered 200, so a demo's log carries no warning of a front that is not there; any other request
 gets 404; GET /npcs answers the demo map's marks (demo/map_marks.tsv); GET /shop answers the cash
 shop's catalogue (demo/cash_shop_catalogue.txt); GET /version answers the demo's version text
-(DEMO_VERSION); the player card's paths are front_cards.py's."""
+(DEMO_VERSION); the player card's paths and the wiki sync are front_cards.py's, the market's
+(its showcase listings, a player's showcase, a kind's week of prices) front_market.py's."""
 import http.server
 import os
 import threading
 
 import front_cards
+import front_market
 from demo import cash_shop
 
 
@@ -43,7 +45,11 @@ def start_front(host, port, purge_file=None, report_file=None, log=print):
 
         def do_GET(self):
             card = front_cards.answer_get(self.path)
+            if card is None:
+                card = front_market.answer_get(self.path)
             if card is not None:
+                if self.path.startswith(("/market", "/stall/")):
+                    log(f"front: {self.path.split('?', 1)[0]}, {len(card[1])} bytes")
                 return self.answer(*card)
             if self.path.startswith("/npcs?"):
                 return self.answer(200, map_marks())

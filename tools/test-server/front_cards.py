@@ -1,8 +1,11 @@
 """The player card's share of the web front stand-in: what players made public (GET
-/wiki-sync/<kind>/<name>, GET /stall/<kind>/<name>), and kudos and reports (POST /kudos,
-/report-player with the client's five-line body: account, password, server kind, target, word).
-Kudos are kept per target for the run. Each post is appended to the --record file as
-"front POST <path> <account> <kind> <target> <word>", the password left out."""
+/wiki-sync/<kind>/<name>; their showcases, GET /stall/<kind>/<name>, are front_market.py's), kudos
+and reports (POST /kudos, /report-player with the client's five-line body: account, password or
+"token:" and the session token a front before this one gave, server kind, target, word), and the wiki sync of the hero entering the world (POST /wiki-sync:
+account, password, server kind, hero, mode; answered "on" or "off", the hero's share state, which
+the modes "on" and "off" set and "status" only reads). Kudos and share states are kept for the
+run. Each post is appended to the --record file as "front POST <path> <account> <kind> <target>
+<word>", the password left out."""
 import json
 import threading
 import urllib.parse
@@ -24,7 +27,6 @@ PROFILES = {
         ],
         "class": {"name": "Blade Knight"},
         "level": 87,
-        "stall": 4,
     },
     "wren": {
         "inGame": {"equipment": True, "profile": True, "stall": False},
@@ -40,12 +42,21 @@ PROFILES = {
 
 _lock = threading.Lock()
 _kudos = {}  # target (lower case) -> {"counts": {word: n}, "mine": set of words}
+_shared = set()  # (account, server kind, hero) shared with the wiki
 
 
 def _record(line):
     if RECORD:
         with _lock, open(RECORD, "a") as f:
             f.write(line + "\n")
+
+
+def _session_token(line):
+    """Whether the credential line is a session token ("token:<token>") in place of the password:
+    the token a front in front of this one handed out (tools/test-web/web.py, as scripts/run puts
+    it before the demo's), which this stand-in takes as it comes."""
+    token = line[len("token:"):] if line.startswith("token:") else ""
+    return bool(token) and len(token) <= 256 and all(c.isascii() and (c.isalnum() or c in "-._~") for c in token)
 
 
 def _json(status, value):
@@ -65,25 +76,29 @@ def answer_get(path):
         p = _profile(parts)
         if p is None:
             return _json(404, {"error": "no such player"})
-        return _json(200, {k: v for k, v in p.items() if k != "stall"})
-    if path.startswith("/stall/"):
-        p = _profile(parts)
-        if p is None or not p["inGame"]["stall"]:
-            return _json(404, {"error": "no showcase"})
-        return _json(200, {"items": p.get("stall", 0)})
+        return _json(200, p)
     return None
 
 
 def answer_post(path, body):
-    if path not in ("/kudos", "/report-player"):
+    if path not in ("/kudos", "/report-player", "/wiki-sync"):
         return None
     lines = body.decode("utf-8", "replace").split("\n")
     if len(lines) != 5:
         return 400, b"five lines, please"
     account, password, kind, target, word = lines
-    if ACCOUNTS and ACCOUNTS.get(account) != password:
+    if ACCOUNTS and ACCOUNTS.get(account) != password and not _session_token(password):
         return 403, b"Who are you?"
     _record(f"front POST {path} {account} {kind} {target} {word}")
+    if path == "/wiki-sync":
+        if word not in ("status", "on", "off"):
+            return 400, b"no such mode"
+        with _lock:
+            if word == "on":
+                _shared.add((account, kind, target))
+            elif word == "off":
+                _shared.discard((account, kind, target))
+            return 200, b"on" if (account, kind, target) in _shared else b"off"
     if path == "/report-player":
         return (200, b"thanks") if word in REPORT_WORDS else (400, b"no such reason")
     if target.lower() not in PROFILES:

@@ -15,20 +15,34 @@
 #include "engine/defaults/default_plugins.hpp"
 #include "engine/render/scene/material.hpp"
 #include "fixtures/demo_data.hpp"
+#include "fixtures/effect_pictures.hpp"
 #include "item_info/game_text.hpp"
 #include "orv/bytes/chain_cipher.hpp"
+#include "player_core/orbit_cam.hpp"
+#include "player_core/screen_geometry.hpp"
 #include "screen/screen.hpp"
 #include "orv/models/bmd_files.hpp"
 #include "orv/images/oz_texture.hpp"
 #include "orv/terrain/terrain_files.hpp"
+#include "orv/terrain/terrain_objects.hpp"
 #include "world/components.hpp"
 #include "world/terrain/terrain_map.hpp"
 #include "world/world_plugin.hpp"
 #include "world/world_state.hpp"
 #include "world/maps/map_loading.hpp"
 
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <set>
+#include <sstream>
+#include <string_view>
 #include <tuple>
 
 namespace {
@@ -96,6 +110,72 @@ GroundPasses ground_passes(engine::World& w) {
     ++out.all;
     out.untextured += m == nullptr || !m->base_color_texture.has_value() ? 1 : 0;
     out.blended += m != nullptr && m->alpha_mode == engine::AlphaMode::Blend ? 1 : 0;
+  }
+  return out;
+}
+
+// The repository this test was built from (the test runner names it; by hand, the one holding
+// this file).
+fs::path source_dir() {
+  if (const char* dir = std::getenv("ORV_TEST_SOURCE_DIR"); dir && *dir) return dir;
+  const std::string here = __FILE__;
+  return here.substr(0, here.rfind("/tests/world/"));
+}
+
+// Whether a quoted name is a picture file's: a stem of letters, digits and underscores (a folder
+// before it) and the OZJ or OZT extension in either case.
+bool picture_name(std::string_view name) {
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos || dot == 0 || name.size() - dot != 4) return false;
+  std::string ext(name.substr(dot + 1));
+  for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::size_t slash = name.rfind('/');
+  const std::string_view stem = name.substr(slash == std::string_view::npos ? 0 : slash + 1, dot - (slash == std::string_view::npos ? 0 : slash + 1));
+  return (ext == "OZJ" || ext == "OZT") && !stem.empty() &&
+         std::all_of(stem.begin(), stem.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
+}
+
+// The quoted texts that follow each `opening` in the text (the opening ends just before the text).
+std::vector<std::string> quoted_after(std::string_view text, std::string_view opening) {
+  std::vector<std::string> out;
+  for (std::size_t at = text.find(opening); at != std::string_view::npos; at = text.find(opening, at + 1)) {
+    const std::size_t from = at + opening.size(), to = text.find('"', from);
+    if (to != std::string_view::npos) out.emplace_back(text.substr(from, to - from));
+  }
+  return out;
+}
+
+// The effect pictures the client's sources name, in the ways they name them: "Effect/..." paths
+// (the effects' sprites, ribbons, trails, ground marks and glows, the pings' layers), the "Effect"
+// folder joined with a name, bare names in the files that look them up in that folder
+// (effect_texture_path: the shine passes, the mix's sparkles; the bone lights' table), the stems
+// of the map objects' glows ("Effect/{}.OZJ"), and the other folders' pictures the effects draw
+// (the drop sheet).
+std::set<std::string> effect_pictures_named_in(const fs::path& src) {
+  std::set<std::string> out;
+  for (const auto& entry : fs::recursive_directory_iterator(src)) {
+    const std::string ext = entry.path().extension().string();
+    if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".hpp" && ext != ".inc")) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const std::string& name : quoted_after(text, "\"Effect/"))
+      if (picture_name(name)) out.insert("Effect/" + name);
+    for (const std::string& name : quoted_after(text, "\"Effect\" / \""))
+      if (picture_name(name)) out.insert("Effect/" + name);
+    if (text.find("effect_texture_path(") != std::string::npos || text.find("BoneLightSpec{") != std::string::npos)
+      for (const std::string& name : quoted_after(text, "\""))
+        if (name.find('/') == std::string::npos && picture_name(name)) out.insert("Effect/" + name);
+    if (text.find("\"Effect/{}.OZJ\"") != std::string::npos)
+      for (std::string_view call : {"rnd(", "still("})
+        for (std::size_t at = text.find(call); at != std::string::npos; at = text.find(call, at + 1)) {
+          const std::size_t open = text.find('"', at), close = text.find(')', at);
+          if (open == std::string::npos || open > close) continue;
+          const std::string stem = text.substr(open + 1, text.find('"', open + 1) - open - 1);
+          if (picture_name(stem + ".OZJ")) out.insert("Effect/" + stem + ".OZJ");
+        }
+    if (fs::relative(entry.path(), src).string().starts_with("effects/"))
+      for (const std::string& name : quoted_after(text, "\"Object"))
+        if (picture_name("Object" + name)) out.insert("Object" + name);
   }
   return out;
 }
@@ -266,6 +346,120 @@ TEST_F(DemoData, HoldsEveryInterfacePictureAtItsSizeAndEveryGameTextTheScreensAs
   EXPECT_NE(orv::item_info::game_text_in(texts, 1100).find("Buy"), std::string::npos) << orv::item_info::game_text_in(texts, 1100);
   const orv::item_info::TextArg band[] = {100};
   EXPECT_EQ(orv::item_info::fill_game_text(orv::item_info::game_text_in(texts, 369), band), "100+");
+  // Dannoch's pack sizes, filled as the client fills them (the size, then its price), name the price
+  // with the thousands' commas every other price shows.
+  const orv::item_info::TextArg pack[] = {10, 500000};
+  EXPECT_NE(orv::item_info::fill_game_text(orv::item_info::game_text_in(texts, 1808), pack).find("500,000 pelk"), std::string::npos)
+      << orv::item_info::fill_game_text(orv::item_info::game_text_in(texts, 1808), pack);
+}
+
+// Every effect picture the client can ask for is in the demo data (a missing one draws as a white
+// square): the list the demo's generator keeps is the sources' own, and each picture decodes,
+// shows (a light, or a mark cut out by its alpha) and is clear somewhere (black, which the added
+// effects leave out, or see-through), so it never draws as a square.
+TEST_F(DemoData, HoldsEveryEffectPictureTheClientNames) {
+  const std::set<std::string> named = effect_pictures_named_in(source_dir() / "src");
+  ASSERT_GT(named.size(), 50u) << "the client's sources were not found under " << source_dir();
+  const std::set<std::string> listed(std::begin(orv::fixtures::kEffectPictures), std::end(orv::fixtures::kEffectPictures));
+  for (const std::string& name : named) EXPECT_TRUE(listed.contains(name)) << name << " is named by the client but not in the demo's list";
+  for (const std::string& name : listed) EXPECT_TRUE(named.contains(name)) << name << " is in the demo's list but the client names it nowhere";
+  const std::set<std::string> files(written.begin(), written.end());
+  for (const std::string& name : listed) {
+    EXPECT_TRUE(files.contains(name)) << name << " is not written";
+    const auto pixels = orv::assets::texture_pixels(data.data() / name, false, false);
+    ASSERT_TRUE(pixels) << name;
+    ASSERT_GT(pixels->image.width * pixels->image.height, 0u) << name;
+    ASSERT_EQ(pixels->image.format, engine::ImageFormat::rgba8) << name;
+    bool lit = false, opaque = false, see_through = false, black = false;
+    for (std::size_t i = 0; i + 3 < pixels->image.pixels.size(); i += 4) {
+      const std::uint8_t* p = &pixels->image.pixels[i];
+      lit |= std::max({p[0], p[1], p[2]}) > 90 && p[3] > 90;
+      opaque |= p[3] > 200;
+      see_through |= p[3] < 40;
+      black |= p[0] < 12 && p[1] < 12 && p[2] < 12;
+    }
+    EXPECT_TRUE(lit || (opaque && see_through)) << name << " shows nothing";
+    EXPECT_TRUE(see_through || black) << name << " has no clear part: it draws as a square";
+  }
+}
+
+// No tree stands between the fighting ground and the camera (tools/test-server/demo/rules.py: "no
+// tree stands between them and the camera"): with the hero on any tile of it (within the demo's
+// fight radius of the spawn, or by the boss), the orbit camera's lines of sight to the hero's tile
+// and the tiles beside it (a foe at its side), from the feet to a head's height, pass by every
+// tree's reach (a cylinder about its trunk, as wide as its crown and as tall as its top).
+TEST_F(DemoData, NoTreeStandsBetweenTheFightingGroundAndTheCamera) {
+  const auto terrain = orv::terrain::load_terrain(data.data() / "World1", 1);
+  ASSERT_TRUE(terrain);
+  const auto objects = orv::terrain::read_terrain_objects(data.data() / "World1" / "EncTerrain1.obj");
+  ASSERT_TRUE(objects);
+  orv::bmd::BmdCache cache;
+  struct Reach {
+    float radius = 0.0f, top = 0.0f;
+  };
+  std::array<Reach, 2> reach;  // types 0 and 1: the fir and the broadleaf
+  for (int type = 0; type < 2; ++type) {
+    const auto model = orv::bmd::read_bmd(cache, type == 0 ? "Object1/Tree01.bmd" : "Object1/Tree02.bmd");
+    ASSERT_TRUE(model);
+    for (const auto& mesh : model->meshes)
+      for (const auto& v : mesh.vertices) {
+        reach[type].radius = std::max(reach[type].radius, std::hypot(v.position.x, v.position.y));
+        reach[type].top = std::max(reach[type].top, v.position.z);
+      }
+  }
+  struct Tree {
+    glm::vec3 foot;
+    float radius, top;
+  };
+  std::vector<Tree> trees;
+  for (const auto& o : *objects)
+    if (o.kind == 0 || o.kind == 1)
+      trees.push_back({o.position, reach[o.kind].radius * o.scale, o.position.z + reach[o.kind].top * o.scale});
+  ASSERT_GT(trees.size(), 20u);
+
+  // Whether the segment from a to b passes through the tree's cylinder.
+  const auto blocks = [](const Tree& t, glm::vec3 a, glm::vec3 b) {
+    const glm::vec2 d(b.x - a.x, b.y - a.y), f(a.x - t.foot.x, a.y - t.foot.y);
+    const float qa = glm::dot(d, d), qb = 2.0f * glm::dot(f, d), qc = glm::dot(f, f) - t.radius * t.radius;
+    const float disc = qb * qb - 4.0f * qa * qc;
+    if (qa <= 0.0f || disc < 0.0f) return false;
+    const float t0 = std::max(0.0f, (-qb - std::sqrt(disc)) / (2.0f * qa)), t1 = std::min(1.0f, (-qb + std::sqrt(disc)) / (2.0f * qa));
+    if (t0 > t1) return false;
+    const float z0 = a.z + (b.z - a.z) * t0, z1 = a.z + (b.z - a.z) * t1;
+    return std::max(z0, z1) >= t.foot.z && std::min(z0, z1) <= t.top;
+  };
+  const float sx = static_cast<float>(orv::fixtures::kDemoSpawnX), sy = static_cast<float>(orv::fixtures::kDemoSpawnY);
+  const float bx = static_cast<float>(orv::fixtures::kDemoBossX), by = static_cast<float>(orv::fixtures::kDemoBossY);
+  const auto on_ground = [&](int x, int y) {
+    return std::hypot(static_cast<float>(x) - sx, static_cast<float>(y) - sy) <= orv::fixtures::kDemoFightRadius ||
+           std::hypot(static_cast<float>(x) - bx, static_cast<float>(y) - by) <= orv::fixtures::kDemoBossGround;
+  };
+  const auto centre = [&](int x, int y) {
+    const float px = 100.0f * static_cast<float>(x) + 50.0f, py = 100.0f * static_cast<float>(y) + 50.0f;
+    return glm::vec3(px, py, orv::terrain::terrain_height_at(*terrain, px, py));
+  };
+  const orv::player::OrbitCam orbit;
+  std::set<std::string> hidden;
+  for (int x = orv::fixtures::kDemoSpawnX - 13; x <= orv::fixtures::kDemoBossX + 5; ++x)
+    for (int y = orv::fixtures::kDemoSpawnY - 13; y <= orv::fixtures::kDemoSpawnY + 13; ++y) {
+      if (!on_ground(x, y)) continue;
+      const glm::vec3 eye = orv::player::orbit_camera_transform(centre(x, y), orbit.yaw, orbit.distance).translation;
+      for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy) {
+          if (!on_ground(x + dx, y + dy)) continue;
+          for (const float up : {10.0f, 90.0f, 170.0f})
+            for (const Tree& t : trees)
+              if (blocks(t, eye, centre(x + dx, y + dy) + glm::vec3(0.0f, 0.0f, up))) {
+                std::ostringstream what;
+                what << "the tree at (" << t.foot.x / 100.0f << ", " << t.foot.y / 100.0f << ") hides (" << x + dx << ", " << y + dy
+                     << ") from the camera over (" << x << ", " << y << ")";
+                hidden.insert(what.str());
+              }
+        }
+    }
+  std::string all;
+  for (const std::string& h : hidden) all += h + "\n";
+  EXPECT_TRUE(hidden.empty()) << hidden.size() << " sights hidden:\n" << all.substr(0, 4000);
 }
 
 // A window's body and a question box let nothing of the world through: the body picture is opaque,

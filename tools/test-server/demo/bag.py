@@ -43,7 +43,10 @@ def make_vault():
 
 
 def send_bag(world):
-    world.send(packets.inventory_list(sorted(world.bag.items())))
+    """C4 F3 10: the bag whole, with the items of the hero's own store box (the client takes the
+    list for the store's box too)."""
+    store = getattr(world, "own_store", None)
+    world.send(packets.inventory_list(sorted(world.bag.items()) + sorted((store or {}).get("items", {}).items())))
 
 
 def cells(slot, item, first=rules.BAG_FIRST, columns=8):

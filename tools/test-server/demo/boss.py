@@ -1,6 +1,6 @@
 """Xelvorn, the demo's one boss: he stands in his own corner at the vale's east edge (rules.BOSS_TILE)
 with his staff, strikes a hero who comes near (one foe at a time: not while a monster fights it,
-nor while a window of the demo is open), turns immune to magic for a while now and then (his
+nor while a window of the demo is open or the foes' rest after it runs), turns immune to magic for a while now and then (his
 chrome shell: a skill then lands as a miss), takes the hero's blows and skills, and when they
 bring him down he bursts, breaks apart and leaves his ghost; he comes back later. He keeps his own
 state (he is not one of the dens' monsters)."""
@@ -73,7 +73,9 @@ def tick(world):
     h = world.hero
     if not hero_rules.in_vale(world) or world.distance_to_hero(TILE) > NOTICE or world.now < b.next_strike:
         return
-    if monsters.anyone_chasing(world) or monsters.window_open(world):
+    # One foe at a time: not while a monster fights the hero, a window of the demo is open or the
+    # foes' rest after a fight or a window runs.
+    if monsters.anyone_chasing(world) or monsters.window_open(world) or world.now < world.foe_rest_until:
         return
     b.next_strike = world.now + STRIKE_EVERY
     world.send(packets.swing(INDEX, packets.direction_to(*TILE, h.x, h.y), packets.HERO))

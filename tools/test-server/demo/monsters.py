@@ -161,13 +161,11 @@ def talking_near(world):
 
 def window_open(world):
     """A demo rule: whether the hero has a window open that the demo world answered: an NPC's (the
-    shop, the vault, the market, a story NPC's dialog), Wren's store browsed or a trade with him.
-    While one is, no monster and not the boss fights the hero: none starts, and one going for the
-    hero breaks off (a newcomer reads, buys and trades unbitten)."""
-    if talking_near(world) or world.trade is not None:
-        return True
-    b = world.bot
-    return world.browsing and b is not None and world.distance_to_hero((b.x, b.y)) <= 5
+    shop, the vault, the market, a story NPC's dialog), Wren's store browsed (at any distance, as
+    the client browses a store whose title is in view) or a trade with him. While one is, no
+    monster and not the boss fights the hero: none starts, and one going for the hero breaks off (a
+    newcomer reads, buys and trades unbitten)."""
+    return talking_near(world) or world.trade is not None or world.browsing
 
 
 def rest_after(world, m):
@@ -175,6 +173,14 @@ def rest_after(world, m):
     a while before one goes for the hero (a demo rule: one at a time, and not the next at once)."""
     if m.chasing:
         world.foe_rest_until = world.now + rules.FOE_REST_SECONDS
+
+
+def hold_rest(world):
+    """While a window of the demo is open the foes' rest stands still at its full length, so it runs
+    from the window's close: a newcomer closing a trade or a shop has the rest's seconds before a
+    foe comes (a foe that broke off under the window has gone home out of the hero's notice)."""
+    if window_open(world):
+        world.foe_rest_until = max(world.foe_rest_until, world.now + rules.FOE_REST_SECONDS)
 
 
 def notices(world, m):
@@ -201,14 +207,22 @@ def clear_walk(world, m, goal):
     return all(clear_of_hero(world, t) for t in straight_path(m.x, m.y, *goal))
 
 
+def out_of_notice(world, tile):
+    """Whether a monster on the tile stands beyond the hero's notice (rules.NOTICE_RADIUS) on the
+    vale."""
+    return not hero_rules.in_vale(world) or world.distance_to_hero(tile) > rules.NOTICE_RADIUS
+
+
 def home_spot(world, m):
-    """Where a monster that gave up goes: its den, or, when the den lies beside the hero, the
-    den's nearest spot clear of the hero."""
-    if clear_of_hero(world, m.den):
+    """Where a monster that gave up or broke off goes: its den, or, when the den lies within the
+    hero's notice (a hero standing among the dens), the spot nearest the den beyond it, inside the
+    monsters' ground, so it does not take the hero up again the moment it may."""
+    if out_of_notice(world, m.den):
         return m.den
-    r = rules.ROAM_RADIUS
+    r = rules.NOTICE_RADIUS + 1
+    taken = taken_tiles(world, but=m)
     spots = [(m.den[0] + dx, m.den[1] + dy) for dx in range(-r, r + 1) for dy in range(-r, r + 1)]
-    spots = [t for t in spots if clear_of_hero(world, t) and not hero_rules.safe_tile(t) and t not in taken_tiles(world, but=m)]
+    spots = [t for t in spots if out_of_notice(world, t) and within_area(t) and not hero_rules.safe_tile(t) and t not in taken]
     return min(spots, key=lambda t: (max(abs(t[0] - m.den[0]), abs(t[1] - m.den[1])), t)) if spots else m.den
 
 
@@ -285,6 +299,7 @@ def fall(world, m, killer):
 
 
 def tick(world):
+    hold_rest(world)
     for m in list(world.monsters.values()):
         if not m.alive:
             if not m.gone and world.now - m.dead_at >= rules.CORPSE_SECONDS:

@@ -31,7 +31,9 @@ KEEP_MAP = 12
 KEEP_SCORE, KEEP_EXPERIENCE, KEEP_PELK = 7, 5000, 2000
 # Dannoch's jewels by kind (the client's jewel menus number them so): the loose jewel and the index
 # of its bundle (group 12); a bundle of item level v holds 10 + 10 v jewels, and packing s jewels
-# costs s / 10 x 500,000 pelk, as his menus say.
+# costs s / 10 x 500,000 pelk, as his menus say. The price is the client's: it names it in the
+# menu and asks nothing of a hero with less pelk, so a demo character starts with enough for one
+# pack (rules.START_PELK).
 JEWELS = (((14, 13), 30), ((14, 14), 31), ((14, 16), 136), ((14, 22), 137), ((14, 31), 138), ((14, 41), 139),
           ((14, 42), 140), ((12, 15), 141), ((14, 43), 142), ((14, 44), 143))
 PACK_PRICE = 500000            # pelk per ten jewels
@@ -126,11 +128,10 @@ def on_jeweller(world, p):
         if len(slots) < count:
             world.send(packets.notice(f"Dannoch: a bundle takes {count} loose jewels; you hold {len(slots)}."))
         elif h.pelk < price:
-            world.send(packets.notice(f"Dannoch: a bundle of {count} costs {price} pelk."))
+            world.send(packets.notice(f"Dannoch: a bundle of {count} costs {price:,} pelk."))
         else:
             for s_ in slots[:count]:
                 del world.bag[s_]
-                world.send(packets.item_deleted(s_))
             h.pelk -= price
             world.send(packets.money(h.pelk))
             _give(world, [packets.item_bytes(12, bundle_index, level=p[5], durability=1)])
@@ -147,7 +148,6 @@ def on_jeweller(world, p):
             world.send(packets.notice(f"Dannoch: make room in the bag for {count} jewels first."))
             return
         del world.bag[p[6]]
-        world.send(packets.item_deleted(p[6]))
         _give(world, loose)
         world.send(packets.notice(f"Dannoch: the bundle is {count} loose jewels again."))
         world.log(f"demo: Dannoch unpacks a bundle of kind {p[4]} in slot {p[6]}")
@@ -165,12 +165,13 @@ def _room_for(grid, items):
 
 
 def _give(world, items):
-    """Items into the bag, each told to the client where it went."""
+    """Items into the bag, and the bag sent whole: one change for the client, with no "picked up"
+    line for each of ten jewels (as a pick-up answer per item would give)."""
     for item in items:
         slot = bag.free_slot(world.bag, item, rules.BAG_FIRST, 8, 8)
         if slot is not None:
             world.bag[slot] = item
-            world.send(packets.item_picked(slot, item))
+    bag.send_bag(world)
 
 
 def back_home(world, what):

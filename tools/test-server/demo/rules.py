@@ -97,7 +97,7 @@ BAG_FIRST, BAG_LAST = 12, 75
 POTION = (14, 3)                # the healing potion kind
 POTION_HEAL = 80
 START_POTIONS = 5
-START_PELK = 5000
+START_PELK = 600000             # enough for one of Dannoch's packs (demo/npc_stories.py: the client's 500,000 for ten jewels)
 
 # The automatic helper (demo/helper.py): who may start it and how often it is charged (what a
 # minute costs is what the client's settings window shows for the stored settings).
@@ -137,7 +137,7 @@ ALE_SECONDS = 90.0              # ... and how long it lasts
 BOT_LINES = (
     "The boars in the clearing are easy game.",
     "Anyone seen the wolf den?",
-    "Selling nothing, buying everything.",
+    "Potions at my store, fair prices.",
     "The merchant west of the entry sells potions.",
     "Lovely weather in the vale today.",
 )

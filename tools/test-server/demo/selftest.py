@@ -22,6 +22,7 @@ import tempfile
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 import demo  # noqa: E402
+import front_cards  # noqa: E402
 from character_file import CharacterFile  # noqa: E402
 from demo import hero, keep, packets, progress, rules  # noqa: E402
 from server import Character as ListedCharacter  # noqa: E402
@@ -236,7 +237,7 @@ def safe_zone():
     if m.chasing:
         broken.append("a monster went for the hero while the vault was open")
     world.on_packet(bytes([0xC1, 0x03, 0x31]))
-    run_for(world, clock, 3.0)
+    run_for(world, clock, rules.FOE_REST_SECONDS + 3.0)
     if not m.chasing:
         broken.append("with the vault closed, the monster beside the hero left it be (the rule held too long)")
     return broken
@@ -326,8 +327,57 @@ def front_answers():
             status, lines = e.code, []
         if status != 200 or sorted(lines) != ["world\t1x\tENH", "world\t500x\tENH"]:
             broken.append(f"the front's version answer does not open every land: {status} {lines}")
+        broken += market_and_wiki_answers(front.server_address[1])
     finally:
         front.shutdown()
+    return broken
+
+
+def market_and_wiki_answers(port):
+    """What the market asks at each opening (GET /market, the hero's own showcase, a kind's week)
+    and the wiki sync at each world entry (POST /wiki-sync) are answered in the fields the client
+    reads, with the demo's own listings: Wren's store as the demo world keeps it. What went wrong,
+    as texts."""
+    import urllib.request
+    broken = []
+
+    def ask(path, body=None):
+        request = urllib.request.Request(f"http://127.0.0.1:{port}{path}", data=body, method="POST" if body is not None else "GET")
+        try:
+            with urllib.request.urlopen(request, timeout=10) as got:
+                return got.status, got.read().decode("utf-8")
+        except urllib.error.HTTPError as e:
+            return e.code, ""
+
+    status, text = ask("/market")
+    listings = json.loads(text).get("listings", []) if status == 200 else []
+    wren = sorted((x["item"]["g"], x["item"]["n"], x["price"]["kind"], x["price"]["amount"]) for x in listings
+                  if x.get("server") == "50x" and x.get("seller") == rules.BOT_NAME)
+    store = sorted((*demo.bag.kind(item), "pelk", price) for item, price in demo.stalls.BOT_GOODS.values())
+    if status != 200 or wren != store or not any(x.get("server") == "1x" for x in listings):
+        broken.append(f"the front's GET /market ({status}) lists Wren's showcase as {wren}, not his store's {store}")
+    status, text = ask("/stall/50x/Aldric")
+    if status != 200 or json.loads(text).get("listings") != []:
+        broken.append(f"the front's GET /stall for the hero, who has no showcase, answered {status} {text!r}")
+    status, text = ask("/stall/50x/Rowan")
+    if status != 200 or json.loads(text).get("items") != len(json.loads(text).get("listings", [])) or json.loads(text)["items"] == 0:
+        broken.append(f"Rowan's showcase count (his player card's) and his listings disagree: {status} {text!r}")
+    jewel = demo.market.JEWEL
+    status, text = ask(f"/market/v2/item/{jewel[0]}-{jewel[1]}?server=50x")
+    days = [d.get("med") for d in json.loads(text).get("days", [])] if status == 200 else []
+    if len(days) != 7 or not all(isinstance(d, int) for d in days):
+        broken.append(f"the front's week of the Vale Jewel's prices: {status} {text!r}")
+    account, password = "demo", "secret"
+    front_cards.ACCOUNTS = {account: password}
+    try:
+        said = [ask("/wiki-sync", f"{account}\n{password}\n50x\nAldric\n{mode}".encode()) for mode in ("status", "on", "status", "off")]
+        refused = ask("/wiki-sync", f"{account}\nwrong\n50x\nAldric\nstatus".encode())[0]
+        # With the session token the demo's local web front gave in place of the password.
+        said.append(ask("/wiki-sync", f"{account}\ntoken:Abc-123_x\n50x\nAldric\nstatus".encode()))
+    finally:
+        front_cards.ACCOUNTS = {}
+    if said != [(200, "off"), (200, "on"), (200, "on"), (200, "off"), (200, "off")] or refused != 403:
+        broken.append(f"the front's POST /wiki-sync answered {said}, and {refused} to a wrong password")
     return broken
 
 
@@ -417,6 +467,10 @@ def fair_play():
     listed = demo.stalls.BOT_GOODS[0][1]
     if world.hero.pelk != pelk - listed:
         broken.append(f"Wren's store took {pelk - world.hero.pelk} pelk for an item listed at {listed}")
+    # What Wren says fits the store over his head.
+    said = [line for line in rules.BOT_LINES if "selling nothing" in line.lower()]
+    if demo.stalls.BOT_GOODS and said:
+        broken.append(f"Wren says {said[0]!r} under the title of his store")
     return broken
 
 
@@ -437,9 +491,10 @@ def foe_beside(world, den_number, life=None):
 
 def no_bite_under_windows():
     """While a window of the demo is open (a story NPC's dialog outside the merchants' corner,
-    Wren's store browsed, the trade with Wren), no monster and not the boss fights the hero: the one
-    biting breaks off, and once the window is closed (and the foes' rest is over) one may go for
-    the hero again. What went wrong, as texts."""
+    Wren's store browsed, from near or afar, the trade with Wren), no monster and not the boss
+    fights the hero: the one biting breaks off and goes home out of the hero's notice; the foes'
+    rest runs from the window's close, and once it is over one may go for the hero again. What went
+    wrong, as texts."""
     broken = []
     bot = packets.be16(rules.BOT_INDEX)
     wren = packets.text_field(rules.BOT_NAME, 10)
@@ -468,22 +523,31 @@ def no_bite_under_windows():
                 striker = demo.boss.INDEX
                 if what == "Ardel's dialog":
                     continue  # no NPC stands by the boss
-            world.bot.x, world.bot.y, world.bot.path = h.x - 3, h.y, []
+            # Wren's store is browsed from beyond his five tiles too: the client browses any store
+            # whose title is in view.
+            world.bot.x, world.bot.y, world.bot.path = h.x - (8 if what == "Wren's store" else 3), h.y, []
             start = len(sent)
             run_for(world, clock, 4.0)
             if striker not in strikes_at_hero(sent[start:]):
                 broken.append(f"{foe} did not bite before {what} opened (the case tests nothing)")
                 continue
             world.on_packet(opening)
-            start = len(sent)
-            run_for(world, clock, 12.0)
+            start, farthest = len(sent), [0]
+            # Open longer than the foes' rest, as a trade or a read of a shop is.
+            run_for(world, clock, 12.0, lambda: farthest.__setitem__(0, max(farthest[0], world.distance_to_hero(world.monsters[striker].tile)))
+                    if foe == "a wolf" else None)
             if striker in strikes_at_hero(sent[start:]):
                 broken.append(f"{foe} bit the hero under {what}")
             if foe == "a wolf" and world.monsters[striker].chasing:
                 broken.append(f"the wolf kept going for the hero under {what}")
+            if foe == "a wolf" and farthest[0] <= rules.NOTICE_RADIUS:
+                broken.append(f"the wolf that broke off under {what} stayed within the hero's notice ({farthest[0]} tiles)")
             world.on_packet(closing)
             start = len(sent)
-            run_for(world, clock, rules.FOE_REST_SECONDS + 6.0)
+            run_for(world, clock, rules.FOE_REST_SECONDS - 0.5)
+            if striker in strikes_at_hero(sent[start:]):
+                broken.append(f"{foe} bit the hero as {what} closed, before the foes' rest from its close ran out")
+            run_for(world, clock, 10.0)
             if striker not in strikes_at_hero(sent[start:]):
                 broken.append(f"with {what} closed, {foe} beside the hero left it be (the rule held too long)")
     return broken
@@ -603,8 +667,9 @@ def merchant_pays_the_shown_value():
 
 def dannoch_unpacks_and_packs():
     """Dannoch's menus have something to work on: the bag starts with a bundle of ten Vale Jewels;
-    he unpacks it into ten loose ones, packs them again for the pelk his menu names, and says why
-    when he cannot. What went wrong, as texts."""
+    he unpacks it into ten loose ones (the bag told whole, not in ten "picked up" lines), packs them
+    again for the pelk his menu names, which a demo character has, and says why when he cannot.
+    What went wrong, as texts."""
     broken = []
     world, sent, _ = fresh_world()
     jewel, bundle = demo.npc_stories.JEWELS[0]
@@ -618,25 +683,47 @@ def dannoch_unpacks_and_packs():
     slot = next((s_ for s_, item in world.bag.items() if demo.bag.kind(item) == (12, bundle)), None)
     if slot is None:
         return ["the bag does not start with a bundle of jewels"]
+    def told_bag(start):
+        """The bag lists the client was sent after `start`, as slot -> item kind."""
+        lists = [q for q in sent[start:] if q[0] == 0xC4 and q[3:5] == b"\xf3\x10"]
+        return [{q[6 + 6 * i]: demo.bag.kind(q[7 + 6 * i:12 + 6 * i]) for i in range(q[5])} for q in lists]
+
+    def picked_up(start):
+        """Pick-up answers (C3 22 slot ...), each a "picked up" line on the client's screen."""
+        return [q for q in sent[start:] if q[0] == 0xC3 and q[2] == 0x22 and q[3] != 0xFE]
+
+    start = len(sent)
     world.on_packet(bytes([0xC1, 0x07, 0xBC, 0x01, 0x00, 0x00, slot]))
     if count(jewel) != 10 or count((12, bundle)) != 0:
         broken.append(f"unpacking left {count(jewel)} loose jewels and {count((12, bundle))} bundles")
-    picked = [q for q in sent if q[0] == 0xC3 and q[2] == 0x22 and q[3] != 0xFE]
-    if len(picked) != 10 or packets.item_deleted(slot) not in sent:
+    lists = told_bag(start)
+    if not lists or list(lists[-1].values()).count(jewel) != 10 or (12, bundle) in lists[-1].values():
         broken.append("the client was not told of the bundle gone and the ten jewels")
-    start, pelk = len(sent), world.hero.pelk
-    world.on_packet(bytes([0xC1, 0x07, 0xBC, 0x00, 0x00, 0x00, 0x00]))
-    if count(jewel) != 10 or world.hero.pelk != pelk or not said(start):
-        broken.append("packing without the pelk for it changed the bag or said nothing")
-    world.hero.pelk = demo.npc_stories.PACK_PRICE + 1000
+    if picked_up(start):
+        broken.append(f"unpacking the bundle posted {len(picked_up(start))} \"picked up\" lines")
+    # The pelk a demo character has pays for a pack (the client asks nothing of a hero short of it).
+    pelk = world.hero.pelk
+    if pelk < demo.npc_stories.PACK_PRICE:
+        broken.append(f"a demo character has {pelk} pelk, short of Dannoch's {demo.npc_stories.PACK_PRICE} for a pack")
     start = len(sent)
     world.on_packet(bytes([0xC1, 0x07, 0xBC, 0x00, 0x00, 0x00, 0x00]))
-    if count(jewel) != 0 or count((12, bundle)) != 1 or world.hero.pelk != 1000:
+    if count(jewel) != 0 or count((12, bundle)) != 1 or world.hero.pelk != pelk - demo.npc_stories.PACK_PRICE:
         broken.append(f"packing left {count(jewel)} jewels, {count((12, bundle))} bundles and {world.hero.pelk} pelk")
+    lists = told_bag(start)
+    if not lists or jewel in lists[-1].values() or (12, bundle) not in lists[-1].values() or picked_up(start):
+        broken.append("the client was not told of the jewels packed into a bundle, or in a \"picked up\" line")
     start = len(sent)
     world.on_packet(bytes([0xC1, 0x07, 0xBC, 0x00, 0x00, 0x00, 0x00]))
     if not said(start):
         broken.append("packing with no loose jewels said nothing")
+    # Short of the pelk (a server that is asked anyway): the bag stays and he says why.
+    packed = next((s_ for s_, item in world.bag.items() if demo.bag.kind(item) == (12, bundle)), None)
+    if packed is not None:
+        world.on_packet(bytes([0xC1, 0x07, 0xBC, 0x01, 0x00, 0x00, packed]))
+    world.hero.pelk, start = demo.npc_stories.PACK_PRICE - 1, len(sent)
+    world.on_packet(bytes([0xC1, 0x07, 0xBC, 0x00, 0x00, 0x00, 0x00]))
+    if count(jewel) != 10 or world.hero.pelk != demo.npc_stories.PACK_PRICE - 1 or not said(start):
+        broken.append("packing without the pelk for it changed the bag or said nothing")
     return broken
 
 
