@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -306,7 +307,8 @@ TEST(SelfUpdate, FaultsKeepTheOldReleaseThenRetryInstallsAndTheNextStartHandsOve
 
 // The notice on a phone's small canvas: the box grows (x1.66 at 640 x 480), and its buttons with
 // it: the face's one band stretched to 29 units of the box, 48 pixels high, the label as much
-// larger. A button's height is read down the face's left part, between the rims of its band.
+// larger. A button's height is read down the face's left part, between the box's body above and
+// below it.
 TEST(SelfUpdate, OnAPhoneTheNoticesButtonsGrowWithItsBox) {
   orv::e2e::ScriptedWorld w;
   ASSERT_TRUE(orv::e2e::make_world_home(w, "update-phone", false));
@@ -319,13 +321,16 @@ TEST(SelfUpdate, OnAPhoneTheNoticesButtonsGrowWithItsBox) {
   std::this_thread::sleep_for(1s);
   const auto notice = picture(w, w.shots, "update-notice-phone");
   ASSERT_TRUE(notice) << w.client.log;
-  const auto rim = [&](int y) {
-    const std::uint8_t* p = pixel(*notice, download->first - 70, y);
-    return p[0] > 95 && p[0] < 135 && p[1] > 70 && p[1] < 100;
+  // The box's body, read beside the button well above its face, whatever colour the back has.
+  const int x = download->first - 70;
+  const std::uint8_t* body = pixel(*notice, x, download->second - 36);
+  const auto on_body = [&](int y) {
+    const std::uint8_t* p = pixel(*notice, x, y);
+    return std::abs(p[0] - body[0]) + std::abs(p[1] - body[1]) + std::abs(p[2] - body[2]) < 24;
   };
   int top = download->second, bottom = download->second;
-  while (top > download->second - 40 && !rim(top)) --top;
-  while (bottom < download->second + 40 && !rim(bottom)) ++bottom;
+  while (top > download->second - 40 && !on_body(top - 1)) --top;
+  while (bottom < download->second + 40 && !on_body(bottom + 1)) ++bottom;
   EXPECT_NEAR(bottom - top + 1, 48, 4) << "the face's band from " << top << " to " << bottom;
   // The label's rows of white: the word at the box's text size, not the toolkit's.
   int rows = 0;
