@@ -299,6 +299,16 @@ TEST(ChatWindow, ThePhoneThreadShowsItsHeadAndNameMenuAndTheLineTypesAtItsSize) 
   const auto thread = orv::e2e::picture_until(w, "chatwin-phone-thread", head_drawn, std::chrono::seconds(60));
   ASSERT_TRUE(thread);
   EXPECT_TRUE(head_drawn(*thread)) << "no title and latest line over the thread";
+  // Our bubbles' texts are 16 pixels high: with its ascenders and descenders a line's letters
+  // span more than 11 rows (the name over it, bold 13 pixels, stands apart).
+  const auto own_blue = [](const std::uint8_t* c) { return c[2] > 200 && c[1] > 150 && c[0] > 90 && c[0] < 180; };
+  int tallest = 0;
+  for (int y = 110, run = 0; y < kRow; ++y) {
+    run = count(*thread, kLeft + 12, y, 628, y + 1, own_blue) > 0 ? run + 1 : 0;
+    tallest = std::max(tallest, run);
+  }
+  EXPECT_GE(tallest, 12) << "our bubbles' letters' height in pixels";
+  EXPECT_LE(tallest, 20) << "our bubbles' letters' height in pixels";
   std::this_thread::sleep_for(1s);
 
   // Her message "You are a star.": the name menu, placed where the tap asked it.
@@ -339,16 +349,25 @@ TEST(ChatWindow, ThePhoneThreadShowsItsHeadAndNameMenuAndTheLineTypesAtItsSize) 
   ASSERT_TRUE(orv::e2e::printed(w, "chat: Maelis unmuted"));
   orv::e2e::keep_picture(w.shots / "chatwin-phone-name-menu.png", "chatwin-phone-name-menu.png");
 
-  // The input line: a tap gives it the keyboard; its letters are 16 pixels high, as the hint's.
+  // The input line: a tap gives it the keyboard; its letters are 16 pixels high, as the hint's,
+  // and the hint ("Whisper to Maelis", grey) has gone from under them.
+  const int fx0 = kLeft + 80, fx1 = kLeft + 80 + 112, fy0 = kRow + 10, fy1 = kRow + 54;  // the field
+  const auto hint_grey = [](const std::uint8_t* c) {
+    return c[0] >= 70 && c[0] <= 170 && std::abs(c[0] - c[1]) < 12 && std::abs(c[1] - c[2]) < 12;
+  };
+  EXPECT_GT(count(*thread, fx0 + 70, fy0, fx1, fy1, hint_grey), 20) << "the hint's end in the empty field";
   tap(kLeft + 136, kRow + 32);
   orv::e2e::send_input(w.input, "type Meet me\n");
   std::this_thread::sleep_for(1s);
   const auto typed = shot("chatwin-phone-typed");
   ASSERT_TRUE(typed);
-  const int fx0 = kLeft + 80, fx1 = kLeft + 80 + 112, fy0 = kRow + 10, fy1 = kRow + 54;  // the field
-  int rows = 0;
+  int rows = 0, typed_end = fx0;
   for (int y = fy0; y < fy1; ++y) rows += count(*typed, fx0, y, fx1, y + 1, white) > 0;
+  for (int x = fx0; x < fx1; ++x)
+    if (count(*typed, x, fy0, x + 1, fy1, white) > 0) typed_end = x;
   EXPECT_GE(rows, 10) << "the typed letters' height in pixels";
+  ASSERT_LT(typed_end, fx1 - 20) << "the typed line leaves room for the hint's end";
+  EXPECT_EQ(count(*typed, typed_end + 6, fy0, fx1, fy1, hint_grey), 0) << "the hint drawn beside the typed line";
   // Longer than the field: its end stays in sight at the field's right edge, its start goes out
   // of sight at the left one.
   orv::e2e::send_input(w.input, "type  at the bridge\n");

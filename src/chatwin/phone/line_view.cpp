@@ -234,10 +234,11 @@ void draw_line_view(ui::Painter& p, ui::Rect rect, ChatWin& win, const std::vect
     auto rule = child_box(cmd, clip, 0.0f, (H - T - 26.0f) / g, W / g, 1.0f / g);
     rule.insert(engine::BackgroundColor{kPhoneRule}, Sticky{0}, engine::Visibility::Hidden, engine::ZIndex{6});
     auto name = child_box(cmd, clip, 24.0f / g, (H - T - 26.0f) / g, W / 2.0f / g, 26.0f / g);
-    name.insert(engine::Text{}, text_font(bold, 13.0f / g), engine::TextColor{kText}, Sticky{1}, engine::Visibility::Hidden, engine::ZIndex{6});
+    name.insert(engine::Text{}, engine::TextColor{kText}, Sticky{1}, engine::Visibility::Hidden, engine::ZIndex{6});
+    child_text_font(name, bold, 13.0f, s, g);
     auto stamp = child_box(cmd, clip, 24.0f / g, (H - T - 26.0f) / g, 60.0f / g, 26.0f / g);
-    stamp.insert(engine::Text{}, text_font(engine::text::kDefaultFont, 12.0f / g), engine::TextColor{kStampColour}, Sticky{2},
-                 engine::Visibility::Hidden, engine::ZIndex{6});
+    stamp.insert(engine::Text{}, engine::TextColor{kStampColour}, Sticky{2}, engine::Visibility::Hidden, engine::ZIndex{6});
+    child_text_font(stamp, engine::text::kDefaultFont, 12.0f, s, g);
   }
   win.pinned_head.reset();
 
@@ -266,19 +267,21 @@ void draw_line_view(ui::Painter& p, ui::Rect rect, ChatWin& win, const std::vect
       if (row.header) {
         const std::string label = row.mine ? std::string(tr("chatwin.you")) : row.label;
         auto name = child_box(cmd, clip, (bx + 12.0f) / g, bottom + (block - top - 18.0f) / g, row.width / g, 18.0f / g);
-        name.insert(engine::Text{fit_text_at(label, row.width, 13.0f, canvas::WrapFont::Bold)}, text_font(bold, 13.0f / g),
-                    engine::TextColor{colours ? colours->label : kText}, engine::TextLayout{engine::Justify::Left, engine::LineBreak::NoWrap},
-                    engine::ZIndex{2});
+        name.insert(engine::Text{fit_text_at(label, row.width, 13.0f, canvas::WrapFont::Bold)}, engine::TextColor{colours ? colours->label : kText},
+                    engine::TextLayout{engine::Justify::Left, engine::LineBreak::NoWrap}, engine::ZIndex{2});
+        child_text_font(name, bold, 13.0f, s, g);
         const float sx = bx + 12.0f + sender_label_width(row) + 8.0f;
         auto stamp = child_box(cmd, clip, sx / g, bottom + (block - top - 18.0f) / g, (width_at(row.stamp, 12.0f) + 4.0f) / g, 18.0f / g);
-        stamp.insert(engine::Text{row.stamp}, text_font(engine::text::kDefaultFont, 12.0f / g), engine::TextColor{kStampColour},
-                     engine::TextLayout{engine::Justify::Left, engine::LineBreak::NoWrap}, engine::ZIndex{2});
+        stamp.insert(engine::Text{row.stamp}, engine::TextColor{kStampColour}, engine::TextLayout{engine::Justify::Left, engine::LineBreak::NoWrap},
+                     engine::ZIndex{2});
+        child_text_font(stamp, engine::text::kDefaultFont, 12.0f, s, g);
         top += 18.0f;
       }
       for (const std::string& l : row.lines) {
         auto line = child_box(cmd, clip, (bx + 12.0f) / g, bottom + (block - top - 22.0f) / g, (row.width + 4.0f) / g, 22.0f / g);
-        line.insert(engine::Text{l}, text_font(engine::text::kDefaultFont, 16.0f / g), engine::TextColor{text_colour},
-                    engine::TextLayout{engine::Justify::Left, engine::LineBreak::NoWrap}, engine::ZIndex{2});
+        line.insert(engine::Text{l}, engine::TextColor{text_colour}, engine::TextLayout{engine::Justify::Left, engine::LineBreak::NoWrap},
+                    engine::ZIndex{2});
+        child_text_font(line, engine::text::kDefaultFont, 16.0f, s, g);
         top += 22.0f;
       }
       if (!row.mine) win.name_areas.push_back({row.label, bx, row.y, bw, block});
@@ -287,14 +290,14 @@ void draw_line_view(ui::Painter& p, ui::Rect rect, ChatWin& win, const std::vect
       if (row.channel == kSystem && view && !view->is_thread() && view->channels.size() >= 2) colour.a *= 0.5f;
       if (!row.stamp.empty()) {
         auto stamp = child_box(cmd, clip, 12.0f / g, bottom + (block - 20.0f) / g, 41.36f / g, 20.0f / g);
-        stamp.insert(engine::Text{row.stamp}, text_font(engine::text::kDefaultFont, 12.0f / g), engine::TextColor{kStampColour},
-                     engine::TextLayout{engine::Justify::Left, engine::LineBreak::NoWrap});
+        stamp.insert(engine::Text{row.stamp}, engine::TextColor{kStampColour}, engine::TextLayout{engine::Justify::Left, engine::LineBreak::NoWrap});
+        child_text_font(stamp, engine::text::kDefaultFont, 12.0f, s, g);
       }
       float top = 0.0f;
       for (const std::string& l : row.lines) {
         auto line = child_box(cmd, clip, 53.36f / g, bottom + (block - top - 20.0f) / g, (W - 65.36f) / g, 20.0f / g);
-        line.insert(engine::Text{l}, text_font(engine::text::kDefaultFont, 14.0f / g), engine::TextColor{colour},
-                    engine::TextLayout{engine::Justify::Left, engine::LineBreak::NoWrap});
+        line.insert(engine::Text{l}, engine::TextColor{colour}, engine::TextLayout{engine::Justify::Left, engine::LineBreak::NoWrap});
+        child_text_font(line, engine::text::kDefaultFont, 14.0f, s, g);
         top += 20.0f;
       }
     }

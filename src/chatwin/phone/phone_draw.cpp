@@ -20,6 +20,10 @@ engine::TextFont text_font(engine::text::FontId font, float size_px) {
   return engine::TextFont{font, size_px, engine::LineHeight::relative(1.2f), font == engine::text::kDefaultFont ? std::uint16_t{400} : std::uint16_t{700}};
 }
 
+void child_text_font(engine::EntityCommands& e, engine::text::FontId font, float size, float s, float g) {
+  e.insert(text_font(font, size / g), canvas::CanvasText{size * s});
+}
+
 engine::Entity phone_text(ui::Painter& p, std::string text, ui::Rect rect, float size, float P, engine::Color colour,
                           engine::text::FontId font, std::int32_t z, ui::Justify justify) {
   return p.spawn_node(canvas::Virt::from_rect(rect.x, rect.y, rect.w, rect.h), z)

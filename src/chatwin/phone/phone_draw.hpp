@@ -26,5 +26,9 @@ engine::Entity phone_text(ui::Painter& p, std::string text, ui::Rect rect, float
 // A child of `parent` placed in logical pixels from the parent's left and bottom edges.
 engine::EntityCommands child_box(engine::Commands& cmd, engine::Entity parent, float left, float bottom, float w, float h);
 engine::TextFont text_font(engine::text::FontId font, float size_px);
+// Gives a text child of a canvas node its font at `size` pixels, with s canvas units a pixel and
+// g the upright scale. The size is also kept in canvas units: the placement sets every text child
+// of a canvas node that has none to the canvas text size.
+void child_text_font(engine::EntityCommands& e, engine::text::FontId font, float size, float s, float g);
 
 }  // namespace orv::chatwin

@@ -2,6 +2,7 @@
 
 #include "canvas/canvas.hpp"
 #include "chat/macros.hpp"
+#include "chatwin/input/hints.hpp"
 #include "chatwin/lines/post_targets.hpp"
 #include "chatwin/log_target.hpp"
 #include "chatwin/phone/phone_parts.hpp"
@@ -81,8 +82,10 @@ void update_typing_row(engine::World& world) {
       phone::request_keyboard_down("the view takes no typing");
     }
   }
+  // The line's hint is a part of the open row too, but its own system shows it, by a rule that
+  // already hides it while the row is not open.
   std::vector<std::pair<engine::Entity, std::uint8_t>> parts;
-  for (auto [e, part] : world.query<const RowPart>()) parts.emplace_back(e, part.kind);
+  for (auto [e, part] : world.query<const RowPart>(engine::Without<Placeholder>{})) parts.emplace_back(e, part.kind);
   for (auto [e, kind] : parts) world.set_if_neq(e, shown(kind == 0 || (kind == 1 && mode == 0) || (kind == 2 && mode == 1) || (kind == 3 && mode == 2)));
 
   std::string text;
