@@ -141,9 +141,10 @@ void draw_chat_strip(engine::World& world) {
       const float pw = count.size() == 1 ? 20.0f : count.size() == 2 ? 26.0f : 32.0f;
       cmd.spawn(spot(x + w - 10.0f - pw, 18.0f, pw, 20.0f), engine::BackgroundColor{engine::Color::srgb_u8(214, 64, 48)},
                 engine::BorderRadius::all(engine::Val::px(10.0f / g)), engine::ChildOf{clip});
-      cmd.spawn(spot(x + w - 10.0f - pw, 20.0f, pw, 16.0f), engine::Text{count}, text_font(engine::text::kDefaultFont, 12.0f / g),
-                engine::TextColor{engine::Color::srgb_u8(255, 255, 255)},
-                engine::TextLayout{engine::Justify::Center, engine::LineBreak::NoWrap}, engine::ChildOf{clip});
+      auto badge = cmd.spawn(spot(x + w - 10.0f - pw, 20.0f, pw, 16.0f), engine::Text{count},
+                             engine::TextColor{engine::Color::srgb_u8(255, 255, 255)},
+                             engine::TextLayout{engine::Justify::Center, engine::LineBreak::NoWrap}, engine::ChildOf{clip});
+      child_text_font(badge, engine::text::kDefaultFont, 12.0f, Q, g);
       right -= pw + 6.0f;
     }
     if (current && c.thread) {
@@ -157,9 +158,10 @@ void draw_chat_strip(engine::World& world) {
     }
     const engine::Color colour = current ? kPhonePillText : c.unread > 0 ? engine::Color::srgb_u8(255, 255, 255) : kText;
     const bool use_bold = current || c.unread > 0;
-    cmd.spawn(spot(x + 28.0f, 19.0f, std::max(0.0f, right + 4.0f - (x + 28.0f)), 18.0f), engine::Text{chip_label(c, current)},
-              text_font(use_bold ? bold : engine::text::kDefaultFont, 15.0f / g), engine::TextColor{colour},
-              engine::TextLayout{engine::Justify::Left, engine::LineBreak::NoWrap}, engine::ChildOf{clip});
+    auto label = cmd.spawn(spot(x + 28.0f, 19.0f, std::max(0.0f, right + 4.0f - (x + 28.0f)), 18.0f), engine::Text{chip_label(c, current)},
+                           engine::TextColor{colour}, engine::TextLayout{engine::Justify::Left, engine::LineBreak::NoWrap},
+                           engine::ChildOf{clip});
+    child_text_font(label, use_bold ? bold : engine::text::kDefaultFont, 15.0f, Q, g);
   }
   const float right = X + W;
   const std::array<std::pair<float, float>, 3> fades = {{{124.0f, 0.35f}, {116.0f, 0.65f}, {108.0f, 0.9f}}};
