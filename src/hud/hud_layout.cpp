@@ -86,7 +86,7 @@ NodePlacement place_node(const LayoutFrame& f, canvas::Virt rect, const std::opt
 
   if (m.pin_corner) {
     if (f.small_screen) p.x = 0.0f, p.y = f.inset.top;
-    else p.x = std::max(f.safe.left, f.safe.right), p.y = f.safe.top;
+    else p.x = f.safe.left, p.y = f.safe.top;  // the larger side inset; the right one also holds the split chat column
   } else if (m.pin_top) {
     p.y = f.safe.top;
   }

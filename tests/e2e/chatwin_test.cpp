@@ -258,8 +258,9 @@ TEST(ChatWindow, TheHistorySurvivesARestartForItsCharacterAndAPurgeTakesItsLines
 // The phone sheet on a window of 640 x 600, the chat beside the world in the split column (the
 // sheet is the window's right 300 pixels, its typing row's top at y 532), the demo's whisper thread
 // shown: the thread's head names the partner over her latest line; a tap on her message opens the
-// name menu, 192 x 232 pixels, whose Mute mutes her, and the menu then offers Unmute. The input
-// line types at 16 pixels, and a line longer than the field keeps its end in sight.
+// name menu, 192 x 232 pixels, whose Mute mutes her, and the menu then offers Unmute; the chip
+// strip stays in the sheet's top band. The input line types at 16 pixels, and a line longer than
+// the field keeps its end in sight.
 TEST(ChatWindow, ThePhoneThreadShowsItsHeadAndNameMenuAndTheLineTypesAtItsSize) {
   orv::e2e::ScriptedWorld w;
   ASSERT_TRUE(orv::e2e::start_world(w, "chatwin-phone", {.env = {{"ORV_PHONE", "1"}, {"ORV_CHAT_DEMO", "whisper"}}, .size = "640x600"}));
@@ -326,6 +327,33 @@ TEST(ChatWindow, ThePhoneThreadShowsItsHeadAndNameMenuAndTheLineTypesAtItsSize) 
   EXPECT_NEAR(x1 - x0 + 1, 192, 3) << x0 << "," << y0 << " to " << x1 << "," << y1;
   EXPECT_NEAR(y1 - y0 + 1, 232, 3) << x0 << "," << y0 << " to " << x1 << "," << y1;
   EXPECT_GT(count(*menu, x0 + 10, y0 + 8, x0 + 100, y0 + 32, gold), 40) << "her name heads the menu";
+
+  // The chip strip runs along the sheet's top, its chips clipped to x 340..540 (the last 100
+  // pixels are the block under the header's buttons), slid so that the thread's chip shows:
+  // nothing of the strip over the world. The thread's chip, current, is gold, 36 high from y 10;
+  // its name, bold at 15 pixels, has capitals 11 rows high and is about 46 pixels long.
+  const auto chip_fill = [](const std::uint8_t* c) { return std::abs(c[0] - 40) < 6 && std::abs(c[1] - 32) < 6 && std::abs(c[2] - 23) < 6; };
+  const auto chip_gold = [](const std::uint8_t* c) { return std::abs(c[0] - 196) < 8 && std::abs(c[1] - 154) < 8 && std::abs(c[2] - 76) < 8; };
+  EXPECT_LT(count(*menu, 0, 0, kLeft, 56, chip_fill) + count(*menu, 0, 0, kLeft, 56, chip_gold), 40) << "strip chips over the world";
+  int cx0 = 640, cy0 = 600, cx1 = -1, cy1 = -1;
+  for (int y = 0; y < 56; ++y)
+    for (int x = kLeft; x < 640; ++x)
+      if (count(*menu, x, y, x + 1, y + 1, chip_gold)) cx0 = std::min(cx0, x), cy0 = std::min(cy0, y), cx1 = std::max(cx1, x), cy1 = std::max(cy1, y);
+  EXPECT_EQ(cy0, 10) << "the current chip's box from y 10";
+  EXPECT_EQ(cy1, 45) << "the current chip's box 36 high";
+  EXPECT_GT(cx0, kLeft) << "the current chip inside the strip";
+  EXPECT_LT(cx1, 540) << "the current chip inside the strip";
+  const auto pill_text = [](const std::uint8_t* c) { return c[0] < 70 && c[1] < 60 && c[2] < 50; };
+  int lx0 = 640, ly0 = 600, lx1 = -1, ly1 = -1;
+  for (int y = 10; y < 46; ++y)
+    for (int x = cx0 + 24; x < std::min(cx1, cx0 + 100); ++x)
+      if (count(*menu, x, y, x + 1, y + 1, pill_text)) lx0 = std::min(lx0, x), ly0 = std::min(ly0, y), lx1 = std::max(lx1, x), ly1 = std::max(ly1, y);
+  EXPECT_NEAR(ly1 - ly0 + 1, 11, 2) << "the chip's label height: " << lx0 << "," << ly0 << " to " << lx1 << "," << ly1;
+  EXPECT_NEAR(lx1 - lx0 + 1, 46, 5) << "the chip's label length: " << lx0 << "," << ly0 << " to " << lx1 << "," << ly1;
+  // The HUD's corner group (the map name box, white where its pictures are missing) keeps to the
+  // window's top left corner, clear of the chat column.
+  EXPECT_GT(count(*menu, 0, 0, 60, 12, white), 400) << "no map name box in the top left corner";
+  EXPECT_EQ(count(*menu, kLeft - 60, 0, kLeft, 14, white), 0) << "the map name box pushed toward the chat column";
   // Its third entry, Mute; then the menu again says Unmute there, the two entries above unchanged.
   const int third = y0 + 40 + 2 * 48;
   tap(x0 + 96, third + 24);

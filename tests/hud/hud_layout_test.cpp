@@ -124,7 +124,9 @@ TEST(HudLayout, TheBarSlidesAwayForTheSplitChatViewAndTheTouchBar) {
 
 TEST(HudLayout, StretchedCoversAnyWindowAndCornersTakeTheInsets) {
   ui::PlacementEnv env;
-  env.safe = {10.0f, 20.0f, 30.0f, 0.0f};
+  // Screen insets (10, 20, 30, 0) beside a split chat column 300 wide.
+  const safe::Insets insets = safe::safe_insets_of({10.0f, 20.0f, 30.0f, 0.0f}, 300.0f, false);
+  env.safe = {insets.left, insets.top, insets.right, insets.bottom};
   const hud::LayoutFrame f = hud::layout_frame(window_of(1600, 600), env);
   const Px full = pixels(hud::place_node(f, {0, 0, 640, 480}, std::nullopt, {.stretched = true}));
   EXPECT_FLOAT_EQ(full.left, 0.0f);
@@ -133,7 +135,7 @@ TEST(HudLayout, StretchedCoversAnyWindowAndCornersTakeTheInsets) {
   EXPECT_FLOAT_EQ(full.height, 600.0f);
 
   const hud::NodePlacement corner = hud::place_node(f, {0, 0, 22, 25}, std::nullopt, {.pin_corner = true});
-  EXPECT_FLOAT_EQ(corner.ox, 30.0f);  // the larger side inset
+  EXPECT_FLOAT_EQ(corner.ox, 30.0f);  // the larger side inset, not the room left for the chat column
   EXPECT_FLOAT_EQ(corner.oy, 20.0f);
   EXPECT_FLOAT_EQ(corner.sx, f.plain.scale);
   const hud::NodePlacement top = hud::place_node(f, {0, 8, 640, 28}, std::nullopt, {.pin_top = true});

@@ -64,7 +64,7 @@ void move_chat_sheet(engine::World& world) {
   for (auto [e, ride] : world.query<const Ride>()) rides.push_back({e, ride});
   for (const Moved& m : rides) {
     switch (m.ride.kind) {
-      case 0: translate(world, m.e, px(-win.chips_scroll), px(Y)); break;
+      case 0: translate(world, m.e, px(-win.chips_scroll), 0.0f); break;  // inside the strip's area, which drops with the sheet
       case 1: translate(world, m.e, px(X), px(Y + win.scroll - win.drawn_span[0])); break;
       case 2: translate(world, m.e, 0.0f, px(Y - win.ride * g)); break;
       case 3:

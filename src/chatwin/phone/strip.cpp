@@ -94,12 +94,21 @@ void draw_chat_strip(engine::World& world) {
   const float X = rect->x0, Y = rect->y0, W = rect->width();
   p.fill({X, Y, W, 56.0f * Q}, kPhoneBand, 5);
   p.fill({X, Y + 56.0f * Q - Q, W, Q}, kPhoneRule, 6);
-  const engine::Entity clip = p.fill({X, Y, std::max(0.0f, W - 100.0f * Q), 56.0f * Q}, engine::colors::transparent, 6);
+  // The clipping area stays over the strip; the chips ride in a content node inside it, which
+  // the sheet slides sideways by the chip scroll (a translated clipping area would take its clip
+  // along, off the strip).
+  const engine::Entity area = p.fill({X, Y, std::max(0.0f, W - 100.0f * Q), 56.0f * Q}, engine::colors::transparent, 6);
+  engine::Entity chips_node;
   {
     engine::Node n;
     n.position_type = engine::PositionType::Absolute;
     n.overflow = engine::Overflow::clip();
-    p.commands.entity(clip).insert(n, Ride{0, 0.0f}, engine::Pickable::ignore());
+    p.commands.entity(area).insert(n, engine::Pickable::ignore());
+    engine::Node content;
+    content.position_type = engine::PositionType::Absolute;
+    content.left = content.top = engine::Val::px(0.0f);
+    content.width = content.height = engine::Val::percent(100.0f);
+    chips_node = p.commands.spawn(content, Ride{0, 0.0f}, engine::Pickable::ignore(), engine::ChildOf{area}).id();
   }
   const float g = 1.0f / (Q * ui::primary_canvas_fit(world).scale);  // the upright scale
   const std::vector<Chip> chips = strip_chips(win);
@@ -123,7 +132,7 @@ void draw_chat_strip(engine::World& world) {
     box.height = engine::Val::px(36.0f / g);
     box.border = engine::UiRect::all(engine::Val::px(1.0f));
     cmd.spawn(box, engine::BackgroundColor{fill}, engine::BorderColor::all(border), engine::BorderRadius::all(engine::Val::px(18.0f / g)),
-              engine::ChildOf{clip});
+              engine::ChildOf{chips_node});
     const auto spot = [&](float left, float top, float bw, float bh) {
       engine::Node n;
       n.position_type = engine::PositionType::Absolute;
@@ -134,16 +143,16 @@ void draw_chat_strip(engine::World& world) {
       return n;
     };
     cmd.spawn(spot(x + 12.0f, 24.0f, 8.0f, 8.0f), engine::BackgroundColor{c.accent}, engine::BorderRadius::all(engine::Val::px(4.0f / g)),
-              engine::ChildOf{clip});
+              engine::ChildOf{chips_node});
     float right = x + w - 14.0f;
     if (!current && c.unread > 0) {
       const std::string count = c.unread < 100 ? std::to_string(c.unread) : "99+";
       const float pw = count.size() == 1 ? 20.0f : count.size() == 2 ? 26.0f : 32.0f;
       cmd.spawn(spot(x + w - 10.0f - pw, 18.0f, pw, 20.0f), engine::BackgroundColor{engine::Color::srgb_u8(214, 64, 48)},
-                engine::BorderRadius::all(engine::Val::px(10.0f / g)), engine::ChildOf{clip});
+                engine::BorderRadius::all(engine::Val::px(10.0f / g)), engine::ChildOf{chips_node});
       auto badge = cmd.spawn(spot(x + w - 10.0f - pw, 20.0f, pw, 16.0f), engine::Text{count},
                              engine::TextColor{engine::Color::srgb_u8(255, 255, 255)},
-                             engine::TextLayout{engine::Justify::Center, engine::LineBreak::NoWrap}, engine::ChildOf{clip});
+                             engine::TextLayout{engine::Justify::Center, engine::LineBreak::NoWrap}, engine::ChildOf{chips_node});
       child_text_font(badge, engine::text::kDefaultFont, 12.0f, Q, g);
       right -= pw + 6.0f;
     }
@@ -152,7 +161,7 @@ void draw_chat_strip(engine::World& world) {
         engine::UiTransform turn;
         turn.rotation = deg * 3.14159265f / 180.0f;
         cmd.spawn(spot(x + w - 25.0f, 27.0f, 12.0f, 2.0f), engine::BackgroundColor{kPhonePillText}, turn,
-                  engine::ChildOf{clip});
+                  engine::ChildOf{chips_node});
       }
       right -= 28.0f;
     }
@@ -160,7 +169,7 @@ void draw_chat_strip(engine::World& world) {
     const bool use_bold = current || c.unread > 0;
     auto label = cmd.spawn(spot(x + 28.0f, 19.0f, std::max(0.0f, right + 4.0f - (x + 28.0f)), 18.0f), engine::Text{chip_label(c, current)},
                            engine::TextColor{colour}, engine::TextLayout{engine::Justify::Left, engine::LineBreak::NoWrap},
-                           engine::ChildOf{clip});
+                           engine::ChildOf{chips_node});
     child_text_font(label, use_bold ? bold : engine::text::kDefaultFont, 15.0f, Q, g);
   }
   const float right = X + W;
