@@ -471,14 +471,15 @@ TEST(ServedMarks, AFailedAnswerFallsBackAndWaitsBeforeAskingAgain) {
   FullMapRig t;
   t.picture({{"From the file", {101.5f, 100.5f}, std::nullopt, 0.0f, false}});
   t.open();
+  // Asked once the map is open; the failed answer (which may come within the frame that asked)
+  // frees the map and sets its wait. The next frames must not ask again at once.
+  const auto failed = [&] { return t.world().resource<Served>().retry_at.contains(0); };
   t.frame();
-  ASSERT_TRUE(t.world().resource<Served>().asked.contains(0)) << "asked once the map is open";
-  for (int i = 0; i < 200 && t.world().resource<Served>().asked.contains(0); ++i) {
+  for (int i = 0; i < 200 && !failed(); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     t.frame();
-    // The answer taken frees the map; the next frames must not ask again at once.
-    if (!t.world().resource<Served>().asked.contains(0)) break;
   }
+  ASSERT_TRUE(failed()) << "asked once the map is open, and the failure taken";
   for (int i = 0; i < 8; ++i) {
     t.frame();
     EXPECT_FALSE(t.world().resource<Served>().asked.contains(0)) << "asked again at frame " << i << " after the failure";
