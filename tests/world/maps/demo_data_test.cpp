@@ -180,16 +180,30 @@ std::set<std::string> effect_pictures_named_in(const fs::path& src) {
   return out;
 }
 
+// The demo's folder is written once for the suite, as scripts/run writes it once: every case
+// reads it, and the stamp's case puts the stamp back.
 class DemoData : public ::testing::Test {
  protected:
-  DataFolder data{"demo"};
+  static void SetUpTestSuite() {
+    folder = new DataFolder("demo");
+    files = new std::vector<std::string>(orv::fixtures::write_demo_data(folder->data(), *orv::terrain::terrain_keys_from_settings()));
+    linked = orv::fixtures::link_demo_walk_maps(folder->data(), folder->maps());
+  }
+  static void TearDownTestSuite() {
+    delete files;
+    delete folder;
+    files = nullptr;
+    folder = nullptr;
+  }
+  void SetUp() override { ASSERT_TRUE(linked) << "the client reads the walk maps there"; }
+
+  static inline DataFolder* folder = nullptr;
+  static inline std::vector<std::string>* files = nullptr;
+  static inline bool linked = false;
+  DataFolder& data = *folder;
+  const std::vector<std::string>& written = *files;
   WorldLines log;
   Complaints complaints;
-  std::vector<std::string> written;
-  void SetUp() override {
-    written = orv::fixtures::write_demo_data(data.data(), *orv::terrain::terrain_keys_from_settings());
-    ASSERT_TRUE(orv::fixtures::link_demo_walk_maps(data.data(), data.maps())) << "the client reads the walk maps there";
-  }
 };
 
 TEST_F(DemoData, WritesAStampedFolderOfGeneratedContent) {
@@ -203,10 +217,15 @@ TEST_F(DemoData, WritesAStampedFolderOfGeneratedContent) {
   for (const std::string& file : written) EXPECT_TRUE(fs::is_regular_file(data.data() / file)) << file;
 
   // An older or missing stamp is not current.
-  { std::ofstream(data.data() / orv::fixtures::kDemoStampFile) << "tarnvale demo data, generated content, version 0\n"; }
+  const fs::path stamp_file = data.data() / orv::fixtures::kDemoStampFile;
+  std::stringstream kept;
+  kept << std::ifstream(stamp_file).rdbuf();
+  { std::ofstream(stamp_file) << "tarnvale demo data, generated content, version 0\n"; }
   EXPECT_FALSE(orv::fixtures::demo_data_current(data.data()));
-  fs::remove(data.data() / orv::fixtures::kDemoStampFile);
+  fs::remove(stamp_file);
   EXPECT_FALSE(orv::fixtures::demo_data_current(data.data()));
+  std::ofstream(stamp_file) << kept.str();
+  EXPECT_TRUE(orv::fixtures::demo_data_current(data.data())) << "the stamp put back";
 }
 
 TEST_F(DemoData, EveryPictureAndModelDecodes) {
