@@ -447,13 +447,7 @@ class Newcomer:
         """The hero's tile, as the log last told it: the hero's light follows every tile the hero
         steps on, and each click on the world says where the hero stood. (A click on the hero's
         own tile would meet whoever stands there: Wren, who waits beside the hero, or an NPC.)"""
-        text = self.log()
-        last = None
-        for pattern in (r"assets: hero light [^\n]* at \[(\d+), (\d+)\]", r"player: click at screen \S+ from \((\d+), (\d+)\)"):
-            found = list(re.finditer(pattern, text))
-            if found and (last is None or found[-1].start() > last.start()):
-                last = found[-1]
-        return (int(last[1]), int(last[2])) if last else None
+        return hero_tile_in(self.log())
 
     def click_for(self, x, y, needle, what, seconds=20):
         """A click (a press and a release 0.15 s apart, as a person's) that the client answers with
@@ -551,7 +545,7 @@ class Newcomer:
         for lift in (60.0, 15.0, 110.0):
             x, y = screen_of(tile[0] - hero[0], tile[1] - hero[1], lift)
             line = self.world_click(x, y, hold=True)
-            if f"actor {index} " in line:
+            if took_actor(line, index):
                 return True
             self.screen.button(False)
             if "blocked by UI" not in line:
@@ -665,17 +659,25 @@ def same_text(a, b):
 
 
 def wren_tile():
-    """Where Wren stands still for the hero, as the demo server's log last said."""
+    """Where Wren stands still for the hero, as the demo server's log last said; None once he
+    walked on (the hero went off, or fell)."""
     try:
         with open(SERVER_LOG, errors="replace") as f:
-            found = re.findall(r"demo: Wren waits at (\d+),(\d+)", f.read())
+            found = re.findall(r"demo: Wren (waits at|walks on from) (\d+),(\d+)", f.read())
     except OSError:
         return None
-    return (int(found[-1][0]), int(found[-1][1])) if found else None
+    return (int(found[-1][1]), int(found[-1][2])) if found and found[-1][0] == "waits at" else None
 
 
 def monster_index(den):
     return rules.FIRST_INDEX + den
+
+
+def took_actor(line, index):
+    """Whether the client's line for a click says it took the actor: a click on it, or one queued
+    on it while an attack action of the hero's still plays, as it does in a fight (the queued
+    attack or talk acts when that ends, and goes on while the button is held)."""
+    return f"actor {index} " in line or f"queued Attack({index})" in line or f"queued Talk({index})" in line
 
 
 def npc_tile(role):
@@ -685,16 +687,25 @@ def npc_tile(role):
     raise KeyError(role)
 
 
+def hero_tile_in(text):
+    """The hero's tile as the log text last told it: the hero's light follows every tile the hero
+    steps on, and each click on the world says where the hero stood."""
+    last = None
+    for pattern in (r"assets: hero light [^\n]* at \[(\d+), (\d+)\]", r"player: click at screen \S+ from \((\d+), (\d+)\)"):
+        found = list(re.finditer(pattern, text))
+        if found and (last is None or found[-1].start() > last.start()):
+            last = found[-1]
+    return (int(last[1]), int(last[2])) if last else None
+
+
 def shop_deaths(log):
-    """The hero's deaths by the merchants: the hero's last clicked tile before each "we died"."""
+    """The hero's deaths by the merchants: where the hero stood at each "we died"."""
     merchants = [tile for _, _, tile, _, role in rules.NPCS + npc_stories.NPCS if role in ("shop", "vault", "market", "mix", "jeweller")]
     out = []
     for m in re.finditer(r"combat: we died", log):
-        before = re.findall(r"player: click at screen \S+ from \((\d+), (\d+)\)", log[:m.start()])
-        if before:
-            x, y = int(before[-1][0]), int(before[-1][1])
-            if any(max(abs(x - a), abs(y - b)) <= 4 for a, b in merchants):
-                out.append((x, y))
+        at = hero_tile_in(log[:m.start()])
+        if at and any(max(abs(at[0] - a), abs(at[1] - b)) <= 4 for a, b in merchants):
+            out.append(at)
     return out
 
 
@@ -813,47 +824,34 @@ def worn_on_entry(run, after):
 def command_on_wren(run, button_y, command, outcome, then=None):
     """The command window (D), its button, then a click on Wren where he stands beside the hero:
     whether the outcome the player waits for came; `then(run)` plays on in the window it opened
-    before everything is closed."""
-    tile = wren_tile()
-    if tile is None:
-        run.walk_toward(rules.BOT_ROUTE[0], 3)
-        time.sleep(3)
-        tile = wren_tile()
-    if tile is None:
-        run.failed.append(f"{command} with Wren: he never stood still by the hero")
-        return False
-    # The hero one tile south-east of him, so he stands left of the hero, clear of the window on
-    # the right; he walks on until the hero is near, so the hero follows where he stopped.
-    hero = run.hero()
-    for _ in range(4):
-        run.walk_toward((tile[0] + 1, tile[1] + 1), 0)
-        time.sleep(1)
-        tile, hero = wren_tile() or tile, run.hero()
-        if hero and max(abs(hero[0] - tile[0]), abs(hero[1] - tile[1])) <= 2:
-            break
-    # A monster at the hero's side is fought off first, as a player would: the pointer's search
-    # for Wren below can take a while, and it would kill the hero meanwhile.
-    clear_attackers(run)
-    hero = run.hero() or hero
-    # The fight may have taken the hero off his side: back within the commands' two tiles.
-    tile = wren_tile() or tile
-    if hero and max(abs(hero[0] - tile[0]), abs(hero[1] - tile[1])) > 2:
-        run.walk_toward((tile[0] + 1, tile[1] + 1), 0)
-        time.sleep(1)
-        hero, tile = run.hero() or hero, wren_tile() or tile
-    after = len(run.log())
-    run.key("d")
-    time.sleep(1.5)
-    run.click_for(*canvas(545, button_y), f"cmdwin: {command} armed", f"the command window's {command}")
-    if hero:
+    before everything is closed. A monster at the hero's side is fought off first, as a player
+    would, and one that comes while the pointer looks for Wren has the window closed and is fought
+    off before the next look, from where the hero and Wren stand then."""
+    for attempt in range(3):
+        placed = beside_wren(run, command)
+        if placed is None:
+            return False
+        tile, hero = placed
+        after = len(run.log())
+        run.key("d")
+        time.sleep(1.5)
+        run.click_for(*canvas(545, button_y), f"cmdwin: {command} armed", f"the command window's {command}")
         # The armed command goes to the player under the pointer at the right button: the pointer
         # moved about where he should stand until the client says it is over him.
         x, y = screen_of(tile[0] - hero[0], tile[1] - hero[1], 60.0)
-        spot = point_at(run, rules.BOT_INDEX, x, y)
+        searched = len(run.log())
+
+        def bitten():
+            return re.search(r"hud: hit 512 for \d+", run.log()[searched:]) is not None
+        spot = point_at(run, rules.BOT_INDEX, x, y, until=bitten)
+        if spot is None and bitten() and attempt < 2:
+            close_all(run)  # the command goes with the window; the biter is fought off next
+            continue
         if spot is None:
             run.lost.append(f"the pointer never came over Wren for {command}")
             spot = (x, y)
         run.screen.click(*spot, 3)
+        break
     got = run.wait_line(outcome, 20, after, required=False)
     if not got:
         said = re.findall(rf"cmdwin: {command}[^\n]*", run.log()[after:])
@@ -862,6 +860,35 @@ def command_on_wren(run, button_y, command, outcome, then=None):
         then(run)
     close_all(run)
     return bool(got)
+
+
+def beside_wren(run, command):
+    """The hero walked up to Wren, a tile south-east of him (he stands left of the hero, clear of the
+    command window on the right), the monsters at the hero's side fought off: (Wren's tile, the
+    hero's), or None (noted) when Wren never stood still by the hero."""
+    tile = wren_tile()
+    if tile is None:
+        # He walks his round (or hunts near it): from its middle every stop lies within the five
+        # tiles at which he stands still for the hero.
+        middle = tuple(round(sum(c) / len(rules.BOT_ROUTE)) for c in zip(*rules.BOT_ROUTE))
+        run.walk_toward(middle, 1)
+        time.sleep(3)
+        tile = wren_tile()
+    if tile is None:
+        run.failed.append(f"{command} with Wren: he never stood still by the hero")
+        return None
+    hero = run.hero()
+    for _ in range(6):
+        if hero and max(abs(hero[0] - tile[0]), abs(hero[1] - tile[1])) <= 2:
+            # A monster at the hero's side first: the pointer's search for Wren can take a
+            # while, and it would kill the hero meanwhile; the fight may take the hero off.
+            if not clear_attackers(run):
+                break
+        else:
+            run.walk_toward((tile[0] + 1, tile[1] + 1), 0)
+            time.sleep(1)
+        tile, hero = wren_tile() or tile, run.hero() or hero
+    return tile, hero or (tile[0] + 1, tile[1] + 1)
 
 
 def chat_buttons(run):
@@ -1088,48 +1115,72 @@ def bites_under_windows(log):
         if "hud: hit 512 for" in line and " for 0 " not in line:
             for what, since in open_at.items():
                 if t - since > 1.0:
-                    out.append((what, line[line.find("hud:"):]))
+                    out.append((what, line[line.find("hud: hit"):]))
     return out
 
 
 def bites_after_windows(log):
     """The blows on the hero within the foes' rest after a window of the demo closed (the rest runs
     from the window's close), the hero not having struck or cast at anyone meanwhile: (what closed,
-    the blow's line)."""
+    the blow's line). A blow of the hero's that landed counts as well as the click or cast that
+    began it: the click that closes a talk by walking off may be one on a monster, logged just
+    before the close."""
     closed, out = None, []
     for t, line in timed_lines(log):
         what = window_closed(line)
         if what:
             closed = (t, what)
-        if re.search(r"player: click at screen .* actor \d+ |skills: cast ", line):
+        if re.search(r"player: click at screen .* actor \d+ |skills: cast |combat: hit \d+ for ", line):
             closed = None
         if closed and "hud: hit 512 for" in line and " for 0 " not in line and t - closed[0] < rules.FOE_REST_SECONDS - 1.0:
-            out.append((closed[1], f"{t - closed[0]:.1f} s after: " + line[line.find("hud:"):]))
+            out.append((closed[1], f"{t - closed[0]:.1f} s after: " + line[line.find("hud: hit"):]))
             closed = None
     return out
 
 
 def clear_attackers(run, reach=2):
-    """Fights the monsters standing within `reach` tiles of the hero, nearest first (a few at most)."""
+    """Fights off the monster that bit the hero last, then those standing within `reach` tiles of
+    the hero, nearest first (a few at most); whether it fought any."""
     classes = {cls for cls, _ in rules.DENS}
+    fought = False
     for _ in range(3):
-        foe, hero = run.nearest(classes), run.hero()
-        tile = run.actors().get(foe) if foe is not None else None
-        if tile is None or hero is None or max(abs(tile[0] - hero[0]), abs(tile[1] - hero[1])) > reach:
-            return
+        foe = last_biter(run)
+        if foe is None:
+            foe, hero = run.nearest(classes), run.hero()
+            tile = run.actors().get(foe) if foe is not None else None
+            if tile is None or hero is None or max(abs(tile[0] - hero[0]), abs(tile[1] - hero[1])) > reach:
+                return fought
         if run.fight(foe, 20) is None:
-            return
+            return fought
+        fought = True
+        time.sleep(0.5)
+    return fought
 
 
-def point_at(run, index, x, y, reach=96, step=16):
+def last_biter(run, seconds=4.0):
+    """The living monster whose blow on the hero the client logged last, when that came within
+    `seconds` of the log's last line."""
+    lines = run.log().splitlines()
+    now = next((t for t in map(timestamp, reversed(lines[-200:])) if t is not None), None)
+    for line in reversed(lines[-400:]):
+        m = re.search(r"actors: (\d+) attacks us", line)
+        t = timestamp(line) if m else None
+        if t is not None and now is not None and now - t <= seconds:
+            return int(m[1]) if int(m[1]) in run.actors() else None
+    return None
+
+
+def point_at(run, index, x, y, reach=96, step=16, until=None):
     """Moves the pointer about (x, y), nearest spots first, until the client says the pointer is
-    over the actor; the spot, or None."""
+    over the actor; the spot, or None (also as soon as `until()` holds)."""
     spots = sorted(((dx, dy) for dx in range(-reach, reach + 1, step) for dy in range(-reach, reach + 1, step)),
                    key=lambda d: (d[0] * d[0] + d[1] * d[1], d))
     for dx, dy in spots:
         sx, sy = x + dx, y + dy
         if not (0 <= sx < SIZE[0] and 0 <= sy < SIZE[1] * 429 // 480):
             continue
+        if until is not None and until():
+            return None
         after = len(run.log())
         run.screen.move(sx, sy)
         if run.wait_line(f" over {index} (", 0.6, after, required=False):
@@ -1269,13 +1320,18 @@ def pictures(args):
                 continue
             after = len(run.log())
             run.walk_toward(run.actors().get(foe, rules.DENS[rules.HEROS_DEN][1]), 2)
-            # The blows: from the button held on it, or from a walk's click that met it on the way.
-            if run.press_on(foe) or f"hud: hit {foe} for" in run.log()[after:]:
+            # The blows: from the button held on it, or from a walk's click that met it on the way
+            # (a single swing: the button is held on it then, and it is fought to the end).
+            held = run.press_on(foe)
+            if held or f"hud: hit {foe} for" in run.log()[after:]:
                 if run.wait_line(f"hud: hit {foe} for", 40, after, required=False):
                     time.sleep(0.3)
                     keep["demo-fight.png"] = run.shot("fight.png")
-                run.wait_line(f"actors: {foe} dies", 40, after, required=False)
-                run.screen.button(False)
+                if held:
+                    run.wait_line(f"actors: {foe} dies", 40, after, required=False)
+                    run.screen.button(False)
+                else:
+                    run.fight(foe, 40)
             if "demo-fight.png" in keep:
                 break
             foe = None
