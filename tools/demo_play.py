@@ -1033,9 +1033,16 @@ def boss_by_skill(run, keep):
     """Xelvorn in his corner fought with the Ember Orb (key 1, the right button held on him): the
     casts hit him, until he falls or the time is up."""
     boss = 320
-    run.walk_toward(rules.BOSS_TILE, 4)
+    # From four tiles west of him, beyond his notice and within the skill's reach: there he shows
+    # right of the hero, clear of the main bar, which a walk ending south-west of him puts him under.
+    stand = (rules.BOSS_TILE[0] - 4, rules.BOSS_TILE[1])
+    run.walk_toward(stand, 1)
     time.sleep(2)
     hero, tile = run.hero(), run.actors().get(boss, rules.BOSS_TILE)
+    if hero and screen_of(tile[0] - hero[0], tile[1] - hero[1], 90.0)[1] > SIZE[1] * 429 / 480 - 40:
+        run.walk_toward(stand, 0)
+        time.sleep(2)
+        hero = run.hero()
     if hero is None or max(abs(hero[0] - tile[0]), abs(hero[1] - tile[1])) > 5:
         run.failed.append(f"the walk to Xelvorn ended at {hero}, out of the skill's reach")
         return
@@ -1371,9 +1378,12 @@ def pictures(args):
                 if run.wait_line("skills: cast 17", 15, after, required=False):
                     time.sleep(0.6)
                     keep["demo-skill.png"] = run.shot("skill.png")
+                    # The button held on until it falls, as a player finishes the foe he began.
+                    run.wait_line(f"actors: {target} dies", 20, after, required=False)
                 else:
                     run.lost.append("the skill's right click")
                 run.screen.button(False, 3)
+                clear_attackers(run)  # one still standing is fought off with the sword
         time.sleep(2)
 
         # The chat line's buttons, each with its tip.
