@@ -1048,23 +1048,7 @@ def boss_by_skill(run, keep):
         return
     run.key("1")
     start = len(run.log())
-    # The pointer about his figure until it turns into the attack pointer (a monster's name is not
-    # logged with it), from the bare ground beside the hero.
-    run.screen.move(*screen_of(-2, 2))
-    time.sleep(1)
-    spots = sorted(((dx, dy) for dx in range(-48, 49, 16) for dy in range(-48, 49, 16)), key=lambda d: (d[0] ** 2 + d[1] ** 2, d))
-    found = False
-    for lift in (90.0, 40.0, 150.0):
-        x, y = screen_of(tile[0] - hero[0], tile[1] - hero[1], lift)
-        for dx, dy in spots:
-            moved = len(run.log())
-            run.screen.move(x + dx, y + dy)
-            if run.wait_line("combat: cursor CursorAttack.ozt", 0.6, moved, required=False):
-                found = True
-                break
-        if found:
-            break
-    if not found:
+    if not aim_at(run, boss, (90.0, 40.0, 150.0), rules.BOSS_TILE):
         run.lost.append("the pointer never came over Xelvorn")
     run.screen.button(True, 3)
     deadline = time.monotonic() + 40  # a hit that is no miss (his shell turns skills now and then)
@@ -1081,6 +1065,26 @@ def boss_by_skill(run, keep):
         run.shot("boss-death.png")
     run.screen.button(False, 3)
     time.sleep(2)
+
+
+def aim_at(run, index, lifts=(60.0, 15.0, 110.0), fallback=None):
+    """The pointer moved about the monster's figure, where the log last put it, until it turns into
+    the attack pointer (a monster's name is not logged with it; over Wren in front of it, it does
+    not), from the bare ground beside the hero; whether it did."""
+    run.screen.move(*screen_of(-2, 2))
+    time.sleep(1)
+    spots = sorted(((dx, dy) for dx in range(-48, 49, 16) for dy in range(-48, 49, 16)), key=lambda d: (d[0] ** 2 + d[1] ** 2, d))
+    for lift in lifts:
+        hero, tile = run.hero(), run.actors().get(index, fallback)  # where it walked meanwhile
+        if hero is None or tile is None:
+            return False
+        x, y = screen_of(tile[0] - hero[0], tile[1] - hero[1], lift)
+        for dx, dy in spots:
+            moved = len(run.log())
+            run.screen.move(x + dx, y + dy)
+            if run.wait_line("combat: cursor CursorAttack.ozt", 0.6, moved, required=False):
+                return True
+    return False
 
 
 def timestamp(line):
@@ -1346,13 +1350,16 @@ def pictures(args):
         run.key("space")  # what it left
         time.sleep(2)
 
-        # A skill: the ember orb (key 1) cast with the right button at the next monster.
-        for _ in range(30):
-            target = run.nearest({0, 1, 2}, open_ground=True)
-            if target is not None:
+        # A skill: the ember orb (key 1) cast with the right button at the next monster, the
+        # pointer on it where it stands then (it may have walked on, or fallen to Wren: the next).
+        for _ in range(3):
+            for _ in range(30):
+                target = run.nearest({0, 1, 2}, open_ground=True)
+                if target is not None:
+                    break
+                time.sleep(2)
+            if target is None:
                 break
-            time.sleep(2)
-        if target is not None:
             start = len(run.log())
             run.walk_toward(run.actors()[target], 4)
             walked = run.log()[start:]
@@ -1362,28 +1369,21 @@ def pictures(args):
                 run.key("Escape")
                 run.wait_line("npc: closing", 5, after, required=False)
             run.key("1")
-            hero, tile = run.hero(), run.actors().get(target)
-            if hero and tile:
-                # The pointer on the monster's middle; where Wren, standing by the hero, covers
-                # it there (the pointer names him), lower on its figure, then higher.
-                for lift in (60.0, 15.0, 110.0):
-                    x, y = screen_of(tile[0] - hero[0], tile[1] - hero[1], lift)
-                    after = len(run.log())
-                    run.screen.move(x, y)
-                    time.sleep(0.6)
-                    if re.search(r"combat: cursor \S+ over \d+ \(Wren\)", run.log()[after:]) and lift != 110.0:
-                        continue
-                    break
-                run.screen.button(True, 3)
-                if run.wait_line("skills: cast 17", 15, after, required=False):
-                    time.sleep(0.6)
-                    keep["demo-skill.png"] = run.shot("skill.png")
-                    # The button held on until it falls, as a player finishes the foe he began.
-                    run.wait_line(f"actors: {target} dies", 20, after, required=False)
-                else:
-                    run.lost.append("the skill's right click")
+            if not aim_at(run, target):
+                continue
+            after = len(run.log())
+            run.screen.button(True, 3)
+            if run.wait_line("skills: cast 17", 8, after, required=False):
+                time.sleep(0.6)
+                keep["demo-skill.png"] = run.shot("skill.png")
+                # The button held on until it falls, as a player finishes the foe he began.
+                run.wait_line(f"actors: {target} dies", 20, after, required=False)
                 run.screen.button(False, 3)
-                clear_attackers(run)  # one still standing is fought off with the sword
+                break
+            run.screen.button(False, 3)
+        if "demo-skill.png" not in keep:
+            run.lost.append("the skill's right click")
+        clear_attackers(run)  # one still standing is fought off with the sword
         time.sleep(2)
 
         # The chat line's buttons, each with its tip.
