@@ -1376,8 +1376,18 @@ def pictures(args):
             if run.wait_line("skills: cast 17", 8, after, required=False):
                 time.sleep(0.6)
                 keep["demo-skill.png"] = run.shot("skill.png")
-                # The button held on until it falls, as a player finishes the foe he began.
-                run.wait_line(f"actors: {target} dies", 20, after, required=False)
+                # The button held on until it falls, as a player finishes the foe he began, while
+                # the casts go on (one that stepped up beside the hero left the pointer: the sword).
+                casts, since = 0, time.monotonic()
+                for _ in range(100):
+                    told = run.log()[after:]
+                    if f"actors: {target} dies" in told:
+                        break
+                    if told.count("skills: cast 17 ") > casts:
+                        casts, since = told.count("skills: cast 17 "), time.monotonic()
+                    elif time.monotonic() - since > 3.0:
+                        break
+                    time.sleep(0.2)
                 run.screen.button(False, 3)
                 break
             run.screen.button(False, 3)
