@@ -447,13 +447,7 @@ class Newcomer:
         """The hero's tile, as the log last told it: the hero's light follows every tile the hero
         steps on, and each click on the world says where the hero stood. (A click on the hero's
         own tile would meet whoever stands there: Wren, who waits beside the hero, or an NPC.)"""
-        text = self.log()
-        last = None
-        for pattern in (r"assets: hero light [^\n]* at \[(\d+), (\d+)\]", r"player: click at screen \S+ from \((\d+), (\d+)\)"):
-            found = list(re.finditer(pattern, text))
-            if found and (last is None or found[-1].start() > last.start()):
-                last = found[-1]
-        return (int(last[1]), int(last[2])) if last else None
+        return hero_tile_in(self.log())
 
     def click_for(self, x, y, needle, what, seconds=20):
         """A click (a press and a release 0.15 s apart, as a person's) that the client answers with
@@ -551,7 +545,7 @@ class Newcomer:
         for lift in (60.0, 15.0, 110.0):
             x, y = screen_of(tile[0] - hero[0], tile[1] - hero[1], lift)
             line = self.world_click(x, y, hold=True)
-            if f"actor {index} " in line:
+            if took_actor(line, index):
                 return True
             self.screen.button(False)
             if "blocked by UI" not in line:
@@ -665,17 +659,25 @@ def same_text(a, b):
 
 
 def wren_tile():
-    """Where Wren stands still for the hero, as the demo server's log last said."""
+    """Where Wren stands still for the hero, as the demo server's log last said; None once he
+    walked on (the hero went off, or fell)."""
     try:
         with open(SERVER_LOG, errors="replace") as f:
-            found = re.findall(r"demo: Wren waits at (\d+),(\d+)", f.read())
+            found = re.findall(r"demo: Wren (waits at|walks on from) (\d+),(\d+)", f.read())
     except OSError:
         return None
-    return (int(found[-1][0]), int(found[-1][1])) if found else None
+    return (int(found[-1][1]), int(found[-1][2])) if found and found[-1][0] == "waits at" else None
 
 
 def monster_index(den):
     return rules.FIRST_INDEX + den
+
+
+def took_actor(line, index):
+    """Whether the client's line for a click says it took the actor: a click on it, or one queued
+    on it while an attack action of the hero's still plays, as it does in a fight (the queued
+    attack or talk acts when that ends, and goes on while the button is held)."""
+    return f"actor {index} " in line or f"queued Attack({index})" in line or f"queued Talk({index})" in line
 
 
 def npc_tile(role):
@@ -685,16 +687,25 @@ def npc_tile(role):
     raise KeyError(role)
 
 
+def hero_tile_in(text):
+    """The hero's tile as the log text last told it: the hero's light follows every tile the hero
+    steps on, and each click on the world says where the hero stood."""
+    last = None
+    for pattern in (r"assets: hero light [^\n]* at \[(\d+), (\d+)\]", r"player: click at screen \S+ from \((\d+), (\d+)\)"):
+        found = list(re.finditer(pattern, text))
+        if found and (last is None or found[-1].start() > last.start()):
+            last = found[-1]
+    return (int(last[1]), int(last[2])) if last else None
+
+
 def shop_deaths(log):
-    """The hero's deaths by the merchants: the hero's last clicked tile before each "we died"."""
+    """The hero's deaths by the merchants: where the hero stood at each "we died"."""
     merchants = [tile for _, _, tile, _, role in rules.NPCS + npc_stories.NPCS if role in ("shop", "vault", "market", "mix", "jeweller")]
     out = []
     for m in re.finditer(r"combat: we died", log):
-        before = re.findall(r"player: click at screen \S+ from \((\d+), (\d+)\)", log[:m.start()])
-        if before:
-            x, y = int(before[-1][0]), int(before[-1][1])
-            if any(max(abs(x - a), abs(y - b)) <= 4 for a, b in merchants):
-                out.append((x, y))
+        at = hero_tile_in(log[:m.start()])
+        if at and any(max(abs(at[0] - a), abs(at[1] - b)) <= 4 for a, b in merchants):
+            out.append(at)
     return out
 
 
@@ -813,47 +824,34 @@ def worn_on_entry(run, after):
 def command_on_wren(run, button_y, command, outcome, then=None):
     """The command window (D), its button, then a click on Wren where he stands beside the hero:
     whether the outcome the player waits for came; `then(run)` plays on in the window it opened
-    before everything is closed."""
-    tile = wren_tile()
-    if tile is None:
-        run.walk_toward(rules.BOT_ROUTE[0], 3)
-        time.sleep(3)
-        tile = wren_tile()
-    if tile is None:
-        run.failed.append(f"{command} with Wren: he never stood still by the hero")
-        return False
-    # The hero one tile south-east of him, so he stands left of the hero, clear of the window on
-    # the right; he walks on until the hero is near, so the hero follows where he stopped.
-    hero = run.hero()
-    for _ in range(4):
-        run.walk_toward((tile[0] + 1, tile[1] + 1), 0)
-        time.sleep(1)
-        tile, hero = wren_tile() or tile, run.hero()
-        if hero and max(abs(hero[0] - tile[0]), abs(hero[1] - tile[1])) <= 2:
-            break
-    # A monster at the hero's side is fought off first, as a player would: the pointer's search
-    # for Wren below can take a while, and it would kill the hero meanwhile.
-    clear_attackers(run)
-    hero = run.hero() or hero
-    # The fight may have taken the hero off his side: back within the commands' two tiles.
-    tile = wren_tile() or tile
-    if hero and max(abs(hero[0] - tile[0]), abs(hero[1] - tile[1])) > 2:
-        run.walk_toward((tile[0] + 1, tile[1] + 1), 0)
-        time.sleep(1)
-        hero, tile = run.hero() or hero, wren_tile() or tile
-    after = len(run.log())
-    run.key("d")
-    time.sleep(1.5)
-    run.click_for(*canvas(545, button_y), f"cmdwin: {command} armed", f"the command window's {command}")
-    if hero:
+    before everything is closed. A monster at the hero's side is fought off first, as a player
+    would, and one that comes while the pointer looks for Wren has the window closed and is fought
+    off before the next look, from where the hero and Wren stand then."""
+    for attempt in range(3):
+        placed = beside_wren(run, command)
+        if placed is None:
+            return False
+        tile, hero = placed
+        after = len(run.log())
+        run.key("d")
+        time.sleep(1.5)
+        run.click_for(*canvas(545, button_y), f"cmdwin: {command} armed", f"the command window's {command}")
         # The armed command goes to the player under the pointer at the right button: the pointer
         # moved about where he should stand until the client says it is over him.
         x, y = screen_of(tile[0] - hero[0], tile[1] - hero[1], 60.0)
-        spot = point_at(run, rules.BOT_INDEX, x, y)
+        searched = len(run.log())
+
+        def bitten():
+            return re.search(r"hud: hit 512 for \d+", run.log()[searched:]) is not None
+        spot = point_at(run, rules.BOT_INDEX, x, y, until=bitten)
+        if spot is None and bitten() and attempt < 2:
+            close_all(run)  # the command goes with the window; the biter is fought off next
+            continue
         if spot is None:
             run.lost.append(f"the pointer never came over Wren for {command}")
             spot = (x, y)
         run.screen.click(*spot, 3)
+        break
     got = run.wait_line(outcome, 20, after, required=False)
     if not got:
         said = re.findall(rf"cmdwin: {command}[^\n]*", run.log()[after:])
@@ -862,6 +860,35 @@ def command_on_wren(run, button_y, command, outcome, then=None):
         then(run)
     close_all(run)
     return bool(got)
+
+
+def beside_wren(run, command):
+    """The hero walked up to Wren, a tile south-east of him (he stands left of the hero, clear of the
+    command window on the right), the monsters at the hero's side fought off: (Wren's tile, the
+    hero's), or None (noted) when Wren never stood still by the hero."""
+    tile = wren_tile()
+    if tile is None:
+        # He walks his round (or hunts near it): from its middle every stop lies within the five
+        # tiles at which he stands still for the hero.
+        middle = tuple(round(sum(c) / len(rules.BOT_ROUTE)) for c in zip(*rules.BOT_ROUTE))
+        run.walk_toward(middle, 1)
+        time.sleep(3)
+        tile = wren_tile()
+    if tile is None:
+        run.failed.append(f"{command} with Wren: he never stood still by the hero")
+        return None
+    hero = run.hero()
+    for _ in range(6):
+        if hero and max(abs(hero[0] - tile[0]), abs(hero[1] - tile[1])) <= 2:
+            # A monster at the hero's side first: the pointer's search for Wren can take a
+            # while, and it would kill the hero meanwhile; the fight may take the hero off.
+            if not clear_attackers(run):
+                break
+        else:
+            run.walk_toward((tile[0] + 1, tile[1] + 1), 0)
+            time.sleep(1)
+        tile, hero = wren_tile() or tile, run.hero() or hero
+    return tile, hero or (tile[0] + 1, tile[1] + 1)
 
 
 def chat_buttons(run):
@@ -1006,31 +1033,22 @@ def boss_by_skill(run, keep):
     """Xelvorn in his corner fought with the Ember Orb (key 1, the right button held on him): the
     casts hit him, until he falls or the time is up."""
     boss = 320
-    run.walk_toward(rules.BOSS_TILE, 4)
+    # From four tiles west of him, beyond his notice and within the skill's reach: there he shows
+    # right of the hero, clear of the main bar, which a walk ending south-west of him puts him under.
+    stand = (rules.BOSS_TILE[0] - 4, rules.BOSS_TILE[1])
+    run.walk_toward(stand, 1)
     time.sleep(2)
     hero, tile = run.hero(), run.actors().get(boss, rules.BOSS_TILE)
+    if hero and screen_of(tile[0] - hero[0], tile[1] - hero[1], 90.0)[1] > SIZE[1] * 429 / 480 - 40:
+        run.walk_toward(stand, 0)
+        time.sleep(2)
+        hero = run.hero()
     if hero is None or max(abs(hero[0] - tile[0]), abs(hero[1] - tile[1])) > 5:
         run.failed.append(f"the walk to Xelvorn ended at {hero}, out of the skill's reach")
         return
     run.key("1")
     start = len(run.log())
-    # The pointer about his figure until it turns into the attack pointer (a monster's name is not
-    # logged with it), from the bare ground beside the hero.
-    run.screen.move(*screen_of(-2, 2))
-    time.sleep(1)
-    spots = sorted(((dx, dy) for dx in range(-48, 49, 16) for dy in range(-48, 49, 16)), key=lambda d: (d[0] ** 2 + d[1] ** 2, d))
-    found = False
-    for lift in (90.0, 40.0, 150.0):
-        x, y = screen_of(tile[0] - hero[0], tile[1] - hero[1], lift)
-        for dx, dy in spots:
-            moved = len(run.log())
-            run.screen.move(x + dx, y + dy)
-            if run.wait_line("combat: cursor CursorAttack.ozt", 0.6, moved, required=False):
-                found = True
-                break
-        if found:
-            break
-    if not found:
+    if not aim_at(run, boss, (90.0, 40.0, 150.0), rules.BOSS_TILE):
         run.lost.append("the pointer never came over Xelvorn")
     run.screen.button(True, 3)
     deadline = time.monotonic() + 40  # a hit that is no miss (his shell turns skills now and then)
@@ -1047,6 +1065,26 @@ def boss_by_skill(run, keep):
         run.shot("boss-death.png")
     run.screen.button(False, 3)
     time.sleep(2)
+
+
+def aim_at(run, index, lifts=(60.0, 15.0, 110.0), fallback=None):
+    """The pointer moved about the monster's figure, where the log last put it, until it turns into
+    the attack pointer (a monster's name is not logged with it; over Wren in front of it, it does
+    not), from the bare ground beside the hero; whether it did."""
+    run.screen.move(*screen_of(-2, 2))
+    time.sleep(1)
+    spots = sorted(((dx, dy) for dx in range(-48, 49, 16) for dy in range(-48, 49, 16)), key=lambda d: (d[0] ** 2 + d[1] ** 2, d))
+    for lift in lifts:
+        hero, tile = run.hero(), run.actors().get(index, fallback)  # where it walked meanwhile
+        if hero is None or tile is None:
+            return False
+        x, y = screen_of(tile[0] - hero[0], tile[1] - hero[1], lift)
+        for dx, dy in spots:
+            moved = len(run.log())
+            run.screen.move(x + dx, y + dy)
+            if run.wait_line("combat: cursor CursorAttack.ozt", 0.6, moved, required=False):
+                return True
+    return False
 
 
 def timestamp(line):
@@ -1088,48 +1126,72 @@ def bites_under_windows(log):
         if "hud: hit 512 for" in line and " for 0 " not in line:
             for what, since in open_at.items():
                 if t - since > 1.0:
-                    out.append((what, line[line.find("hud:"):]))
+                    out.append((what, line[line.find("hud: hit"):]))
     return out
 
 
 def bites_after_windows(log):
     """The blows on the hero within the foes' rest after a window of the demo closed (the rest runs
     from the window's close), the hero not having struck or cast at anyone meanwhile: (what closed,
-    the blow's line)."""
+    the blow's line). A blow of the hero's that landed counts as well as the click or cast that
+    began it: the click that closes a talk by walking off may be one on a monster, logged just
+    before the close."""
     closed, out = None, []
     for t, line in timed_lines(log):
         what = window_closed(line)
         if what:
             closed = (t, what)
-        if re.search(r"player: click at screen .* actor \d+ |skills: cast ", line):
+        if re.search(r"player: click at screen .* actor \d+ |skills: cast |combat: hit \d+ for ", line):
             closed = None
         if closed and "hud: hit 512 for" in line and " for 0 " not in line and t - closed[0] < rules.FOE_REST_SECONDS - 1.0:
-            out.append((closed[1], f"{t - closed[0]:.1f} s after: " + line[line.find("hud:"):]))
+            out.append((closed[1], f"{t - closed[0]:.1f} s after: " + line[line.find("hud: hit"):]))
             closed = None
     return out
 
 
 def clear_attackers(run, reach=2):
-    """Fights the monsters standing within `reach` tiles of the hero, nearest first (a few at most)."""
+    """Fights off the monster that bit the hero last, then those standing within `reach` tiles of
+    the hero, nearest first (a few at most); whether it fought any."""
     classes = {cls for cls, _ in rules.DENS}
+    fought = False
     for _ in range(3):
-        foe, hero = run.nearest(classes), run.hero()
-        tile = run.actors().get(foe) if foe is not None else None
-        if tile is None or hero is None or max(abs(tile[0] - hero[0]), abs(tile[1] - hero[1])) > reach:
-            return
+        foe = last_biter(run)
+        if foe is None:
+            foe, hero = run.nearest(classes), run.hero()
+            tile = run.actors().get(foe) if foe is not None else None
+            if tile is None or hero is None or max(abs(tile[0] - hero[0]), abs(tile[1] - hero[1])) > reach:
+                return fought
         if run.fight(foe, 20) is None:
-            return
+            return fought
+        fought = True
+        time.sleep(0.5)
+    return fought
 
 
-def point_at(run, index, x, y, reach=96, step=16):
+def last_biter(run, seconds=4.0):
+    """The living monster whose blow on the hero the client logged last, when that came within
+    `seconds` of the log's last line."""
+    lines = run.log().splitlines()
+    now = next((t for t in map(timestamp, reversed(lines[-200:])) if t is not None), None)
+    for line in reversed(lines[-400:]):
+        m = re.search(r"actors: (\d+) attacks us", line)
+        t = timestamp(line) if m else None
+        if t is not None and now is not None and now - t <= seconds:
+            return int(m[1]) if int(m[1]) in run.actors() else None
+    return None
+
+
+def point_at(run, index, x, y, reach=96, step=16, until=None):
     """Moves the pointer about (x, y), nearest spots first, until the client says the pointer is
-    over the actor; the spot, or None."""
+    over the actor; the spot, or None (also as soon as `until()` holds)."""
     spots = sorted(((dx, dy) for dx in range(-reach, reach + 1, step) for dy in range(-reach, reach + 1, step)),
                    key=lambda d: (d[0] * d[0] + d[1] * d[1], d))
     for dx, dy in spots:
         sx, sy = x + dx, y + dy
         if not (0 <= sx < SIZE[0] and 0 <= sy < SIZE[1] * 429 // 480):
             continue
+        if until is not None and until():
+            return None
         after = len(run.log())
         run.screen.move(sx, sy)
         if run.wait_line(f" over {index} (", 0.6, after, required=False):
@@ -1269,13 +1331,18 @@ def pictures(args):
                 continue
             after = len(run.log())
             run.walk_toward(run.actors().get(foe, rules.DENS[rules.HEROS_DEN][1]), 2)
-            # The blows: from the button held on it, or from a walk's click that met it on the way.
-            if run.press_on(foe) or f"hud: hit {foe} for" in run.log()[after:]:
+            # The blows: from the button held on it, or from a walk's click that met it on the way
+            # (a single swing: the button is held on it then, and it is fought to the end).
+            held = run.press_on(foe)
+            if held or f"hud: hit {foe} for" in run.log()[after:]:
                 if run.wait_line(f"hud: hit {foe} for", 40, after, required=False):
                     time.sleep(0.3)
                     keep["demo-fight.png"] = run.shot("fight.png")
-                run.wait_line(f"actors: {foe} dies", 40, after, required=False)
-                run.screen.button(False)
+                if held:
+                    run.wait_line(f"actors: {foe} dies", 40, after, required=False)
+                    run.screen.button(False)
+                else:
+                    run.fight(foe, 40)
             if "demo-fight.png" in keep:
                 break
             foe = None
@@ -1283,13 +1350,16 @@ def pictures(args):
         run.key("space")  # what it left
         time.sleep(2)
 
-        # A skill: the ember orb (key 1) cast with the right button at the next monster.
-        for _ in range(30):
-            target = run.nearest({0, 1, 2}, open_ground=True)
-            if target is not None:
+        # A skill: the ember orb (key 1) cast with the right button at the next monster, the
+        # pointer on it where it stands then (it may have walked on, or fallen to Wren: the next).
+        for _ in range(3):
+            for _ in range(30):
+                target = run.nearest({0, 1, 2}, open_ground=True)
+                if target is not None:
+                    break
+                time.sleep(2)
+            if target is None:
                 break
-            time.sleep(2)
-        if target is not None:
             start = len(run.log())
             run.walk_toward(run.actors()[target], 4)
             walked = run.log()[start:]
@@ -1299,25 +1369,31 @@ def pictures(args):
                 run.key("Escape")
                 run.wait_line("npc: closing", 5, after, required=False)
             run.key("1")
-            hero, tile = run.hero(), run.actors().get(target)
-            if hero and tile:
-                # The pointer on the monster's middle; where Wren, standing by the hero, covers
-                # it there (the pointer names him), lower on its figure, then higher.
-                for lift in (60.0, 15.0, 110.0):
-                    x, y = screen_of(tile[0] - hero[0], tile[1] - hero[1], lift)
-                    after = len(run.log())
-                    run.screen.move(x, y)
-                    time.sleep(0.6)
-                    if re.search(r"combat: cursor \S+ over \d+ \(Wren\)", run.log()[after:]) and lift != 110.0:
-                        continue
-                    break
-                run.screen.button(True, 3)
-                if run.wait_line("skills: cast 17", 15, after, required=False):
-                    time.sleep(0.6)
-                    keep["demo-skill.png"] = run.shot("skill.png")
-                else:
-                    run.lost.append("the skill's right click")
+            if not aim_at(run, target):
+                continue
+            after = len(run.log())
+            run.screen.button(True, 3)
+            if run.wait_line("skills: cast 17", 8, after, required=False):
+                time.sleep(0.6)
+                keep["demo-skill.png"] = run.shot("skill.png")
+                # The button held on until it falls, as a player finishes the foe he began, while
+                # the casts go on (one that stepped up beside the hero left the pointer: the sword).
+                casts, since = 0, time.monotonic()
+                for _ in range(100):
+                    told = run.log()[after:]
+                    if f"actors: {target} dies" in told:
+                        break
+                    if told.count("skills: cast 17 ") > casts:
+                        casts, since = told.count("skills: cast 17 "), time.monotonic()
+                    elif time.monotonic() - since > 3.0:
+                        break
+                    time.sleep(0.2)
                 run.screen.button(False, 3)
+                break
+            run.screen.button(False, 3)
+        if "demo-skill.png" not in keep:
+            run.lost.append("the skill's right click")
+        clear_attackers(run)  # one still standing is fought off with the sword
         time.sleep(2)
 
         # The chat line's buttons, each with its tip.

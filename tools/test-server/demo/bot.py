@@ -91,7 +91,7 @@ def hero_beside(world, b):
 
 def wait_for_hero(world, b):
     """Stops the bot where it stands: its walk broken off (on the client too) and its hunt put off.
-    The server's log says where, once a stop (a maintainer finds him there)."""
+    The server's log says where, once a stop (a maintainer finds him there), and when he walks on."""
     if not b.waiting:
         b.waiting = True
         world.log(f"demo: {rules.BOT_NAME} waits at {b.x},{b.y} by {world.hero.name}")
@@ -109,8 +109,9 @@ def tick(world):
     while b.path and world.now >= b.next_step_at:
         b.x, b.y = b.path.pop(0)
         b.next_step_at += rules.STEP_SECONDS / 2
-    if not hero_beside(world, b):
+    if b.waiting and not hero_beside(world, b):
         b.waiting = False
+        world.log(f"demo: {rules.BOT_NAME} walks on from {b.x},{b.y}")
     if hero_beside(world, b):
         wait_for_hero(world, b)
     elif b.prey is None and world.now >= b.next_hunt:

@@ -90,8 +90,19 @@ def step_seconds(a, b):
 
 
 def taken_tiles(world, but=None):
+    """The tiles other monsters stand on or walk to, and Wren's (a demo rule: no monster stands on
+    the bot player's tile, so a foe beside the hero never hides Wren, whom the command window's
+    Trade and Party need the pointer on)."""
     return {m.tile for m in world.monsters.values() if m.alive and m is not but} | \
-           {m.goal for m in world.monsters.values() if m.alive and m is not but and m.goal}
+           {m.goal for m in world.monsters.values() if m.alive and m is not but and m.goal} | wren_tiles(world)
+
+
+def wren_tiles(world):
+    """The tile the bot player stands on and the one his walk ends on."""
+    b = world.bot
+    if b is None:
+        return set()
+    return {(b.x, b.y)} | ({b.path[-1]} if b.path else set())
 
 
 def beside_hero(world, m):
@@ -101,7 +112,7 @@ def beside_hero(world, m):
     taken = taken_tiles(world, but=m)
     options = [(h.x + dx, h.y + dy) for dx, dy in packets.STEPS]
     options = [t for t in options if not hero_rules.safe_tile(t)]
-    options = [t for t in options if t not in taken] or options
+    options = [t for t in options if t not in taken] or [t for t in options if t not in wren_tiles(world)]
     return min(options, key=lambda t: (max(abs(t[0] - m.x), abs(t[1] - m.y)), t)) if options else None
 
 
@@ -246,7 +257,7 @@ def think(world, m):
         if not m.chasing:
             world.log(f"demo: monster {m.index} goes for {h.name}")
         m.chasing = True
-        if world.distance_to_hero(m.tile) > 1:
+        if world.distance_to_hero(m.tile) > 1 or m.tile in wren_tiles(world):  # off Wren's tile too
             goal = beside_hero(world, m)
             if goal is not None and within_area(goal):
                 walk_to(world, m, goal)

@@ -582,6 +582,34 @@ def one_foe_at_a_time():
     return broken
 
 
+def no_foe_on_wren():
+    """No monster stands on Wren's tile: a wolf going for the hero, whose nearest tile beside the
+    hero is where Wren waits, takes another beside the hero and bites from there, and one standing
+    on Wren's tile steps off it. What went wrong, as texts."""
+    broken = []
+    for start_on_wren in (False, True):
+        world, sent, clock = fresh_world()
+        h = world.hero
+        wolf = world.monsters[demo.monsters.den_index(4)]
+        h.x, h.y = wolf.den[0], wolf.den[1] - 3       # within the wolf's notice, off every NPC's ground
+        wolf.x, wolf.y, wolf.path, wolf.goal, wolf.chasing, wolf.next_think = wolf.den[0], wolf.den[1], [], None, True, 0.0
+        world.bot.path, world.bot.prey = [], None
+        world.bot.x, world.bot.y = demo.monsters.beside_hero(world, wolf)  # where the wolf would stand
+        if start_on_wren:
+            wolf.x, wolf.y = world.bot.x, world.bot.y
+        wren = (world.bot.x, world.bot.y)
+        shared, start = [], len(sent)
+        run_for(world, clock, 10.0, lambda: shared.append(clock[0]) if wolf.tile == wren and clock[0] > 1001.0 else None)
+        where = "from Wren's tile" if start_on_wren else "toward Wren's tile"
+        if (world.bot.x, world.bot.y) != wren:
+            broken.append(f"Wren left his tile with the hero beside him (the case {where} tests nothing)")
+        elif shared:
+            broken.append(f"the wolf coming {where} stood on Wren's tile ({len(shared)} ticks)")
+        if wolf.index not in strikes_at_hero(sent[start:]):
+            broken.append(f"the wolf coming {where} never bit the hero")
+    return broken
+
+
 def boss_takes_skills():
     """Xelvorn takes the hero's skills as he takes its blows: each costs its mana and hits him,
     the area skill too; while his shell is up a skill lands as a miss; skills alone bring him down.
@@ -750,7 +778,7 @@ def main():
     traded = trade_store_and_market(world, sent) + mix_at_the_machine(world, sent) + helper_with_wren(world, sent)
     traded += fair_play() + safe_zone() + kept_between_visits() + front_answers()
     traded += (no_bite_under_windows() + one_foe_at_a_time() + boss_takes_skills() + quest_states_at_entry()
-               + merchant_pays_the_shown_value() + dannoch_unpacks_and_packs())
+               + merchant_pays_the_shown_value() + dannoch_unpacks_and_packs() + no_foe_on_wren())
     shown, charged = None, None
     most = {"monsters": 0, "ground": 0, "respawns": 0, "replies": 0, "per second": 0, "letters": 0, "letter replies": 0}
     kills_seen, deaths, second, in_second = 0, 0, 0, 0
