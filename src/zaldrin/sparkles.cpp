@@ -11,6 +11,7 @@
 #include "engine/ui/interaction.hpp"
 #include "engine/ui/node.hpp"
 #include "engine/ui/ui_plugin.hpp"
+#include "orv/images/oz_texture.hpp"
 #include "windows_core/dock_layout.hpp"
 #include "windows_core/grid_geometry.hpp"
 #include "zaldrin/mix_flow.hpp"
