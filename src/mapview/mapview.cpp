@@ -40,7 +40,7 @@ LabelBox map_label_box(std::size_t chars, float centre_x, float ref_y) {
 }
 
 void map_tab_toggle(engine::World& world) {
-  // The modifiers followed from the key events: the open map takes the keys' held state below.
+  // The modifiers followed from the key events.
   {
     using engine::KeyCode;
     std::vector<engine::KeyboardInput> events;

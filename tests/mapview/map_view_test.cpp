@@ -7,6 +7,9 @@
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/visibility.hpp"
+#include "engine/input/button_input.hpp"
+#include "engine/input/events.hpp"
+#include "engine/input/keys.hpp"
 #include "chat/chat_log.hpp"
 #include "effects_core/buffs.hpp"
 #include "fixtures/ozt_writer.hpp"
@@ -19,6 +22,7 @@
 #include "mapview/map_state.hpp"
 #include "mapview/mapview.hpp"
 #include "mapview/served_marks.hpp"
+#include "menu/menu_options.hpp"
 #include "orv/bytes/chain_cipher.hpp"
 #include "settings/settings.hpp"
 #include "party_core/party.hpp"
@@ -589,6 +593,39 @@ TEST(GmMap, AGameMasterSeesTheMapsPlayersAndTracesThemByAClick) {
   t.world().resource_mut<ui::Panes>().close("map");
   t.frame();
   EXPECT_TRUE(t.world().resource<gm_map::GmPlayers>().players.empty());
+}
+
+// Tab opens the map, the options window open or not; while it is up Tab or Esc closes it, and
+// the keys pressed in that frame are taken from the rest of the game while held keys stay held.
+TEST(MapTab, TogglesTheMapAndTakesOnlyTheKeysPressedThatFrame) {
+  using engine::KeyCode;
+  engine::World world;
+  world.add_message<engine::KeyboardInput>();
+  world.init_resource<MapKeys>();
+  world.init_resource<ui::Panes>();
+  world.init_resource<menu::MenuOptions>().options_open = true;
+  world.init_resource<engine::ButtonInput<KeyCode>>();
+  const auto keys = [&]() -> engine::ButtonInput<KeyCode>& { return world.resource_mut<engine::ButtonInput<KeyCode>>(); };
+  const auto map_open = [&] { return world.resource<ui::Panes>().is_open("map"); };
+  keys().press(KeyCode::Tab);
+  map_tab_toggle(world);
+  EXPECT_TRUE(map_open()) << "over the options window too";
+  EXPECT_FALSE(keys().just_pressed(KeyCode::Tab)) << "the press is taken";
+
+  keys().next_frame();
+  keys().press(KeyCode::KeyW);
+  keys().next_frame();
+  keys().press(KeyCode::KeyI);
+  map_tab_toggle(world);
+  EXPECT_TRUE(map_open());
+  EXPECT_FALSE(keys().just_pressed(KeyCode::KeyI)) << "a key pressed while the map is up";
+  EXPECT_TRUE(keys().pressed(KeyCode::KeyW)) << "a key held from before";
+
+  keys().next_frame();
+  keys().press(KeyCode::Escape);
+  map_tab_toggle(world);
+  EXPECT_FALSE(map_open());
+  EXPECT_FALSE(keys().just_pressed(KeyCode::Escape));
 }
 
 // A phone in landscape: a touch device 400 units high.
