@@ -176,12 +176,8 @@ void show_select_characters(engine::World& world) {
     const bool only_pulse = enhanced && selected && current >= kPickedLight && target > current;
     if (only_pulse) continue;
     const assets::Animated* animated = world.get<assets::Animated>(e);
-    // The pick's light is told once; the pulse's every frame after it only at debug level.
-    const auto level = enhanced && selected && current >= kPickedLight ? engine::log::Level::debug : engine::log::Level::info;
-    if (engine::log::enabled(level, kLog))
-      engine::log::write(level, kLog, fmt::format("login: slot {} light {:.1f}, action {} at {:.1f} keys/s{}", slot, target,
-                                                  animated ? animated->action : 0, animated ? animated->speed : 0.0f,
-                                                  enhanced ? " (pulsing)" : ""));
+    ORV_LOG(info, kLog, "login: slot {} light {:.1f}, action {} at {:.1f} keys/s{}", slot, target,
+            animated ? animated->action : 0, animated ? animated->speed : 0.0f, enhanced ? " (pulsing)" : "");
   }
 }
 

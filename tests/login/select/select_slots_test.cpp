@@ -10,6 +10,7 @@
 #include "login/parts.hpp"
 #include "login/select/select_slots.hpp"
 #include "login/select/select_stage.hpp"
+#include "menu/menu_options.hpp"
 #include "select_forest/components.hpp"
 
 #include <map>
@@ -164,6 +165,29 @@ TEST_F(SelectSlots, ModelsAreBuiltOnceAndLitByThePick) {
   run(show_select_characters);
   EXPECT_EQ(slots().size(), 2u);
   EXPECT_EQ(built, 5);
+}
+
+// The enhanced pick pulses between 1.4 and 1.9 every 2.4 s: its rise is not told, each change on
+// its way down is, at info level like the others.
+TEST_F(SelectSlots, ThePulsesFallingHalfIsToldItsRiseIsNot) {
+  w.insert_resource(CharacterModels{stand_in});
+  w.insert_resource(orv::menu::MenuOptions{});  // the enhanced look
+  state().characters = {named("a"), named("b")};
+  run(show_select_characters);
+  state().character_picked = true;
+  state().selected = 1;
+  run(show_select_characters);
+  ASSERT_EQ(log.count("login: slot 1 light 1.4, action 1 at 7.0 keys/s (pulsing)"), 1);
+  const auto told = [&] { return log.count("login: slot 1 light"); };
+  const auto at = [&](int tenths) {
+    w.resource_mut<engine::Time>().elapsed_secs = 0.1f * static_cast<float>(tenths);
+    run(show_select_characters);
+  };
+  for (int k = 1; k <= 11; ++k) at(k);
+  EXPECT_EQ(told(), 1) << "the rise";
+  for (int k = 14; k <= 23; ++k) at(k);
+  EXPECT_EQ(told(), 1 + 10) << "every frame of the fall";
+  EXPECT_EQ(log.count("login: slot 1 light 1.6, action 1 at 7.0 keys/s (pulsing)"), 2);
 }
 
 TEST_F(SelectSlots, CoveringTheStageHidesThePlatesAndDimsTheForest) {
