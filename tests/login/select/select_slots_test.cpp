@@ -9,6 +9,7 @@
 #include "login/front/front_state.hpp"
 #include "login/parts.hpp"
 #include "login/select/select_slots.hpp"
+#include "login/select/rides.hpp"
 #include "login/select/select_stage.hpp"
 #include "menu/menu_options.hpp"
 #include "select_forest/components.hpp"
@@ -131,6 +132,12 @@ TEST_F(SelectSlots, FiveSlotsStandInARowWithTheirPlates) {
   EXPECT_EQ(row.at(1), glm::vec3(36, 200, -39970));
   EXPECT_EQ(row.at(4), glm::vec3(456, 200, -40000));
   for (auto [e, c, tf] : w.query<const SelectChar, const engine::Transform>()) EXPECT_EQ(tf.scale, glm::vec3(1.2f));
+  // The rider's figure carries its mount for the riders system; the others none.
+  for (auto [e, c] : w.query<const SelectChar>()) {
+    const Rides* mount = w.get<Rides>(e);
+    EXPECT_EQ(mount != nullptr, c.slot == 1) << c.slot;
+    if (mount) EXPECT_EQ(mount->index, 3);
+  }
   const auto texts = plates();
   ASSERT_EQ(texts.size(), 5u);
   EXPECT_EQ(texts[0], "c0\nKaelith 0\nCommoner");
