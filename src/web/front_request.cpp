@@ -150,6 +150,8 @@ FrontOutcome front_request(std::string_view method, std::string_view path, std::
     request.max_body = kMaxAnswerBytes;
     request.ca_file = std::string(settings::value("web.ca_file"));
     request.connect_to = std::string(settings::value("web.connect_to"));
+    // The front a developer named stands for its host wherever a pin serves it.
+    request.stand_in = env.orv_front && settings::trust_switches_built();
     // Every body sent to the front is the player's: a password, a token, an account name, a report.
     request.secret = !request.body.empty() || guarded;
     auto start = std::chrono::steady_clock::now();
@@ -159,6 +161,10 @@ FrontOutcome front_request(std::string_view method, std::string_view path, std::
       return {std::nullopt, "stopped"};
     }
     net::wipe(request.body);
+    if (response.refused_landing) {
+      ORV_LOG(warn, kLog, "web: {} not sent: {} {}", path, plan.bases[i], response.error);
+      return {std::nullopt, response.error};
+    }
     if (response.refused_redirect) {
       ORV_LOG(warn, kLog, "web: {} not sent on: {} answered with {}", path, plan.bases[i], response.error);
       return {std::nullopt, response.error};
