@@ -62,7 +62,8 @@ TEST(WebFront, BlockedLoginAsksTheFrontAndTheNewsPanelOpens) {
   auto web = orv::e2e::TestWeb::start(w.home);
   ASSERT_TRUE(web);
   const auto settings = w.home / "settings.txt";
-  std::ofstream(settings) << "web.ca_file = " << web->cert.string() << "\n";
+  // The test front is the service's: its domain names the game server, this computer.
+  std::ofstream(settings) << "web.ca_file = " << web->cert.string() << "\nweb.domain = 127.0.0.1\n";
   ASSERT_TRUE(orv::e2e::start_world_run(w, {.env = {{"ORV_FRONT_HTTPS", web->secure_base()},
                                                     {"ORV_SETTINGS", settings.string()},
                                                     {"ORV_NEWS_ACCOUNT", "tester"},
