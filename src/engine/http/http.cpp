@@ -437,6 +437,7 @@ void exchange(const Request& request, std::string_view url, bool post, Clock::ti
     if (!transfer.abort_reason.empty()) response.error = transfer.abort_reason;
     else if (error_buffer[0] != '\0') response.error = error_buffer;
     else response.error = curl_easy_strerror(rc);
+    response.cut_short = rc == CURLE_PARTIAL_FILE && transfer.abort_reason.empty();
   }
 
   curl_easy_cleanup(curl);

@@ -84,6 +84,9 @@ struct Response {
   // Empty when the exchange completed, whatever the status. Otherwise what went wrong; status,
   // headers and the body bytes received so far are kept (a body cut short keeps its part).
   std::string error;
+  // The answer's connection ended before the body's announced length arrived (the error says so,
+  // the body holds what came).
+  bool cut_short = false;
   // The address of a redirect that was not followed (the error says why).
   std::optional<std::string> refused_redirect;
   // The request's own address, not named as this computer, led to it: nothing was sent.

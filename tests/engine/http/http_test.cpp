@@ -399,6 +399,8 @@ TEST(Http, TimeOutsEndAStalledExchange) {
   EXPECT_EQ(cut.status, 200) << "what arrived is kept beside the error";
   EXPECT_EQ(cut.body.size(), 60u);
   EXPECT_EQ(cut.content_length, 100u);
+  EXPECT_TRUE(cut.cut_short) << cut.error;
+  EXPECT_FALSE(total.cut_short || head.cut_short) << "a time-out is no body cut short";
 }
 
 TEST(Http, BodyCapAndProgress) {
