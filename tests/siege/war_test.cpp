@@ -399,6 +399,7 @@ TEST(SiegeWarSides, PlayersOnTheFieldBecomeTheTargetRulesFoesAndAllies) {
   SiegeRig t;
   on_map(t, 30);
   t.war().side = 1;  // the defenders
+  t.world().init_resource<orv::combat::PkStates>();  // the combat module's
   auto& buffs = t.world().init_resource<orv::effects::Buffs>();
   buffs.by_index[40] = {14};  // a defender
   buffs.by_index[41] = {18};  // a cloaked attacker
