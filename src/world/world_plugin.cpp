@@ -34,7 +34,7 @@ void WorldPlugin::build(engine::App& app) {
 
   app.add_systems(Startup, map_boot);
   // The map switch, the war lights and the frame lights run before the frame, after the session's
-  // events of the frame were pumped (and the login's answers moved the screen).
+  // events of the frame were pumped.
   app.configure_sets(PreUpdate, {WorldSystems::Switch}).after(online::pump_net_events);
   app.add_systems(PreUpdate, enter_map).in_set(WorldSystems::Switch);
   app.add_systems(PreUpdate, {light_ground, relight_objects}).chain().after(enter_map).in_set(WorldSystems::Switch);
