@@ -139,7 +139,10 @@ TEST_F(WorldSystems, TheArrivalVeilFadesOutAndGoes) {
   w.app.update();
   engine::Node node;
   const Entity veil = w.world().spawn(node, engine::BackgroundColor{engine::colors::black}, Arrival{});
-  const auto alpha = [&] { return w.world().get<engine::BackgroundColor>(veil)->color.a; };
+  const auto alpha = [&] {
+    const auto* background = w.world().get<engine::BackgroundColor>(veil);
+    return background ? background->color.a : -1.0f;  // gone
+  };
   for (int i = 0; i < 3; ++i) w.app.update();
   EXPECT_FLOAT_EQ(alpha(), 1.0f);
   for (int i = 0; i < 3; ++i) w.app.update();
