@@ -46,8 +46,16 @@ void reset_market(Market& market, bool keep_dev_steps) {
 
 void note_sent(Market& market, std::uint8_t sub, bool direct, std::uint32_t cost) {
   market.awaiting = true;
-  ++market.sends;
   market.in_flight = Market::InFlight{sub, market.plan, direct, cost};
+  if (direct || !market.progress) market.status.reset();
+}
+
+std::optional<ShownStatus> shown_status(const Market& market) {
+  if (market.status) return ShownStatus{*market.status, market.status_ok};
+  if (!market.awaiting) return std::nullopt;
+  if (const Progress* p = market.progress ? &*market.progress : nullptr)
+    return ShownStatus{fmt::format("{} {} of {} {}...", p->verb, p->done, p->total, p->noun), true};
+  return ShownStatus{kWaitingText, true};
 }
 
 bool requests_under_way(const Market& market) { return market.awaiting || !market.queue.empty(); }
@@ -55,6 +63,7 @@ bool requests_under_way(const Market& market) { return market.awaiting || !marke
 void start_plan(Market& market, std::vector<MarketRequest> requests, std::optional<Progress> progress) {
   ++market.plan;
   market.queue = std::move(requests);
+  if (!market.queue.empty()) market.status.reset();  // the batch's own line follows
   market.progress = market.queue.empty() ? std::nullopt : std::move(progress);
 }
 

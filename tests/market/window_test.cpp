@@ -1,7 +1,9 @@
 // The market window drawn: the views' texts, the redraw on change only, and the hover geometry
 // the pictures and the tooltip use.
+#include "inventory/item_desc.hpp"
 #include "items/item_wire.hpp"
 #include "market/kinds.hpp"
+#include "market/kit.hpp"
 #include "market/pictures.hpp"
 #include "market/window.hpp"
 #include "market_rig.hpp"
@@ -24,6 +26,21 @@ bool has(const std::vector<std::string>& texts, std::string_view text) {
   return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return t.find(text) != std::string::npos; });
 }
 
+// The market's item-name colours are its own table, not the tooltips' (which differ in classes
+// 1 to 4 and 12).
+TEST(MarketKit, ItemNameColoursByClass) {
+  struct Case {
+    std::uint8_t cls;
+    std::uint8_t r, g, b;
+  };
+  const Case cases[] = {{0, 255, 255, 255}, {1, 255, 179, 128}, {2, 26, 51, 255},  {3, 26, 204, 255}, {4, 128, 255, 26},
+                        {5, 102, 102, 102}, {10, 0, 255, 0},    {12, 40, 140, 255}, {13, 255, 255, 255}};
+  for (const Case& c : cases)
+    EXPECT_EQ(name_class_rgb(c.cls), engine::Color::srgb_u8(c.r, c.g, c.b)) << int(c.cls);
+  // An item's colour follows its heading's class: a plain item is white.
+  EXPECT_EQ(item_name_rgb(item(14, 13)), name_class_rgb(orv::inventory::item_heading(item(14, 13)).colour));
+}
+
 TEST(MarketWindow, TheViewsShowTheirRowsAndRedrawOnChangeOnly) {
   MarketRig rig;
   rig.open_market();
@@ -40,6 +57,14 @@ TEST(MarketWindow, TheViewsShowTheirRowsAndRedrawOnChangeOnly) {
   EXPECT_TRUE(has(texts, "90 TG"));
   EXPECT_TRUE(has(texts, "1 item kinds"));
   const auto nodes = rig.pane_nodes("market");
+  // Beside the bag the window takes the further column alone, 190 wide (x 70 to 260), so the
+  // narrow views show: no "Open on web".
+  float x0 = 640, x1 = 0;
+  for (const engine::Entity e : nodes)
+    if (const auto* v = rig.world().get<orv::canvas::Virt>(e)) x0 = std::min(x0, v->x0), x1 = std::max(x1, v->x1);
+  EXPECT_EQ(x0, 70.0f);
+  EXPECT_EQ(x1, 260.0f);
+  EXPECT_FALSE(has(texts, "Open on web"));
   rig.frame();
   EXPECT_EQ(rig.pane_nodes("market"), nodes) << "nothing changed, nothing redrawn";
   rig.m().tab = Tab::Mine;
@@ -61,6 +86,9 @@ TEST(MarketWindow, TheViewsShowTheirRowsAndRedrawOnChangeOnly) {
 TEST(MarketWindow, AStackedKindsSingleRowsTellWhatSetsThemApart) {
   MarketRig rig;
   rig.open_market();
+  // The wide window, in a docked band 380 wide: the narrow one has no room for the detail.
+  rig.open().dock.docked = true;
+  rig.open().dock.panels[0] = {60, 0, 440, 429};
   rig.m().kind = Kind{14, 13};
   rig.raw(page_packet(14, 13, 0xFF, 0, 2,
                       {{7, 90, 600, item_field(14, 13)}, {8, 95, 600, item_field(14, 13, 0, 1, orv::items::kItemLuck)}}));
