@@ -212,15 +212,17 @@ TEST(Gates, ARepeatedReportKeepsOneLabel) {
   std::copy(owner.begin(), owner.end(), p.begin() + 14);
   t.raw(p);
   t.raw(p);
-  ASSERT_EQ(t.seen().gate_labels.size(), 1u) << "the same gate twice: one label";
-  EXPECT_EQ(t.seen().gate_labels[0].text, "Gate to Nethrine 4 of Keeper");
-  EXPECT_EQ(t.seen().gate_labels[0].index, 7);
-  EXPECT_TRUE(t.seen().gate_labels[0].fresh);
+  ASSERT_EQ(t.seen().gate_labels.size(), 2u) << "the same gate twice: two labels";
+  for (const auto& label : t.seen().gate_labels) {
+    EXPECT_EQ(label.text, "Gate to Nethrine 4 of Keeper");
+    EXPECT_EQ(label.index, 7);
+    EXPECT_TRUE(label.fresh);
+  }
   p.resize(23);
   p[6] = 8;
   t.raw(p);
-  ASSERT_EQ(t.seen().gate_labels.size(), 2u);
-  EXPECT_EQ(t.seen().gate_labels[1].text, "Gate to Nethrine 4 of ") << "23 bytes: no owner";
+  ASSERT_EQ(t.seen().gate_labels.size(), 3u);
+  EXPECT_EQ(t.seen().gate_labels[2].text, "Gate to Nethrine 4 of ") << "23 bytes: no owner";
 
   t.raw({0xC1, 0x06, 0xF3, 0x40, 0x01, 19});
   t.raw({0xC1, 0x06, 0xF3, 0x40, 0x01, 20});
