@@ -65,7 +65,7 @@ void count_in_batch(Market& m, bool done, const std::string& text, const net::Se
     m.queue.clear();
   }
   if (!m.queue.empty()) {
-    m.status = fmt::format("{} {} of {} {}...", p.verb, p.done, p.total, p.noun);
+    m.status = progress_line(p);
     m.status_ok = true;
     return;
   }

@@ -50,11 +50,13 @@ void note_sent(Market& market, std::uint8_t sub, bool direct, std::uint32_t cost
   if (direct || !market.progress) market.status.reset();
 }
 
+std::string progress_line(const Progress& p) { return fmt::format("{} {} of {} {}...", p.verb, p.done, p.total, p.noun); }
+
 std::optional<ShownStatus> shown_status(const Market& market) {
   if (market.status) return ShownStatus{*market.status, market.status_ok};
   if (!market.awaiting) return std::nullopt;
   if (const Progress* p = market.progress ? &*market.progress : nullptr)
-    return ShownStatus{fmt::format("{} {} of {} {}...", p->verb, p->done, p->total, p->noun), true};
+    return ShownStatus{progress_line(*p), true};
   return ShownStatus{kWaitingText, true};
 }
 

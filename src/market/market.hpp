@@ -139,8 +139,9 @@ struct Market {
   std::vector<MarketRequest> queue;
   std::optional<Progress> progress;
   bool awaiting = false;
-  // The request in flight, which the next result answers: its sub code, the plan it was queued by (a plan since replaced counts none of its results) and whether a button or the
-  // developer switch sent it on its own (such a result never counts toward a batch). `cost` is the
+  // The request in flight, which the next result answers: its sub code, the plan it was queued
+  // by (a plan since replaced counts none of its results) and whether a button or the developer
+  // switch sent it on its own (such a result never counts toward a batch). `cost` is the
   // Tarn Gold it spends (a buy's price): a done buy takes it from the wallet, which the server
   // tells again only when the market opens.
   struct InFlight {
@@ -180,6 +181,8 @@ struct ShownStatus {
   bool ok = false;
 };
 inline constexpr const char* kWaitingText = "Waiting for the Clerk's answer...";
+// A batch under way: "{verb} {done} of {total} {noun}...".
+std::string progress_line(const Progress& progress);
 std::optional<ShownStatus> shown_status(const Market& market);
 // A request waits for its answer, or requests wait in the queue: a direct request must wait.
 bool requests_under_way(const Market& market);
