@@ -112,10 +112,10 @@ void play_sounds(engine::World& world) {
     const float gain = volume_gain(area ? kAreaBase : kEffectsBase, vol.master, level) * factor;
     const bool muted = vol.master == 0 || level == 0;
     if (distance) {
-      ORV_LOG(debug, kLog, "audio: play {} [{}] d={:.0f} gain={:.2f}{}", r.path, channel_name(channel), *distance, gain,
+      ORV_LOG(info, kLog, "audio: play {} [{}] d={:.0f} gain={:.2f}{}", r.path, channel_name(channel), *distance, gain,
               mute_mark(muted));
     } else {
-      ORV_LOG(debug, kLog, "audio: play {} [{}] gain={:.2f}{}", r.path, channel_name(channel), gain, mute_mark(muted));
+      ORV_LOG(info, kLog, "audio: play {} [{}] gain={:.2f}{}", r.path, channel_name(channel), gain, mute_mark(muted));
     }
     if (muted || offscreen) continue;
     const engine::Entity e = spawn_sound(world, *handle, gain, 1.0f, false);
@@ -133,7 +133,7 @@ void play_sounds(engine::World& world) {
     voice.warned = false;
     const float gain = volume_gain(kAreaBase, vol.master, vol.area) * m.gain;
     const bool muted = vol.master == 0 || vol.area == 0;
-    ORV_LOG(debug, kLog, "audio: play {} [area] pan={:.2f} speed={:.2f} gain={:.2f}{}", m.path, m.pan, speed, gain,
+    ORV_LOG(info, kLog, "audio: play {} [area] pan={:.2f} speed={:.2f} gain={:.2f}{}", m.path, m.pan, speed, gain,
             mute_mark(muted));
     if (muted || offscreen) continue;
     const std::int8_t step = pan_step(m.pan);

@@ -131,7 +131,7 @@ void report_panic(std::string_view where, std::string_view message) {
   const std::string body = fmt::format("# The game stopped, {}\n\n{}\n{}\n\n## Machine\n\n- {}\n\n## Log\n\n{}\n",
                                        report_date(unix_now()), where, message, build_line(), captured_text());
   if (usage_stats_on()) {
-    post_crash_report(crash_line("panic", telemetry::report_facts(), {{"uptime", std::to_string(uptime_secs())}}),
+    post_crash_report(crash_line("panic", telemetry::report_header_facts(), {{"uptime", std::to_string(uptime_secs())}}),
                       scrub_report_text(body));
   } else {
     std::fputs("bugreport: the panic not reported: Send anonymous usage stats is off\n", stderr);

@@ -96,7 +96,7 @@ void frames_back_system(engine::World& world) {
   std::string body = fmt::format(
       "# Hang, {}\n\nThe game drew no frame for {:.1f} s while it was in front, then went on.\n\n## Machine\n\n- {}\n\n## Log\n\n{}\n",
       report_date(unix_now()), stall, build_line(), captured_text());
-  post_crash_report_async(world, crash_line("hang", telemetry::report_facts(), {{"uptime", std::to_string(uptime_secs())}}),
+  post_crash_report_async(world, crash_line("hang", telemetry::report_header_facts(), {{"uptime", std::to_string(uptime_secs())}}),
                           scrub_report_text(body));
 }
 
@@ -111,7 +111,7 @@ void freeze_report_system(engine::World& world) {
   const std::string headline = recent.empty() ? std::string() : recent.back();
   std::string body = fmt::format("# Freeze, {}\n\n{}\n\n## Machine\n\n- {}\n\n## Log\n\n{}\n", report_date(unix_now()), headline,
                                  build_line(), captured_text());
-  post_crash_report_async(world, crash_line("freeze", telemetry::report_facts(), {{"uptime", std::to_string(uptime_secs())}}),
+  post_crash_report_async(world, crash_line("freeze", telemetry::report_header_facts(), {{"uptime", std::to_string(uptime_secs())}}),
                           scrub_report_text(body));
 }
 

@@ -89,7 +89,7 @@ bool usage_stats_on() { return menu::usage_stats_flag.load(); }
 
 std::string run_marker_text(std::string_view state, std::uint64_t start) {
   std::string facts;
-  for (const auto& [key, value] : telemetry::report_facts()) facts += fmt::format("{}={}\t", key, value);
+  for (const auto& [key, value] : telemetry::report_header_facts()) facts += fmt::format("{}={}\t", key, value);
   facts += usage_stats_on() ? "send=1" : "send=0";
   return fmt::format("{}\n{}\n{}\n{}\nalive={}", start, state, build_line(), facts, unix_now());
 }

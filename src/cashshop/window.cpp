@@ -259,7 +259,7 @@ void draw_cash_shop(engine::World& world) {
   rows.insert(rows.end(), grid.begin(), grid.end());
   rows.insert(rows.end(), popup.begin(), popup.end());
   const auto* pictures = world.get_resource<windows::Pictures>();
-  if (!pictures || pictures->entries != rows) world.insert_resource(windows::Pictures{std::move(rows)});
+  if (!pictures || !windows::item_rows_equal(pictures->entries, rows)) world.insert_resource(windows::Pictures{std::move(rows)});
 }
 
 }  // namespace orv::cashshop

@@ -171,8 +171,7 @@ void run_bot(engine::World& world) {
       if (player::tile_is_safe(grid, hero.tile)) {
         if (hero.path.empty() || distance(hero.path.back(), target->tile) > 2) hero.path = path_to(world, hero.tile, target->tile);
       } else if (skills) {
-        skills::skill_env_override(*skills);
-        skills->request = skills::CastAim{skills::AimKind::Monster, target->index};
+        skills::skill_env_override(*skills, target->index);
       }
       return;
     }

@@ -31,7 +31,7 @@ void set_time_step(engine::App& app) {
   if (!text) return;
   const auto step = parse_time_step(*text);
   if (!step) {
-    ORV_LOG(warn, kLog, "dev: ORV_TIME_STEP {:?} is no step above 0 and up to 60000 ms; the clocks follow real time", *text);
+    ORV_LOG(warn, kLog, "dev: ORV_TIME_STEP {:?} is no step from 0 to 60000 ms; the clocks follow real time", *text);
     return;
   }
   ORV_LOG(info, kLog, "dev: every clock advances {} s a frame (ORV_TIME_STEP)", *step);

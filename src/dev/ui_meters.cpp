@@ -4,6 +4,7 @@
 #include "canvas/world_text.hpp"
 #include "dev/log_target.hpp"
 #include "dev_core/switches.hpp"
+#include "shell/utf8.hpp"
 #include "engine/core/time.hpp"
 #include "engine/log/log.hpp"
 #include "engine/ui/image_node.hpp"
@@ -66,9 +67,8 @@ void measure_ui_churn(engine::World& world) {
   m.next_report = now + 1.0f;
   ORV_LOG(info, kLog, "{}", churn_line(m.peaks));
   for (auto [e, text] : world.query<const engine::Text>(engine::Changed<engine::Text>{})) {
-    const std::size_t cut = std::min<std::size_t>(text.text.size(), 20);
     const canvas::Virt* virt = world.get<canvas::Virt>(e);
-    ORV_LOG(info, kLog, "  changed: text {:?} world-text {} virt {}", text.text.substr(0, cut), world.has<canvas::WorldText>(e),
+    ORV_LOG(info, kLog, "  changed: text {:?} world-text {} virt {}", shell::first_chars(text.text, 20), world.has<canvas::WorldText>(e),
             virt ? fmt::format("({}, {})-({}, {})", virt->x0, virt->y0, virt->x1, virt->y1) : std::string("none"));
   }
   m.peaks = {};

@@ -8,10 +8,9 @@ namespace orv::dev {
 
 std::optional<double> parse_time_step(std::string_view millis) {
   const auto ms = parse_f64(millis);
-  if (!ms || !(*ms > 0.0) || *ms > 60000.0) return std::nullopt;
-  const double secs = std::round(*ms * 1e6) / 1e9;
-  if (!(secs > 0.0)) return std::nullopt;  // below half a nanosecond: a step of 0
-  return secs;
+  // NaN fails both comparisons; negative, endless and overlong steps are outside the switch's range.
+  if (!ms || !(*ms >= 0.0 && *ms <= 60000.0)) return std::nullopt;
+  return std::round(*ms * 1e6) / 1e9 + 0.0;  // + 0.0: "-0" is a step of 0, not of minus 0
 }
 
 }  // namespace orv::dev

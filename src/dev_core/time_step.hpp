@@ -6,9 +6,9 @@
 
 namespace orv::dev {
 
-// Seconds per frame, rounded to whole nanoseconds. Not a number, 0 (or what rounds to 0),
-// negative or above a minute per frame: nothing (the clocks follow real time, and the run's own
-// time limits keep working; a step of 0 would stop every clock and hang a headless run).
+// Seconds per frame, rounded to whole nanoseconds. 0 (or what rounds to 0) stops every clock:
+// nothing timed ever happens. Not a number, negative, endless or above a minute per frame:
+// nothing (the clocks follow real time).
 std::optional<double> parse_time_step(std::string_view millis);
 
 }  // namespace orv::dev

@@ -17,7 +17,6 @@ void add_viewers(engine::App& app) {
   // The viewers build after every start-up system (the model materials are made there), and the
   // off-screen image takes their cameras too.
   app.add_systems(engine::PostStartup, {spawn_model_viewer, spawn_figure_viewer, spawn_item_viewer, render_offscreen}).chain();
-  app.add_systems(engine::PostUpdate, keep_cameras_offscreen).before(engine::CameraUpdateSystems::Update);
   app.add_systems(engine::Update, clear_for_viewer)
       .run_if(engine::Condition("view_switch_set", [](engine::World&) { return view_switch_set(); }));
   app.add_systems(engine::Update, turn_view_items);

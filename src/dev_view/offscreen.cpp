@@ -40,13 +40,6 @@ void render_offscreen(engine::World& world) {
   ORV_LOG(info, kLog, "dev: every camera draws into a {}x{} image", width, height);
 }
 
-void keep_cameras_offscreen(engine::World& world) {
-  const auto* off = world.get_resource<OffscreenImage>();
-  if (off == nullptr) return;
-  const engine::Handle<engine::Image> image = off->image;
-  redirect_window_cameras(world, image);
-}
-
 bool view_switch_set() {
   return present("ORV_VIEW_MONSTER") || present("ORV_VIEW_CLASS") || present("ORV_VIEW_ITEM");
 }

@@ -7,11 +7,10 @@ class World;
 
 namespace orv::dev {
 
-// After start-up: makes the image, points every camera at it and publishes OffscreenImage.
+// After start-up: makes the image, points every camera that draws into the window at it and
+// publishes OffscreenImage. Cameras spawned later keep their own target (those meant for the
+// screen ask dev::screen_target).
 void render_offscreen(engine::World& world);
-// Each frame: a camera spawned later that still draws into the window draws into the image too,
-// so the pictures show everything the window would.
-void keep_cameras_offscreen(engine::World& world);
 // Whether ORV_VIEW_MONSTER, ORV_VIEW_CLASS or ORV_VIEW_ITEM is present (any value).
 bool view_switch_set();
 

@@ -1,5 +1,7 @@
 #include "endurance/endurance_plugin.hpp"
 
+#include "assets/asset_context.hpp"
+#include "assets/shading/effect_textures.hpp"
 #include "canvas/canvas.hpp"
 #include "canvas/on_top.hpp"
 #include "canvas/stacking.hpp"
@@ -14,9 +16,9 @@
 #include "inventory/inventory.hpp"
 #include "item_info/item_figures.hpp"
 #include "items/item_def.hpp"
+#include "paths/folders.hpp"
 #include "screen/screen.hpp"
 #include "ui/canvas_placement.hpp"
-#include "ui/missing_art.hpp"
 #include "ui/window_env.hpp"
 #include "web/under.hpp"
 #include "windows_core/dock_layout.hpp"
@@ -25,8 +27,10 @@
 
 #include <algorithm>
 #include <fmt/format.h>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace orv::endurance {
 namespace {
@@ -80,11 +84,15 @@ std::uint8_t max_durability_of(const items::Item& item) { return item_info::item
 }  // namespace
 
 void spawn_endurance_pieces(engine::World& world) {
+  // A missing icon leaves the engine's default image, which draws white (also all ten without the
+  // asset stores).
+  const std::vector<std::string> names(std::begin(kIconNames), std::end(kIconNames));
+  std::vector<std::pair<std::string, engine::Handle<engine::Image>>> loaded;
+  if (auto ctx = assets::asset_context(world, "spawn_endurance_pieces"))
+    loaded = assets::durability_icon_textures(*ctx, paths::data_dir() / "Interface", names);
   PieceIcons icons;
-  for (std::string_view name : kIconNames) {
-    // A missing icon leaves the engine's default image, which draws white.
-    icons.icons.emplace_back(name, ui::interface_image(world, fmt::format("newui_durable_{}.OZT", name)));
-  }
+  for (std::size_t i = 0; i < std::size(kIconNames); ++i)
+    icons.icons.emplace_back(kIconNames[i], i < loaded.size() ? loaded[i].second : engine::Handle<engine::Image>{});
   world.insert_resource(std::move(icons));
 
   for (std::uint8_t i = 0; i < 12; ++i) {

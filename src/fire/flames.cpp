@@ -39,14 +39,7 @@ struct BrazierSpot {
 void prepare(assets::AssetContext& ctx, Look& look, FlameSpawner& state) {
   look.flames_ready = true;
   look.quad = make_unit_quad(ctx);
-  for (const char* texture : kFlameTextures) {
-    Shades shades;
-    for (int i = 0; i <= 10; ++i) {
-      const float g = static_cast<float>(i) / 10.0f;
-      if (auto m = assets::load_effect_image(ctx, texture, Rgb{g, g, g})) shades.push_back(*m);
-    }
-    look.flame_sets.push_back(std::move(shades));
-  }
+  for (const char* texture : kFlameTextures) look.flame_sets.push_back(assets::effect_shade_materials(ctx, texture, 0, 10));
   state.rng.x = kFlameSeed;
 }
 

@@ -13,6 +13,7 @@
 #include "world/objects/fire_markers.hpp"
 
 #include <cmath>
+#include <string_view>
 #include <vector>
 
 namespace orv::fire {
@@ -21,6 +22,7 @@ namespace {
 constexpr std::uint32_t kBlazeSeed = 0x7E1F0E00;
 constexpr std::uint32_t kSparkSeed = 0x5BA2C1E5;
 constexpr std::uint32_t kJitterSeed = 0x1D2E3F40;
+constexpr const char* kSparkTexture = "Effect/flare01.OZJ";
 
 struct ShadeSpawner {
   TickClock clock;
@@ -45,14 +47,17 @@ float texture_width(assets::AssetContext& ctx, const char* path) {
   return 64.0f;
 }
 
+// The eleven greys 0.0, 0.1 ... 1.0 of the family's texture: the sparks' are the shared flares.
+Shades grey_shades(assets::AssetContext& ctx, const char* texture) {
+  if (std::string_view(texture) == kSparkTexture) return assets::flare_shade_materials(ctx, 0, 10);
+  return assets::effect_shade_materials(ctx, texture, 0, 10);
+}
+
 // A shade set built once it can be (a missing texture is tried again next frame).
 bool prepare(assets::AssetContext& ctx, ShadeSet& set, Rng& rng, std::uint32_t seed, const char* texture) {
   if (!set.materials.empty()) return true;
   set.width = texture_width(ctx, texture);
-  for (int i = 0; i <= 10; ++i) {
-    const float g = static_cast<float>(i) / 10.0f;
-    if (auto m = assets::load_effect_image(ctx, texture, Rgb{g, g, g})) set.materials.push_back(*m);
-  }
+  set.materials = grey_shades(ctx, texture);
   if (!set.quad) set.quad = make_unit_quad(ctx);
   rng.x = seed;
   return !set.materials.empty();
@@ -141,7 +146,7 @@ void spawn_sparks(engine::World& world) {
     spots.push_back({place.translation, parent.parent});
   }
   if (spots.empty()) return;
-  auto frame = shade_frame<Sparks, SparkSpawner>(world, "spawn_sparks", kSparkSeed, "Effect/flare01.OZJ");
+  auto frame = shade_frame<Sparks, SparkSpawner>(world, "spawn_sparks", kSparkSeed, kSparkTexture);
   if (!frame) return;
   auto& [sparks, state, hero, ticks] = *frame;
   engine::Commands commands = world.commands();

@@ -76,7 +76,7 @@ void read_gm_players(engine::World& world) {
   const bool gm = hero_is_gm(world);
   for (const net::NetEvent& ev : world.read<net::NetEvent>()) {
     if (const auto* moved = std::get_if<net::Moved>(&ev); moved && !moved->who && gm)
-      ORV_LOG(debug, kLog, "gm_map: moved to {},{} (map {})", moved->x, moved->y,
+      ORV_LOG(info, kLog, "gm_map: moved to {},{} (map {})", moved->x, moved->y,
               moved->map ? fmt::format("Some({})", *moved->map) : std::string("None"));
     if (const auto* raw = std::get_if<net::Raw>(&ev))
       if (auto list = read_gm_list(raw->bytes)) lists.push_back(std::move(*list));

@@ -6,6 +6,7 @@
 #include "drops/drops.hpp"
 #include "effects_core/buffs.hpp"
 #include "engine/core/time.hpp"
+#include "engine/log/debug_form.hpp"
 #include "engine/log/log.hpp"
 #include "founder_pet/founder_pet.hpp"
 #include "helper/follow.hpp"
@@ -66,6 +67,11 @@ struct Tick {
   bool busy() const { return skills.request.has_value() || hero.attack_target.has_value(); }
   bool cast_waits() const { return skills.request.has_value(); }
 };
+
+// The drop the hero walks to pick up, for the log lines.
+std::optional<std::uint16_t> pick_index(const Player& hero) {
+  return hero.pick ? std::optional<std::uint16_t>(hero.pick->index) : std::nullopt;
+}
 
 const skills::SkillRecord* record_of(const skills::Skills& skills, std::uint16_t skill) {
   if (skill >= skills.records.size() || skills.records[skill].name.empty()) return nullptr;
@@ -972,8 +978,8 @@ void run_tick(Tick& t, float now) {
             break;
           }
       ORV_LOG(info, kLog, "helper: at {} busy {} target {} pickup {} away {} back {} party [{}]", tile_text(t.v.hero),
-              t.cast_waits(), t.hero.attack_target ? std::to_string(*t.hero.attack_target) : "None",
-              t.hero.pick ? std::to_string(t.hero.pick->index) : "None", h.away_secs, h.going_home, party);
+              t.cast_waits(), engine::debug_form(t.hero.attack_target), engine::debug_form(pick_index(t.hero)), h.away_secs,
+              h.going_home, party);
     }
   }
   // 11.
@@ -988,7 +994,7 @@ void run_tick(Tick& t, float now) {
           tile_distance(m.tile, h.last_tile) <= t.v.reach)
         ++in_reach;
     ORV_LOG(info, kLog, "helper: walk from {}, {} in reach ({}), pickup {}, back {}", tile_text(h.last_tile), in_reach,
-            t.v.reach, t.hero.pick ? std::to_string(t.hero.pick->index) : "None", h.going_home);
+            t.v.reach, engine::debug_form(pick_index(t.hero)), h.going_home);
   }
   h.was_walking = walking;
   if (t.v.hero != h.last_tile) ++h.tiles_walked;

@@ -201,12 +201,12 @@ void draw_map_view(engine::World& world) {
   if (const auto* party = world.get_resource<party::Party>())
     for (const party::PartyMember& m : party->members)
       if (m.name != now.hero && terrain && m.map == terrain->record.map)
-        markers.push_back({MarkerKind::Member, m.name, m.name, {m.x + 0.5f, m.y + 0.5f}, 0.0f});
+        markers.push_back({MarkerKind::Member, m.name, m.name, {static_cast<float>(m.x), static_cast<float>(m.y)}, 0.0f});
   const auto* gm = world.get_resource<gm_map::GmPlayers>();
   for (const auto& [name, flags] : now.listed) {
     glm::vec2 at{0.0f};
     for (const gm_map::GmPlayer& g : gm->players)
-      if (g.name == name) at = {g.x + 0.5f, g.y + 0.5f};
+      if (g.name == name) at = {static_cast<float>(g.x), static_cast<float>(g.y)};
     markers.push_back({MarkerKind::Listed, name, name, at, 0.0f});
   }
   markers.push_back({MarkerKind::Hero, now.hero, now.hero, hero_tile_pos(world), 0.0f});
@@ -322,18 +322,18 @@ void draw_map_view(engine::World& world) {
 
 namespace {
 
-// A member or listed player: where the character in view stands, else where the party list or
-// the game master's list puts them.
+// A member or listed player: the middle of the tile where the character in view stands, else the
+// position the party list or the game master's list gives, as it is.
 glm::vec2 player_place(engine::World& world, const Pin& pin) {
   for (auto [e, actor] : world.query<const actors::Actor>())
     if (actor.kind == actors::ActorKind::Player && actor.name == pin.name) return {actor.tile.first + 0.5f, actor.tile.second + 0.5f};
   if (pin.kind == static_cast<std::uint8_t>(MarkerKind::Member)) {
     if (const auto* party = world.get_resource<party::Party>())
       for (const party::PartyMember& m : party->members)
-        if (m.name == pin.name) return {m.x + 0.5f, m.y + 0.5f};
+        if (m.name == pin.name) return {static_cast<float>(m.x), static_cast<float>(m.y)};
   } else if (const auto* gm = world.get_resource<gm_map::GmPlayers>()) {
     for (const gm_map::GmPlayer& g : gm->players)
-      if (g.name == pin.name) return {g.x + 0.5f, g.y + 0.5f};
+      if (g.name == pin.name) return {static_cast<float>(g.x), static_cast<float>(g.y)};
   }
   return pin.pos;
 }

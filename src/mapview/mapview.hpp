@@ -24,7 +24,8 @@ struct LabelBox {
 };
 LabelBox map_label_box(std::size_t chars, float centre_x, float ref_y);
 
-// The modifier keys as they were before the open map took the keys from the rest of the game.
+// The modifier keys, followed from the key events (the open map takes the presses from the rest
+// of the game).
 struct MapKeys {
   bool ctrl = false, shift = false;
 };

@@ -6,6 +6,8 @@
 #include "engine/input/keys.hpp"
 #include "engine/log/log.hpp"
 #include "engine/ui/ui_plugin.hpp"
+#include "i18n/text_table.hpp"
+#include "item_info/game_text.hpp"
 #include "menu/menu_options.hpp"
 #include "net/server.hpp"
 #include "player_core/hero_control.hpp"
@@ -13,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace orv::menu {
 namespace {
@@ -32,22 +35,22 @@ bool hero_dead(engine::World& world) {
   return false;  // no hero record counts as alive
 }
 
-const char* leave_words(LeaveKind kind) {
-  switch (kind) {
-    case LeaveKind::SelectServer: return "back to server selection";
-    case LeaveKind::SwitchCharacter: return "back to character selection";
-    case LeaveKind::ExitGame: break;
-  }
-  return "exiting the game";
-}
-
 }  // namespace
+
+std::string leave_countdown_text(LeaveKind kind, std::uint8_t left) {
+  const std::string seconds = std::to_string(left);
+  if (kind == LeaveKind::SelectServer)
+    return i18n::fill_placeholders(i18n::tr("menu.moving_back_to_server_selection"), {{"left", seconds}});
+  if (kind == LeaveKind::SwitchCharacter)
+    return i18n::fill_placeholders(i18n::tr("menu.moving_back_to_character_selection"), {{"left", seconds}});
+  return item_info::game_text_fmt(380, {item_info::TextArg{static_cast<std::int64_t>(left)}});
+}
 
 void start_leave(engine::World& world, LeaveKind kind) {
   auto* leaving = world.get_resource_mut<Leaving>();
   if (!leaving || leaving->kind) return;
   *leaving = {kind, now(world), 5};
-  ORV_LOG(info, kLeaveLog, "menu: leaving in 5: {}", leave_words(kind));
+  ORV_LOG(info, kLeaveLog, "menu: leaving in 5: {}", leave_countdown_text(kind, 5));
 }
 
 void leave_countdown(engine::World& world) {
@@ -66,7 +69,7 @@ void leave_countdown(engine::World& world) {
   if (passed <= 4) {
     if (held->count_shown != left) {
       world.resource_mut<Leaving>().count_shown = left;
-      ORV_LOG(info, kLeaveLog, "menu: leaving in {}: {}", left, leave_words(*held->kind));
+      ORV_LOG(info, kLeaveLog, "menu: leaving in {}: {}", left, leave_countdown_text(*held->kind, left));
     }
     return;
   }

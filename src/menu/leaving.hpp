@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace orv::menu {
 
@@ -24,6 +25,9 @@ struct BackWait {
   bool waiting = false;
   float since = 0.0f;
 };
+
+// The countdown box's words with the seconds left, as drawn and logged.
+std::string leave_countdown_text(LeaveKind kind, std::uint8_t left);
 
 void start_leave(engine::World& world, LeaveKind kind);
 void leave_countdown(engine::World& world);

@@ -128,8 +128,9 @@ ReadOptions read_options(std::string_view text, const OptionEnv& env) {
   o.names_always = flag(7, true);
   o.keep_awake = flag(10, true) && !env.test_run;
 
-  // A stored 0 is "no cap", which the player may have chosen: it reads back as 0.
-  o.frame_rate_cap = number(11).value_or(env.phone ? 30 : 60);
+  // A stored 0 reads as the default; only the switch can ask for no cap.
+  const std::optional<std::uint8_t> stored_cap = number(11);
+  o.frame_rate_cap = stored_cap && *stored_cap != 0 ? *stored_cap : (env.phone ? 30 : 60);
   if (env.fps_cap)
     if (auto cap = parse_u8(*env.fps_cap)) o.frame_rate_cap = *cap;
   int scale = number(12).value_or(env.phone ? 75 : 100);

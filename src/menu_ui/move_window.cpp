@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <span>
 #include <string>
@@ -191,9 +192,9 @@ void scroll_move_list(engine::World& world) {
   const std::size_t count = menu::move_land_list().size();
   const std::uint64_t last = count > form.rows ? count - form.rows : 0;
   const auto step = static_cast<std::int64_t>(std::max(std::round(std::fabs(scroll)), 1.0f));
-  const std::int64_t next =
-      std::clamp<std::int64_t>(static_cast<std::int64_t>(std::min(menu->move_scroll, last)) - (scroll > 0 ? step : -step), 0,
-                               static_cast<std::int64_t>(last));
+  // The stored scroll may lie past the last start (the window grew since): the step counts from it.
+  const auto from = static_cast<std::int64_t>(std::min<std::uint64_t>(menu->move_scroll, INT64_MAX / 2));
+  const std::int64_t next = std::clamp<std::int64_t>(from - (scroll > 0 ? step : -step), 0, static_cast<std::int64_t>(last));
   if (static_cast<std::uint64_t>(next) != menu->move_scroll)
     world.resource_mut<menu::MenuOptions>().move_scroll = static_cast<std::uint64_t>(next);
 }

@@ -74,15 +74,6 @@ struct DrawnMenu {
   Shown shown;
 };
 
-std::string countdown_text(menu::LeaveKind kind, std::uint8_t left) {
-  const std::string seconds = std::to_string(left);
-  if (kind == menu::LeaveKind::SelectServer)
-    return i18n::fill_placeholders(i18n::tr("menu.moving_back_to_server_selection"), {{"left", seconds}});
-  if (kind == menu::LeaveKind::SwitchCharacter)
-    return i18n::fill_placeholders(i18n::tr("menu.moving_back_to_character_selection"), {{"left", seconds}});
-  return item_info::game_text_fmt(380, {item_info::TextArg{static_cast<std::int64_t>(left)}});
-}
-
 // The unread count over the News entry's right end: a red square with the count, "9+" past nine.
 void draw_news_badge(ui::Painter& p, const MenuGrowth& g, float centre, float button_top, std::size_t unread) {
   const float size = 13.0f * g.k;
@@ -118,7 +109,7 @@ void draw_countdown(ui::Painter& p, const MenuGrowth& g, menu::LeaveKind kind, s
   constexpr float kCentre = 240.0f;
   const ui::Rect box = grown(g, kCentre, {179.0f, 195.0f, 282.0f, 90.0f});
   art(p, g, "message_back.OZT", box, 30);
-  grow_text(p, g, p.text(countdown_text(kind, left), grown_at(g, kCentre, {179.0f, 234.0f, 282.0f}), kWhite, ui::Justify::Centre, 31));
+  grow_text(p, g, p.text(menu::leave_countdown_text(kind, left), grown_at(g, kCentre, {179.0f, 234.0f, 282.0f}), kWhite, ui::Justify::Centre, 31));
 }
 
 }  // namespace

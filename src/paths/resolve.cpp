@@ -85,8 +85,8 @@ struct ReadLog {
 ReadLog* open_read_log() {
   const char* path = std::getenv("ORV_READS");
   if (!path) return nullptr;
-  // A list of file names for tests; kept private to the user like the rest of their files.
-  int fd = ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+  // A list of game file names for tests, no player data: the usual mode, narrowed by the umask.
+  int fd = ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) return nullptr;
   auto* log = new ReadLog;  // lives for the rest of the run
   log->fd = fd;

@@ -25,7 +25,10 @@ std::optional<engine::KeyboardInput> repaired_key(const engine::KeyboardInput& k
   const bool character = key.logical_key.named == engine::NamedKey::Character;
   engine::KeyCode code;
   engine::NamedKey named;
-  if ((key.key_code == engine::KeyCode::Enter || key.key_code == engine::KeyCode::NumpadEnter) && character) {
+  if (key.key_code == engine::KeyCode::BrowserBack) {
+    code = engine::KeyCode::Escape;
+    named = engine::NamedKey::Escape;
+  } else if ((key.key_code == engine::KeyCode::Enter || key.key_code == engine::KeyCode::NumpadEnter) && character) {
     code = engine::KeyCode::Enter;
     named = engine::NamedKey::Enter;
   } else if (key.key_code == engine::KeyCode::Tab && character) {

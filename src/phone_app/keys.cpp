@@ -144,15 +144,6 @@ void phone_key_input(engine::World& world) {
         if (auto* board = world.get_resource_mut<Board>()) board->press_on_ui = true;
         continue;
       }
-      // With no chat up at all, the key opens the quick menu's chat rows, whose row opens the
-      // line on its channel; with the line open it is Enter.
-      const auto* typing = world.get_resource<canvas::Typing>();
-      const bool chat_up = (panes && panes->is_open("chat_win")) || (typing && typing->chat_typing);
-      if (!chat_up) {
-        if (pressed) world.write(fan::Press{1});
-        swallow_lift = pressed;
-        continue;
-      }
       send_key(world, engine::KeyCode::Enter, engine::NamedKey::Enter, pressed);
     } else if (index == 2) {
       if (pressed) world.write(fan::Press{0});

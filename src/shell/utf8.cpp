@@ -1,5 +1,7 @@
 #include "shell/utf8.hpp"
 
+#include <algorithm>
+
 namespace orv::shell {
 namespace {
 
@@ -50,6 +52,15 @@ std::u32string to_chars(std::string_view utf8) {
     }
   }
   return out;
+}
+
+std::string_view first_chars(std::string_view utf8, std::size_t count) {
+  std::size_t i = 0;
+  for (; i < utf8.size() && count > 0; --count) {
+    char32_t c = 0;
+    i += std::max<std::size_t>(sequence_length(utf8, i, c), 1);
+  }
+  return utf8.substr(0, i);
 }
 
 void append_utf8(std::string& out, char32_t c) {

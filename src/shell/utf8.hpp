@@ -12,6 +12,10 @@ std::u32string to_chars(std::string_view utf8);
 std::string to_utf8(std::u32string_view chars);
 void append_utf8(std::string& out, char32_t c);
 
+// The text's first `count` characters (each byte that starts no valid sequence counts as one), so
+// a cut never splits a character.
+std::string_view first_chars(std::string_view utf8, std::size_t count);
+
 // White space as Unicode defines it (the White_Space property).
 bool is_white_space(char32_t c);
 

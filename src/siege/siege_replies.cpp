@@ -4,6 +4,7 @@
 #include "canvas/canvas.hpp"
 #include "chat/chat_log.hpp"
 #include "engine/core/time.hpp"
+#include "engine/log/debug_form.hpp"
 #include "engine/log/log.hpp"
 #include "item_info/game_text.hpp"
 #include "net/events.hpp"
@@ -284,8 +285,20 @@ std::string reply_text(const SiegeReply& r) {
       for (const Npc& n : x.list) list.push_back(npc_text(n));
       return fmt::format("Npcs({}, [{}])", x.result, fmt::join(list, ", "));
     }
-    std::string operator()(const reply::Registered& x) const { return fmt::format("Registered({} guilds)", x.list.size()); }
-    std::string operator()(const reply::Sides& x) const { return fmt::format("Sides({}, {} guilds)", x.result, x.list.size()); }
+    std::string operator()(const reply::Registered& x) const {
+      std::vector<std::string> list;
+      for (const RegisteredGuild& g : x.list)
+        list.push_back(fmt::format("RegisteredGuild {{ name: {}, marks: {}, giving_up: {} }}", engine::debug_quoted(g.name), g.marks,
+                                   g.giving_up));
+      return fmt::format("Registered([{}])", fmt::join(list, ", "));
+    }
+    std::string operator()(const reply::Sides& x) const {
+      std::vector<std::string> list;
+      for (const SideGuild& g : x.list)
+        list.push_back(fmt::format("SideGuild {{ side: {}, involved: {}, name: {}, score: {} }}", g.side, g.involved,
+                                   engine::debug_quoted(g.name), g.score));
+      return fmt::format("Sides({}, [{}])", x.result, fmt::join(list, ", "));
+    }
     std::string operator()(const reply::Hunt& x) const {
       return fmt::format("Hunt {{ role: {}, open: {}, price: {}, max: {}, unit: {} }}", x.role, x.open, x.price, x.max, x.unit);
     }

@@ -186,7 +186,7 @@ std::atomic<std::int32_t>& current_map() {
   return map;
 }
 
-Facts report_facts() {
+Facts report_header_facts() {
   const DeviceInfo d = device_info();
   const auto v = shell::client_version();
   Facts facts{
@@ -199,11 +199,6 @@ Facts report_facts() {
   };
   if (const std::int32_t map = current_map().load(); map != -1) facts.emplace_back("map", std::to_string(map));
   facts.emplace_back("server", server_kind(net::world_offset()));
-  return facts;
-}
-
-Facts report_header_facts() {
-  Facts facts = report_facts();
   facts.emplace_back("install", install_id());
   return facts;
 }

@@ -61,12 +61,10 @@ std::string server_kind(std::uint16_t world_offset);
 std::atomic<std::int32_t>& current_map();
 
 using Facts = std::vector<std::pair<std::string, std::string>>;
-// The facts every session line and census carries: build, version, platform, os, model, gpu, the
-// map when known, the server kind and the install id.
+// The facts every report carries (the session line, the run marker and the crash, hang and freeze
+// lines; they all go to the service's own host): build, version, platform, os, model, gpu, the map
+// when known, the server kind and the install id.
 Facts report_header_facts();
-// The same without the install id: crash-type reports and the run marker, which must not tie a
-// report to an installation.
-Facts report_facts();
 
 // A test run that did not ask for reports or statistics: markers, crash capture, reports and
 // the census stay off.

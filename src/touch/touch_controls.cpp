@@ -597,8 +597,8 @@ void bar_slot_finger_message(engine::World& world, Fingers& f, Phase phase, glm:
 
 // The Pick, Names and potion buttons for a finger going down in the world off the interface; true
 // when one of them took the finger.
-bool key_button_down(engine::World& world, Fingers& f, const touch::ButtonSpots& spots, engine::Entity window,
-                     touch::FingerId id, glm::vec2 p, glm::vec2 size) {
+bool pick_or_names_down(engine::World& world, Fingers& f, const touch::ButtonSpots& spots, engine::Entity window,
+                        touch::FingerId id, glm::vec2 p, glm::vec2 size) {
   if (touch::button_hit(spots, touch::ButtonKind::Pick, p)) {
     ORV_LOG(info, "orv_client::touch", "touch: pick up");
     f.pick_held = true;
@@ -613,13 +613,16 @@ bool key_button_down(engine::World& world, Fingers& f, const touch::ButtonSpots&
     queue_key_tap(f, engine::KeyCode::AltLeft);
     return true;
   }
-  if (const auto n = touch::potion_button_hit(spots, p)) {
-    const engine::KeyCode key = *n == 0 ? engine::KeyCode::KeyQ : engine::KeyCode::KeyW;
-    ORV_LOG(info, "orv_client::touch", "touch: potion button {}", *n == 0 ? "KeyQ" : "KeyW");
-    queue_key_tap(f, key);
-    return true;
-  }
   return false;
+}
+
+bool potion_button_down(Fingers& f, const touch::ButtonSpots& spots, glm::vec2 p) {
+  const auto n = touch::potion_button_hit(spots, p);
+  if (!n) return false;
+  const engine::KeyCode key = *n == 0 ? engine::KeyCode::KeyQ : engine::KeyCode::KeyW;
+  ORV_LOG(info, "orv_client::touch", "touch: potion button {}", *n == 0 ? "KeyQ" : "KeyW");
+  queue_key_tap(f, key);
+  return true;
 }
 
 // A finger going down over the menu's side panels, or under the upright layout's game view, is a
@@ -945,7 +948,24 @@ void touch_controls(engine::World& world) {
       const auto* skills = world.get_resource<skills::Skills>();
       return skills && skills->list_open;
     }();
-    if (phase == Phase::Started && in_world && !list_open && bar_tab_hit(world, p)) {
+    const bool down = phase == Phase::Started && in_world;
+    const bool on_bar_tab = down && !list_open && bar_tab_hit(world, p);
+    // Any other finger going down in the world shuts the list opened for a slot, but in its panel.
+    if (down && !on_bar_tab && f.list_for_slot && !in_skill_list(world, p) && !touch::slot_button_hit(spots, p)) {
+      ORV_LOG(info, "orv_client::touch", "touch: skill list closed");
+      f.list_for_slot.reset();
+      if (auto* skills = world.get_resource_mut<skills::Skills>()) skills->list_open = false;
+    }
+    // The layout's own buttons, in their order: Pick, Target and Names, the bar handle, the
+    // potions, Ping and the quick slots, the desktop bottom bar; the attack and skill buttons last.
+    if (down && !over_ui && pick_or_names_down(world, f, spots, *window, m.id, p, size)) continue;
+    if (down && !over_ui && !f.target_finger && touch::button_hit(spots, touch::ButtonKind::Target, p)) {
+      f.target_finger = m.id;
+      f.target_start = f.target_pos = p;
+      f.preview_found = false;
+      continue;
+    }
+    if (on_bar_tab) {
       const bool sheet = upright::phone_sheet_up();
       touch::set_touch_bar_down(!touch::touch_bar_down() && !sheet);
       ORV_LOG(info, "orv_client::touch", "touch: bar {}", touch::touch_bar_down() || sheet ? "down" : "up");
@@ -953,51 +973,13 @@ void touch_controls(engine::World& world) {
       f.hold_state = 1;
       continue;
     }
-    // Any other finger going down in the world shuts the list opened for a slot, but in its panel.
-    if (phase == Phase::Started && in_world && f.list_for_slot && !in_skill_list(world, p) &&
-        !touch::slot_button_hit(spots, p)) {
-      ORV_LOG(info, "orv_client::touch", "touch: skill list closed");
-      f.list_for_slot.reset();
-      if (auto* skills = world.get_resource_mut<skills::Skills>()) skills->list_open = false;
-    }
-    // The big button carries the main skill once one is chosen; the small one then swings.
-    const std::optional<std::uint16_t> main_skill = [&] {
-      const auto* skills = world.get_resource<skills::Skills>();
-      return skills ? skills->main_skill : std::nullopt;
-    }();
-    if (phase == Phase::Started && in_world && !over_ui && f.attack_found == touch::kNone && !f.slot_held &&
-        touch::button_hit(spots, main_skill ? touch::ButtonKind::Attack : touch::ButtonKind::Skill, p)) {
-      if (!main_skill) {
-        ORV_LOG(info, "orv_client::touch", "touch: no main skill, the skill list opens to pick one");
-        if (auto* skills = world.get_resource_mut<skills::Skills>()) skills->list_open = true;
-        continue;
-      }
-      skill_button_down(world, f, scene, *window, m.id, p, *main_skill);
-      continue;
-    }
-    if (phase == Phase::Started && in_world && !over_ui && f.attack_found == touch::kNone &&
-        touch::button_hit(spots, main_skill ? touch::ButtonKind::Skill : touch::ButtonKind::Attack, p)) {
-      const auto target = pick_target(scene, f);
-      ORV_LOG(info, "orv_client::touch", "touch: attack button, swing on {}", target ? std::to_string(*target) : "nothing");
-      touch::press_attack_button(f, m.id, engine::MouseButton::Left, target.has_value(), target.value_or(0));
-      if (target)
-        if (const auto q = target_on_screen(world, scene, f, *target)) move_cursor(world, *window, *q);
-      continue;
-    }
-    if (phase == Phase::Started && in_world && !over_ui && !f.target_finger &&
-        touch::button_hit(spots, touch::ButtonKind::Target, p)) {
-      f.target_finger = m.id;
-      f.target_start = f.target_pos = p;
-      f.preview_found = false;
-      continue;
-    }
-    if (phase == Phase::Started && in_world && !over_ui && !f.ping_finger && touch::button_hit(spots, touch::ButtonKind::Ping, p)) {
+    if (down && !over_ui && potion_button_down(f, spots, p)) continue;
+    if (down && !over_ui && !f.ping_finger && touch::button_hit(spots, touch::ButtonKind::Ping, p)) {
       f.ping_finger = m.id;
       f.ping_start = f.ping_pos = p;
       continue;
     }
-    if (phase == Phase::Started && in_world && !over_ui && key_button_down(world, f, spots, *window, m.id, p, size)) continue;
-    if (phase == Phase::Started && in_world && !over_ui)
+    if (down && !over_ui)
       if (const auto n = touch::slot_button_hit(spots, p)) {
         ORV_LOG(info, "orv_client::touch", "touch: cluster slot {}", *n + 1);
         if (f.list_for_slot) {
@@ -1022,7 +1004,7 @@ void touch_controls(engine::World& world) {
         continue;
       }
     // The desktop bottom bar's potion keys and skill slots, while it stands.
-    if (phase == Phase::Started && in_world)
+    if (down)
       if (const auto key = bottom_bar_key(world, frame, p)) {
         if (key->potion) {
           static constexpr engine::KeyCode kPotionKeys[] = {engine::KeyCode::KeyQ, engine::KeyCode::KeyW, engine::KeyCode::KeyE,
@@ -1036,6 +1018,30 @@ void touch_controls(engine::World& world) {
         }
         continue;
       }
+    // The big button carries the main skill once one is chosen; the small one then swings.
+    const std::optional<std::uint16_t> main_skill = [&] {
+      const auto* skills = world.get_resource<skills::Skills>();
+      return skills ? skills->main_skill : std::nullopt;
+    }();
+    if (phase == Phase::Started && in_world && !over_ui && f.attack_found == touch::kNone && !f.slot_held &&
+        touch::button_hit(spots, main_skill ? touch::ButtonKind::Attack : touch::ButtonKind::Skill, p)) {
+      if (!main_skill) {
+        ORV_LOG(info, "orv_client::touch", "touch: no main skill, the skill list opens to pick one");
+        if (auto* skills = world.get_resource_mut<skills::Skills>()) skills->list_open = true;
+        continue;
+      }
+      skill_button_down(world, f, scene, *window, m.id, p, *main_skill);
+      continue;
+    }
+    if (phase == Phase::Started && in_world && !over_ui && f.attack_found == touch::kNone &&
+        touch::button_hit(spots, main_skill ? touch::ButtonKind::Skill : touch::ButtonKind::Attack, p)) {
+      const auto target = pick_target(scene, f);
+      ORV_LOG(info, "orv_client::touch", "touch: attack button, swing on {}", target ? std::to_string(*target) : "nothing");
+      touch::press_attack_button(f, m.id, engine::MouseButton::Left, target.has_value(), target.value_or(0));
+      if (target)
+        if (const auto q = target_on_screen(world, scene, f, *target)) move_cursor(world, *window, *q);
+      continue;
+    }
     // Over the interface first, then over the touch layout's own parts: a finger on a button that
     // another finger holds busy is the layout's, so it neither walks the hero nor, lifting, lets go
     // of the press that other finger holds.

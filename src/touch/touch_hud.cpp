@@ -10,13 +10,10 @@
 #include "engine/render/scene/camera.hpp"
 #include "engine/ui/image_node.hpp"
 #include "engine/ui/node.hpp"
-#include "menu/menu_options.hpp"
-#include "menu/panel_hits.hpp"
 #include "player/hero_access.hpp"
 #include "screen/screen.hpp"
 #include "skills_core/skills.hpp"
 #include "touch/actor_points.hpp"
-#include "touch/finger_cover.hpp"
 #include "touch/touch_nodes.hpp"
 #include "touch/touch_plugin.hpp"
 #include "touch_core/buttons.hpp"
@@ -29,7 +26,6 @@
 #include "windows_core/dock_layout.hpp"
 #include "windows_core/open.hpp"
 
-#include <algorithm>
 #include <cmath>
 
 namespace orv::touch_play {
@@ -62,12 +58,7 @@ bool bar_tab_covered(engine::World& world, const ui::WindowMetrics& m, const ui:
       const canvas::Virt r = ui::finger_rect(p, panes->finger_scale);
       if (x0 <= r.x1 && x1 >= r.x0 && y0 <= r.y1 && y1 >= r.y0) return true;
     }
-  // The menu's side panels reach over the bar too.
-  const auto* menu = world.get_resource<menu::MenuOptions>();
-  const std::uint32_t panels = menu ? menu::open_menu_panels(*menu) : 0u;
-  const glm::vec2 corners[] = {{left, top}, {left + kTabWidth, top}, {left, top + kTabHeight}, {left + kTabWidth, top + kTabHeight},
-                               {left + kTabWidth * 0.5f, top + kTabHeight * 0.5f}};
-  return std::ranges::any_of(corners, [&](glm::vec2 c) { return finger_over_panels(panels, fit, c); });
+  return false;
 }
 
 bool bar_tab_hit(engine::World& world, glm::vec2 p) {

@@ -21,16 +21,6 @@
 
 namespace orv::ui {
 
-bool item_rows_equal(std::span<const ItemRow> a, std::span<const ItemRow> b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (a[i].text != b[i].text || !(a[i].item == b[i].item)) return false;
-    for (std::size_t k = 0; k < 4; ++k)
-      if (!(a[i].rect[k] == b[i].rect[k])) return false;
-  }
-  return true;
-}
-
 void reset_ui(engine::World& world) {
   std::vector<engine::Entity> nodes;
   for (auto [e, part] : world.query<const Part>()) nodes.push_back(e);

@@ -23,16 +23,6 @@ struct CursorOverride {
   std::optional<std::string_view> file;
 };
 
-// One row of an item list shown in a window.
-struct ItemRow {
-  items::Item item;
-  std::string text;
-  std::array<float, 4> rect{};
-};
-// Same length, and every row equal: text, item and the four rectangle values exactly (a NaN never
-// equals). Windows redraw a list only when this is false.
-bool item_rows_equal(std::span<const ItemRow> a, std::span<const ItemRow> b);
-
 // On leaving the world screen: every pane node despawned, Panes, Asks and Fields emptied,
 // Typing::in_field cleared.
 void reset_ui(engine::World& world);

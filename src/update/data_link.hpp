@@ -1,7 +1,8 @@
 #pragma once
 // The game-data link of an installed release: "Resources/Data" in app points at the running
-// installation's real data folder (every link on the way followed), so that every release shares
-// one copy of the data. The install makes it, the hand-over repairs it; both use this one form.
+// installation's data, so that every release shares one copy of it. The install links the real
+// data folder (every link on the way followed); the hand-over repairs a link that reads otherwise
+// than the running installation's "Resources/Data" as its path is written, unresolved.
 #include <filesystem>
 #include <system_error>
 

@@ -87,9 +87,9 @@ std::optional<HandOver> plan_hand_over(const std::optional<fs::path>& resources,
     if (refusal) *refusal = std::move(fault);
     return std::nullopt;
   }
-  // The data link in the install's own form; errors leave it as it was.
-  if (const fs::path wanted = data_link_target(*resources, ec); !ec)
-    (void)point_data_link(real_app / "Resources" / "Data", wanted);
+  // The data link points at the running installation's "Data" as its path reads, unresolved;
+  // errors leave it as it was.
+  (void)point_data_link(real_app / "Resources" / "Data", *resources / "Data");
   HandOver plan;
   plan.program = real_app / kProgramName;
   plan.app = real_app;

@@ -67,7 +67,8 @@ std::vector<std::string> files_to_fetch(const Manifest& fresh, const std::option
   return out;
 }
 
-engine::Outcome<void> gunzip_file(const std::string& in, const std::string& out, std::uint64_t limit) {
+engine::Outcome<void> gunzip_file(const std::string& in, const std::string& out, std::uint64_t limit,
+                                  std::string_view name) {
   gzFile source = gzopen(in.c_str(), "rb");
   if (!source) return engine::fail(engine::os::error_text(errno ? errno : EIO));
   int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
@@ -112,6 +113,7 @@ engine::Outcome<void> gunzip_file(const std::string& in, const std::string& out,
   }
   gzclose(source);
   if (::close(fd) != 0 && result) result = engine::fail(engine::os::error_text(errno));
+  if (!result) return engine::fail(std::string(name) + ": " + result.error);
   return result;
 }
 
@@ -294,10 +296,10 @@ engine::Outcome<bool> run_update(const RunContext& run) {
         got = curl_download(run, address, packed, false, totals, cap);
         if (!got) return engine::fail(got.error);
       }
-      if (auto unpacked = gunzip_file(packed, part, file.size); !unpacked) {
+      if (auto unpacked = gunzip_file(packed, part, file.size, path); !unpacked) {
         fs::remove(packed, ec);
         fs::remove(part, ec);
-        return engine::fail(path + ": " + unpacked.error);
+        return engine::fail(unpacked.error);
       }
       fs::remove(packed, ec);
       if (!file_matches(part, file)) {

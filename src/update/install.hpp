@@ -10,6 +10,7 @@
 #include <functional>
 #include <stop_token>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orv::update {
@@ -37,8 +38,11 @@ engine::Outcome<VerifiedManifest> fetch_verified_manifest(const RunContext& run)
 std::vector<std::string> files_to_fetch(const Manifest& fresh, const std::optional<Manifest>& installed,
                                         const std::filesystem::path& root);
 
-// Inflates a gzip file into `out`; fails beyond `limit` bytes of output.
-engine::Outcome<void> gunzip_file(const std::string& in, const std::string& out, std::uint64_t limit);
+// Inflates a gzip file into `out`; fails beyond `limit` bytes of output. A file that cannot be
+// opened or created fails with the system's error text alone; a fault while inflating or writing
+// fails with `name`, ": " and the fault.
+engine::Outcome<void> gunzip_file(const std::string& in, const std::string& out, std::uint64_t limit,
+                                  std::string_view name);
 
 // The most bytes the compressed part of a file of `size` bytes may take to download: the size the
 // signed manifest gives, a thousandth more and 64 KiB. gzip's worst case, bytes it cannot shrink,

@@ -72,13 +72,9 @@ std::string_view over_by_place(engine::World& world) {
 std::string_view over_anywhere(engine::World& world) {
   if (const auto* open = world.get_resource<Open>(); open && open->held.held) return "a held item";
   if (const auto* asks = world.get_resource<ui::Asks>(); asks && asks->holds_input()) return "a question box";
-  // A node that blocks the pointer without a pane of its own (the HUD's parts) counts as well.
-  if (const auto* pointer = world.get_resource<engine::UiPointer>(); pointer && pointer->position && pointer->blocked)
-    return "a blocking node";
-  // A hovered or pressed node, unless it lets the pointer through (a chat line's name).
-  for (auto [e, interaction, policy] : world.query<const engine::Interaction, engine::Maybe<const engine::FocusPolicy>>())
-    if (interaction != engine::Interaction::None && !(policy && *policy == engine::FocusPolicy::Pass))
-      return "a hovered or pressed node";
+  // Any hovered or pressed node, a chat line's name too.
+  for (auto [e, interaction] : world.query<const engine::Interaction>())
+    if (interaction != engine::Interaction::None) return "a hovered or pressed node";
   return {};
 }
 
@@ -99,7 +95,9 @@ void pointer_filter(engine::World& world) {
     ORV_LOG(debug, kLog, "windows: pointer over the interface: {}", why.empty() ? "no" : why);
     logged = why;
   }
-  if (!flag || flag->value != over) world.insert_resource(PointerOverUi{over});
+  // Written every frame, so its readers see it changed each frame.
+  if (auto* kept = world.get_resource_mut<PointerOverUi>()) kept->value = over;
+  else world.insert_resource(PointerOverUi{over});
 }
 
 }  // namespace orv::windows

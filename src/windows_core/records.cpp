@@ -2,6 +2,13 @@
 
 namespace orv::windows {
 
+bool item_rows_equal(std::span<const Picture> a, std::span<const Picture> b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (!(a[i] == b[i])) return false;
+  return true;
+}
+
 std::uint8_t hero_class_code(const Hero& hero, std::string_view name, std::uint32_t class_number) {
   for (const Hero::Character& c : hero.classes)
     if (c.name == name) return c.class_code;

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,6 +66,10 @@ struct Pictures {
   std::vector<Picture> entries;
   friend bool operator==(const Pictures&, const Pictures&) = default;
 };
+// Same length, and every row equal: item, pane and the four corners exactly (a NaN never
+// equals). A window writes its pictures back only when this is false, so the item-model renderer
+// is left alone while nothing changed.
+bool item_rows_equal(std::span<const Picture> a, std::span<const Picture> b);
 
 // An item used from the inventory; the NPC events read it.
 struct UseItem {

@@ -1,16 +1,17 @@
 #include "zaldrin/sparkles.hpp"
 
-#include "assets/asset_context.hpp"
-#include "assets/shading/texture_names.hpp"
+#include "assets/shading/effect_textures.hpp"
 #include "assets/shading/textures.hpp"
 #include "canvas/canvas.hpp"
 #include "engine/asset/assets.hpp"
+#include "engine/asset/image_asset.hpp"
 #include "engine/asset/shader_asset.hpp"
 #include "engine/core/time.hpp"
 #include "engine/log/log.hpp"
 #include "engine/ui/interaction.hpp"
 #include "engine/ui/node.hpp"
 #include "engine/ui/ui_plugin.hpp"
+#include "orv/images/oz_texture.hpp"
 #include "windows_core/dock_layout.hpp"
 #include "windows_core/grid_geometry.hpp"
 #include "zaldrin/mix_flow.hpp"
@@ -20,6 +21,8 @@
 #include <cmath>
 #include <iterator>
 #include <numbers>
+#include <optional>
+#include <string_view>
 
 namespace orv::zaldrin {
 namespace {
@@ -37,16 +40,28 @@ struct SparkleMaterials {
   std::vector<std::vector<engine::Handle<Additive>>> lists;
 };
 
+// The Effect folder's pixels as they are read, an image of the sparkles' own render path.
+std::optional<engine::Handle<engine::Image>> sparkle_image(engine::Assets<engine::Image>& images, std::string_view name) {
+  std::optional<oz::OzImage> read = assets::read_effect_texture(name);
+  if (!read || read->width == 0 || read->height == 0) return std::nullopt;
+  engine::ImageData pixels;
+  pixels.width = read->width;
+  pixels.height = read->height;
+  pixels.format = engine::ImageFormat::rgba8;
+  pixels.pixels = std::move(read->pixels);
+  return images.add(assets::texture_image(std::move(pixels), assets::game_sampler(false)));
+}
+
 void make_materials(engine::World& world, SparkleMaterials& m) {
   m.made = true;
-  auto ctx = assets::asset_context(world, "mix_sparkle_system");
+  auto* images = world.get_resource_mut<engine::Assets<engine::Image>>();
   auto* store = world.get_resource_mut<engine::Assets<Additive>>();
-  if (!ctx || !store) return;
+  if (!images || !store) return;
   for (std::string_view name : kSparkleTextures) {
-    const auto texture = assets::load_texture(*ctx, assets::effect_texture_path(name), false);
-    if (!texture) continue;
+    const auto image = sparkle_image(*images, name);
+    if (!image) continue;
     std::vector<engine::Handle<Additive>> list;
-    for (std::size_t i = 0; i < kVariants; ++i) list.push_back(store->add(Additive{sparkle_tint(i), texture->image}));
+    for (std::size_t i = 0; i < kVariants; ++i) list.push_back(store->add(Additive{sparkle_tint(i), *image}));
     m.lists.push_back(std::move(list));
   }
 }

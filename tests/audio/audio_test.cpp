@@ -8,7 +8,11 @@
 #include "audio/monster_sounds.hpp"
 #include "audio/playback.hpp"
 #include "hud/hud_types.hpp"
+#include "inventory/inventory.hpp"
+#include "items/item.hpp"
 #include "net/events.hpp"
+#include "support/log_capture.hpp"
+#include "support/recording_session.hpp"
 #include "engine/ui/interaction.hpp"
 #include "ui/components.hpp"
 #include "ui/panes.hpp"
@@ -20,7 +24,9 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <set>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -113,7 +119,9 @@ TEST(AudioModule, DoorHitMonsterSetAndMusicStartWithTheirChannelAndGain) {
   EXPECT_FALSE(track.single);
 }
 
+// A normal run's log names each sound played, and a muted one as muted.
 TEST(AudioModule, VoicesPerFileAndMutedChannels) {
+  orv::test::LogCapture log;
   DataFolder data;
   data.sounds({"Sound/eSwing.wav", "Sound/eBow.wav", "Sound/aWind.wav"});
   AudioApp a({100, 50, 50, 0});
@@ -131,6 +139,8 @@ TEST(AudioModule, VoicesPerFileAndMutedChannels) {
   EXPECT_EQ(swings, 2);
   EXPECT_EQ(bows, 1);
   EXPECT_EQ(winds, 0);
+  EXPECT_EQ(log.count("audio: play Sound/eSwing.wav [effects] gain=0.15"), 2);
+  EXPECT_EQ(log.count("audio: play Sound/aWind.wav [area] gain=0.00 (muted)"), 1);
 }
 
 TEST(AudioModule, FootstepsReadTheTileAndNeverAnotherRow) {
@@ -507,6 +517,42 @@ TEST(AmbientLoops, WindAndRainLoopAtTheAreaGainAndTheWindOutlastsTheRain) {
   const auto beats = beat_entities.size();
   EXPECT_GE(beats, 2u);
   EXPECT_LE(beats, 3u);
+}
+
+// A picked-up jewel sounds as a gem, pelk and any other pick-up as a pick-up; a used potion
+// drinks, an apple eats, another item is silent and an empty slot is skipped.
+TEST(HeroSounds, PickUpsAndUsedItemsSound) {
+  orv::test::LogCapture log;
+  DataFolder data;
+  data.sounds({"Sound/pGetItem.wav", "Sound/eGem.wav", "Sound/pDrink.wav", "Sound/pEatApple.wav"});
+  AudioApp a;
+  a.map(99);
+  engine::Receiver<orv::net::Packet> out;
+  std::shared_ptr<orv::net::SessionShared> shared;
+  a.world().insert_resource(test_support::recording_server(out, shared));
+  orv::inventory::Inventory bag;
+  bag.items[20] = orv::items::Item{.index = 3, .group = 14};   // a potion
+  bag.items[21] = orv::items::Item{.index = 10, .group = 14};  // no sound of its own
+  bag.items[22] = orv::items::Item{.index = 0, .group = 14};   // an apple
+  a.world().insert_resource(std::move(bag));
+  a.update();
+
+  a.world().write(orv::net::NetEvent{orv::net::ItemAdded{{0xE0, 0x0D, 0x00, 0x01, 0x00}}});  // jewel 14/13
+  a.world().write(orv::net::NetEvent{orv::net::Raw{{0xC3, 0x04, 0x22, 0xFD}}});             // pelk
+  a.world().write(orv::hud::Looted{120});
+  for (std::uint8_t slot : {20, 21, 22, 23}) orv::net::send_use_item(a.world().resource<orv::net::Server>(), slot);
+  a.update();
+  std::multiset<std::string> heard;
+  for (const Started& s : started(a.world())) heard.insert(s.path);
+  EXPECT_EQ(heard.count("Sound/eGem.wav"), 1u);
+  EXPECT_EQ(heard.count("Sound/pGetItem.wav"), 2u) << "the pelk and the loot";
+  EXPECT_EQ(heard.count("Sound/pDrink.wav"), 1u);
+  EXPECT_EQ(heard.count("Sound/pEatApple.wav"), 1u);
+  EXPECT_EQ(log.count("audio: picked up, Sound/eGem.wav"), 1);
+  EXPECT_EQ(log.count("audio: used 14/3 in slot 20, Sound/pDrink.wav"), 1);
+  EXPECT_EQ(log.count("audio: used 14/10 in slot 21, silent"), 1);
+  EXPECT_EQ(log.count("audio: used 14/0 in slot 22, Sound/pEatApple.wav"), 1);
+  EXPECT_EQ(log.count("in slot 23"), 0) << "an empty slot";
 }
 
 TEST(ClickSounds, WindowsClickUnlessTheServerJustOpenedOne) {

@@ -15,6 +15,7 @@
 #include "menu/menu_plugin.hpp"
 #include "screen/screen.hpp"
 #include "shell/test_env.hpp"
+#include "telemetry/device_facts.hpp"
 
 #include <gtest/gtest.h>
 
@@ -116,6 +117,7 @@ TEST_F(Automatic, AHangIsReportedWhenTheFramesComeBackAtMostThreeTimes) {
   ASSERT_EQ(crashes.size(), 3u);
   for (const SeenRequest& r : crashes) {
     EXPECT_EQ(r.body.rfind("crash\tkind=hang\t", 0), 0u) << r.body;
+    EXPECT_NE(r.body.find("\tinstall=" + telemetry::install_id() + "\tuptime="), std::string::npos) << r.body;
     EXPECT_NE(r.body.find("# Hang, "), std::string::npos);
     EXPECT_NE(r.body.find("The game drew no frame for 12."), std::string::npos) << r.body;
   }
@@ -146,6 +148,7 @@ TEST_F(Automatic, TheFirstFreezeOfARunIsReportedOnceAndOnlyWithUsageStats) {
   const auto crashes = posts("/crash");
   ASSERT_EQ(crashes.size(), 1u);
   EXPECT_EQ(crashes[0].body.rfind("crash\tkind=freeze\t", 0), 0u) << crashes[0].body;
+  EXPECT_NE(crashes[0].body.find("\tinstall=" + telemetry::install_id() + "\tuptime="), std::string::npos);
   EXPECT_NE(crashes[0].body.find("# Freeze, "), std::string::npos);
   EXPECT_NE(crashes[0].body.find(headline), std::string::npos) << "the freeze's own line heads it";
 }
@@ -156,6 +159,8 @@ TEST_F(Automatic, AnInternalFailureIsReportedOnceAProcess) {
   const auto crashes = posts("/crash");
   ASSERT_EQ(crashes.size(), 1u);
   EXPECT_EQ(crashes[0].body.rfind("crash\tkind=panic\t", 0), 0u) << crashes[0].body;
+  EXPECT_NE(crashes[0].body.find("\tinstall=" + telemetry::install_id() + "\tuptime="), std::string::npos)
+      << crashes[0].body;
   EXPECT_NE(crashes[0].body.find("# The game stopped, "), std::string::npos);
   EXPECT_NE(crashes[0].body.find("std::terminate\nan uncaught exception: boom\n"), std::string::npos) << crashes[0].body;
 }

@@ -404,6 +404,22 @@ std::string marker_state(const std::filesystem::path& dir) {
   return state;
 }
 
+// The marker carries the facts with the install id, so the next start's unclean-exit report
+// names the installation it came from.
+TEST(RunMarker, ItsFactsLineCarriesTheInstallIdToTheNextStartsReport) {
+  test::ScopedEnv env;
+  test::TempDir dir;
+  env.set("ORV_STORE", dir.path().string());
+  env.set("ORV_TELEMETRY", "1");
+  bugreport::write_run_marker("running");
+  const std::string id = telemetry::install_id();
+  ASSERT_FALSE(id.empty());
+  const std::string marker = read_whole(dir.path() / "running.txt");
+  EXPECT_NE(marker.find("\tinstall=" + id + "\tsend="), std::string::npos) << marker;
+  const bugreport::LastRun run = bugreport::judge_marker(marker, "the log", 11, bugreport::unix_now() + 5);
+  EXPECT_NE(run.crash_line.find("\tinstall=" + id + "\tstate=running\t"), std::string::npos) << run.crash_line;
+}
+
 TEST(RunMarker, ASuspendedRunIsMarkedBackgroundUntilItResumes) {
   test::ScopedEnv env;
   test::TempDir dir;

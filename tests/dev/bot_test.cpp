@@ -114,6 +114,13 @@ TEST(Bot, CastsFromOffASafeTileAndWalksOffOne) {
   EXPECT_EQ(rig.world().resource<orv::skills::Skills>().request,
             (orv::skills::CastAim{orv::skills::AimKind::Monster, 8}))
       << "casting ignores the range";
+  {
+    Switches buff{{"ORV_SKILLS", "16"}};  // a buff: it goes at the hero, not at the monster
+    rig.world().resource_mut<orv::skills::Skills>().request.reset();
+    rig.frames(6);
+    EXPECT_EQ(rig.world().resource<orv::skills::Skills>().request, (orv::skills::CastAim{orv::skills::AimKind::Me, 8}));
+    rig.world().resource_mut<orv::skills::Skills>().current_skill.reset();
+  }
   rig.world().resource_mut<orv::skills::Skills>().request.reset();
   rig.world().resource_mut<orv::world::TerrainMap>().terrain.attributes[130 + 256 * 120] = 1;  // the hero's tile is safe
   rig.frames(6);

@@ -28,6 +28,15 @@ TEST(UiChurn, ReportsTheLargestFrameOfEachSecondAndStartsAfresh) {
   EXPECT_EQ(log.count("changed: text \"hello\" world-text false virt none"), 3) << "only in the frame they changed";
 }
 
+TEST(UiChurn, AChangedTextShowsItsFirstTwentyCharactersWhole) {
+  Switches env{{"ORV_CHURN", ""}};
+  orv::test::LogCapture log;
+  DevRig rig(0.25);
+  rig.world().spawn(engine::Node{}, engine::Text{"Grüße über Tarnvale, Freunde"});
+  rig.frame();
+  EXPECT_EQ(log.count("changed: text \"Grüße über Tarnvale,\" world-text false"), 1);
+}
+
 TEST(UiCensus, NamesWhatIsLeftOutsideTheWorldOnceEachChange) {
   Switches env{{"ORV_UI_CENSUS", "1"}};
   orv::test::LogCapture log;

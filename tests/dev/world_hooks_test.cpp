@@ -1,6 +1,9 @@
 #include "dev/glide.hpp"
 #include "dev_core/dev_map.hpp"
+#include "dev_core/offscreen.hpp"
 #include "dev_core/zoom_pin.hpp"
+#include "engine/asset/assets.hpp"
+#include "engine/render/scene/camera.hpp"
 #include "dev_rig.hpp"
 #include "items/item.hpp"
 #include "player_core/orbit_cam.hpp"
@@ -74,12 +77,32 @@ TEST(TimeStep, EveryClockAdvancesTheStep) {
     rig.frames(40);
     EXPECT_NEAR(rig.now(), 2.0f, 1e-4f);
   }
+  {
+    Switches env{{"ORV_TIME_STEP", "0"}};
+    DevRig rig(std::nullopt);
+    rig.frames(40);
+    EXPECT_EQ(rig.now(), 0.0f) << "a step of 0 holds every clock";
+  }
   for (const char* bad : {"nan", "-50", "fast"}) {
     Switches env{{"ORV_TIME_STEP", bad}};
     DevRig rig(std::nullopt);
     const auto* strategy = rig.world().get_resource<engine::TimeUpdateStrategy>();
     EXPECT_TRUE(!strategy || !strategy->manual_step_secs) << bad << ": the clocks follow real time";
   }
+}
+
+TEST(Offscreen, OnlyTheCamerasOfTheStartDrawIntoTheImage) {
+  Switches env{{"ORV_OFFSCREEN", ""}};
+  DevRig rig(std::nullopt);
+  rig.world().init_resource<engine::Assets<engine::Image>>();
+  const engine::Entity early = rig.world().spawn(engine::Camera3d{}, engine::Camera{});
+  rig.frame();
+  ASSERT_TRUE(rig.world().has_resource<orv::dev::OffscreenImage>());
+  const auto image = rig.world().resource<orv::dev::OffscreenImage>().image;
+  EXPECT_EQ(rig.world().get<engine::Camera>(early)->target, engine::RenderTarget::to_image(image, 1.0f));
+  const engine::Entity late = rig.world().spawn(engine::Camera3d{}, engine::Camera{});
+  rig.frames(2);
+  EXPECT_TRUE(rig.world().get<engine::Camera>(late)->target.is_window()) << "a camera spawned later keeps its own target";
 }
 
 TEST(Glide, FollowsTheRouteAtItsSpeedWithHolds) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -49,13 +50,19 @@ TEST(DevSwitches, TimedSpotsTakeTheLastEntryDue) {
   EXPECT_EQ(orv::dev::timed_spot(list, 0, 30.0f), (TileSpot{150, 150}));
 }
 
-// A step that is no usable number must leave the clocks on real time: a NaN, zero or endless step
-// would stop every timed hook, including the ones that end a headless run.
+// A step of 0 stops the clocks (nothing timed happens); one that is no usable number, or outside
+// 0..60000 ms, leaves them on real time.
 TEST(DevSwitches, TimeStepIsMillisecondsOrNothing) {
   EXPECT_EQ(orv::dev::parse_time_step("50"), 0.05);
   EXPECT_DOUBLE_EQ(*orv::dev::parse_time_step("16.6666666666"), 0.016666667);
   EXPECT_EQ(orv::dev::parse_time_step("0.000001"), 1e-9) << "one nanosecond still moves";
-  for (std::string_view bad : {"0", "-0", "0.0000001", "nan", "NaN", "inf", "1e400", "-5", "60001", "50ms", " 50", ""})
+  for (std::string_view still : {"0", "-0", "0.0000001"}) {
+    const auto step = orv::dev::parse_time_step(still);
+    ASSERT_TRUE(step) << still;
+    EXPECT_EQ(*step, 0.0) << still;
+    EXPECT_FALSE(std::signbit(*step)) << still;
+  }
+  for (std::string_view bad : {"nan", "NaN", "inf", "1e400", "-5", "-0.0000001", "60001", "50ms", " 50", ""})
     EXPECT_FALSE(orv::dev::parse_time_step(bad)) << bad;
 }
 

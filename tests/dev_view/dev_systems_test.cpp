@@ -105,16 +105,6 @@ TEST_F(DevWorld, OffscreenEveryCameraDrawsIntoOneImageOfTheWindowsLogicalSize) {
   EXPECT_EQ(pixels->height(), 384u);
   EXPECT_EQ(world.get<engine::Camera>(early)->target, engine::RenderTarget::to_image(image, 1.0f));
 
-  // A camera spawned later draws there too, so the pictures show all a window would; one that
-  // draws into an image of its own keeps it.
-  const engine::Entity late = camera(5);
-  engine::Camera own;
-  own.target = engine::RenderTarget::to_image(engine::Handle<engine::Image>{}, 0.5f);
-  const engine::Entity private_target = world.spawn(engine::Camera3d{}, own);
-  world.run_system(keep_cameras_offscreen);
-  EXPECT_EQ(world.get<engine::Camera>(late)->target, engine::RenderTarget::to_image(image, 1.0f));
-  EXPECT_EQ(world.get<engine::Camera>(private_target)->target, own.target);
-
   // The screenshots take the image.
   Switches shot{{"ORV_SHOT", "/tmp/unused.png"}};
   shots_at(4.0f);

@@ -122,6 +122,10 @@ TEST(BugReport, ACrashLeavesItsMarkerAndTheNextStartReportsIt) {
     if (line.find(R"("path": "/crash")") != std::string::npos) crash = line;
   EXPECT_NE(crash.find(R"(crash\tkind=signal\tbuild=1897\tversion=1.3.59\tplatform=linux)"), std::string::npos) << crash;
   EXPECT_NE(crash.find(R"(\tstate=running\tuptime=)"), std::string::npos) << crash;
+  // The lost run's marker named this installation; its report does too.
+  const std::string install = read_file(store / "install.txt");
+  ASSERT_FALSE(install.empty());
+  EXPECT_NE(crash.find("\\tinstall=" + install + "\\tstate=running"), std::string::npos) << crash;
   EXPECT_NE(crash.find(R"(\tsig=SIGSEGV\n\n# Unclean exit, )"), std::string::npos) << crash;
   EXPECT_NE(crash.find("login: in the world"), std::string::npos) << "the lost run's log (kept every 5 s) travels";
   EXPECT_NE(crash.find("ORV_SAY says \\\"<account> is here"), std::string::npos) << "its account line, scrubbed: " << crash;

@@ -55,10 +55,11 @@ TEST(MenuLeave, SelectServerCountsDownLogsOutAndShowsTheLogin) {
   ASSERT_TRUE(orv::e2e::printed(w, "windows: Esc opens the system menu"));
   std::this_thread::sleep_for(std::chrono::milliseconds(600));  // the menu's buttons are laid out
   orv::e2e::click_at(w, 320, 167);  // the second entry, "Select server"
-  ASSERT_TRUE(orv::e2e::printed(w, "menu: leaving in 5: back to server selection"));
+  ASSERT_TRUE(orv::e2e::printed(w, "menu: leaving in 5: Moving back to server selection window. (5)"));
   orv::e2e::send_input(w.input, "key Escape\n");  // cannot cancel the countdown
   for (int left = 4; left >= 1; --left)
-    ASSERT_TRUE(orv::e2e::printed(w, "menu: leaving in " + std::to_string(left) + ": back to server selection"));
+    ASSERT_TRUE(orv::e2e::printed(w, "menu: leaving in " + std::to_string(left) + ": Moving back to server selection window. (" +
+                                           std::to_string(left) + ")"));
   ASSERT_TRUE(orv::e2e::printed(w, "menu: back to the server list"));
   ASSERT_TRUE(orv::e2e::printed(w, "login: back to the server list"));
   ASSERT_TRUE(orv::e2e::printed(w, "net: logout sent (type 2)"));

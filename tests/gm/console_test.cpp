@@ -1,5 +1,6 @@
 // The console in a headless world: who may open it, the player list from "#who" answers, the
 // commands and the question before Kick, the item maker's line, the script and the reset.
+#include "engine/ui/text.hpp"
 #include "gm/command_table.hpp"
 #include "gm_rig.hpp"
 #include "items/item_tables.hpp"  // install_item_tables
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 namespace gm_test {
 
@@ -252,6 +254,40 @@ TEST(ConsoleFrame, RebuildsOnlyWhenItsKeyChanges) {
   rig.frame();
   rig.frame();
   EXPECT_EQ(rig.console().fields_built_for.mode, 2);
+}
+
+// The body is drawn again once a second on the Players tab (its "s ago" counts move), and only on
+// a change elsewhere.
+TEST(ConsoleBody, ThePlayersTabIsRedrawnOnceASecondTheOthersOnlyOnAChange) {
+  GmRig rig;
+  rig.act(Toggle{});
+  rig.frame();
+  rig.frame();
+  const auto tab_label = [&]() -> std::optional<engine::Entity> {
+    for (auto [e, text] : rig.world().query<const engine::Text>())
+      if (text.text == "Players") return e;
+    return std::nullopt;
+  };
+  ASSERT_EQ(rig.console().tab, gm::ConsoleTab::Players);
+  const auto first = tab_label();
+  ASSERT_TRUE(first);
+  int redraws = 0;
+  std::optional<engine::Entity> last = first;
+  for (int i = 0; i < 30; ++i) {  // 3 s at 0.1 s a frame
+    rig.frame();
+    const auto now = tab_label();
+    ASSERT_TRUE(now);
+    if (*now != *last) ++redraws;
+    last = now;
+  }
+  EXPECT_EQ(redraws, 3);
+  rig.act(Tab{1});
+  rig.frame();
+  const auto commands = tab_label();
+  ASSERT_TRUE(commands);
+  EXPECT_NE(*commands, *last) << "the tab change draws the body";
+  for (int i = 0; i < 30; ++i) rig.frame();
+  EXPECT_EQ(tab_label(), commands) << "an idle Commands tab is not drawn again";
 }
 
 TEST(Commands, TemplatesPresetsAndMoveLeaveAsChatLines) {

@@ -7,6 +7,9 @@
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/visibility.hpp"
+#include "engine/input/button_input.hpp"
+#include "engine/input/events.hpp"
+#include "engine/input/keys.hpp"
 #include "chat/chat_log.hpp"
 #include "effects_core/buffs.hpp"
 #include "fixtures/ozt_writer.hpp"
@@ -19,6 +22,7 @@
 #include "mapview/map_state.hpp"
 #include "mapview/mapview.hpp"
 #include "mapview/served_marks.hpp"
+#include "menu/menu_options.hpp"
 #include "orv/bytes/chain_cipher.hpp"
 #include "settings/settings.hpp"
 #include "party_core/party.hpp"
@@ -27,6 +31,7 @@
 #include "net/events.hpp"
 #include "net/server.hpp"
 #include "player_core/hero_control.hpp"
+#include "support/log_capture.hpp"
 #include "support/recording_session.hpp"
 #include "touch_core/touch.hpp"
 #include "ui/panes.hpp"
@@ -348,7 +353,7 @@ TEST(MapMarkers, PlacedOnTheMapAndHiddenOutsideIt) {
   const glm::vec2 g = tile_to_canvas({100.5f, 90.5f}, h, {});
   EXPECT_EQ(t.rect(*gate), (canvas::Virt{g.x - 15, g.y - 15, g.x + 15, g.y + 15}));
   EXPECT_EQ(t.rect(*hero), (canvas::Virt{314, 228, 326, 240}));
-  const glm::vec2 a = tile_to_canvas({105.5f, 100.5f}, h, {});
+  const glm::vec2 a = tile_to_canvas({105.0f, 100.0f}, h, {});  // out of view: the party list's position as it is
   EXPECT_EQ(t.rect(*ann), (canvas::Virt{a.x - 6, a.y - 12, a.x + 6, a.y}));
   // Panned so the NPC leaves the map area: hidden; back: shown.
   t.world().resource_mut<View>().pan = {-700.0f, 0.0f};
@@ -391,7 +396,7 @@ TEST(MapMarkers, NpcsInViewAndPlayersWhereTheyStand) {
   EXPECT_EQ(t.world().get<Pin>(*member)->pos, glm::vec2(104.5f, 102.5f)) << "where the character in view stands";
   t.world().despawn(ann);
   t.frame();
-  EXPECT_EQ(t.world().get<Pin>(*member)->pos, glm::vec2(90.5f, 90.5f)) << "out of view: where the party list puts her";
+  EXPECT_EQ(t.world().get<Pin>(*member)->pos, glm::vec2(90.0f, 90.0f)) << "out of view: where the party list puts her";
   EXPECT_TRUE(t.marker("Fortress Keeper"));
 
   // On map 34 while the fortress is held its keeper has no icon; the other NPCs stay.
@@ -527,6 +532,7 @@ TEST(GmList, ReadWithNamesCutAtTheirFirstNul) {
 }
 
 TEST(GmMap, AGameMasterSeesTheMapsPlayersAndTracesThemByAClick) {
+  orv::test::LogCapture log;
   FullMapRig t;
   t.picture({});
   const auto requests = [&] {
@@ -542,8 +548,14 @@ TEST(GmMap, AGameMasterSeesTheMapsPlayersAndTracesThemByAClick) {
   EXPECT_TRUE(t.world().resource<gm_map::GmPlayers>().players.empty());
 
   t.world().init_resource<effects::Buffs>().by_index[effects::kHeroNumber].push_back(28);
+  t.world().write(net::NetEvent{net::Moved{std::nullopt, std::uint16_t{3}, 12, 34}});
+  t.world().write(net::NetEvent{net::Moved{std::nullopt, std::nullopt, 5, 6}});
+  t.world().write(net::NetEvent{net::Moved{std::uint16_t{7}, std::nullopt, 8, 9}});
   t.frame();
   EXPECT_EQ(requests(), 1u) << "asked in the frame the map is up";
+  EXPECT_EQ(log.count("gm_map: moved to 12,34 (map Some(3))"), 1);
+  EXPECT_EQ(log.count("gm_map: moved to 5,6 (map None)"), 1);
+  EXPECT_EQ(log.count("gm_map: moved to"), 2) << "another actor's move is not the hero's";
   t.world().write(net::NetEvent{net::Raw{gm_list(0, {{110, 100, 0, "Rook"}, {100, 110, 0x05, "Bot"}, {90, 90, 0, "Bad name"}})}});
   t.frame();
   t.frame();
@@ -556,6 +568,7 @@ TEST(GmMap, AGameMasterSeesTheMapsPlayersAndTracesThemByAClick) {
   EXPECT_EQ(t.world().get<engine::ImageNode>(*bot)->color, engine::Color::linear_rgba(150 / 255.0f, 150 / 255.0f, 150 / 255.0f, 1.0f))
       << "bit 2: grey";
   EXPECT_EQ(t.world().get<engine::ImageNode>(*rook)->color, engine::Color::linear_rgba(1.0f, 220 / 255.0f, 90 / 255.0f, 1.0f));
+  EXPECT_EQ(t.world().get<Pin>(*rook)->pos, glm::vec2(110.0f, 100.0f)) << "out of view: where the list puts him";
   std::vector<std::string> names;
   for (auto [e, n, text] : t.world().query<const ListedName, const engine::Text>()) names.push_back(text.text);
   std::sort(names.begin(), names.end());
@@ -580,6 +593,39 @@ TEST(GmMap, AGameMasterSeesTheMapsPlayersAndTracesThemByAClick) {
   t.world().resource_mut<ui::Panes>().close("map");
   t.frame();
   EXPECT_TRUE(t.world().resource<gm_map::GmPlayers>().players.empty());
+}
+
+// Tab opens the map, the options window open or not; while it is up Tab or Esc closes it, and
+// the keys pressed in that frame are taken from the rest of the game while held keys stay held.
+TEST(MapTab, TogglesTheMapAndTakesOnlyTheKeysPressedThatFrame) {
+  using engine::KeyCode;
+  engine::World world;
+  world.add_message<engine::KeyboardInput>();
+  world.init_resource<MapKeys>();
+  world.init_resource<ui::Panes>();
+  world.init_resource<menu::MenuOptions>().options_open = true;
+  world.init_resource<engine::ButtonInput<KeyCode>>();
+  const auto keys = [&]() -> engine::ButtonInput<KeyCode>& { return world.resource_mut<engine::ButtonInput<KeyCode>>(); };
+  const auto map_open = [&] { return world.resource<ui::Panes>().is_open("map"); };
+  keys().press(KeyCode::Tab);
+  map_tab_toggle(world);
+  EXPECT_TRUE(map_open()) << "over the options window too";
+  EXPECT_FALSE(keys().just_pressed(KeyCode::Tab)) << "the press is taken";
+
+  keys().next_frame();
+  keys().press(KeyCode::KeyW);
+  keys().next_frame();
+  keys().press(KeyCode::KeyI);
+  map_tab_toggle(world);
+  EXPECT_TRUE(map_open());
+  EXPECT_FALSE(keys().just_pressed(KeyCode::KeyI)) << "a key pressed while the map is up";
+  EXPECT_TRUE(keys().pressed(KeyCode::KeyW)) << "a key held from before";
+
+  keys().next_frame();
+  keys().press(KeyCode::Escape);
+  map_tab_toggle(world);
+  EXPECT_FALSE(map_open());
+  EXPECT_FALSE(keys().just_pressed(KeyCode::Escape));
 }
 
 // A phone in landscape: a touch device 400 units high.

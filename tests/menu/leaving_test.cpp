@@ -2,10 +2,14 @@
 
 #include "engine/core/app.hpp"
 #include "engine/core/time.hpp"
+#include "engine/input/button_input.hpp"
+#include "engine/input/keys.hpp"
 #include "menu/menu_options.hpp"
 #include "player_core/hero_control.hpp"
 #include "screen/screen.hpp"
+#include "support/log_capture.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -50,6 +54,41 @@ TEST(Leaving, CountdownThenServerList) {
   EXPECT_FALSE(r.w().resource<menu::Leaving>().kind);
   EXPECT_FALSE(r.w().resource<menu::MenuOptions>().menu_open);
   EXPECT_EQ(r.server_list_asks(), 1u);
+}
+
+TEST(Leaving, EachSecondLogsTheCountdownsWords) {
+  orv::test::LogCapture log;
+  LeaveRig r;
+  menu::start_leave(r.w(), menu::LeaveKind::SwitchCharacter);
+  for (float t = 0.0f; t < 4.9f; t += 0.25f) r.at(t);
+  for (int left = 5; left >= 1; --left)
+    EXPECT_EQ(log.count(fmt::format("menu: leaving in {}: Moving back to character selection window. ({})", left, left)), 1)
+        << left;
+  EXPECT_EQ(log.count("menu: leaving in"), 5);
+}
+
+// While a leave counts down, held keys and buttons and those pressed or released this frame are
+// all gone before the interface looks; without a leave they stay.
+TEST(Leaving, NoKeyOrButtonGetsThroughTheCountdown) {
+  for (const bool leaving : {false, true}) {
+    LeaveRig r;
+    auto& keys = r.w().init_resource<engine::ButtonInput<engine::KeyCode>>();
+    auto& buttons = r.w().init_resource<engine::ButtonInput<engine::MouseButton>>();
+    keys.press(engine::KeyCode::KeyW);
+    keys.next_frame();
+    keys.press(engine::KeyCode::Escape);
+    keys.release(engine::KeyCode::KeyW);
+    buttons.press(engine::MouseButton::Left);
+    if (leaving) menu::start_leave(r.w(), menu::LeaveKind::ExitGame);
+    menu::swallow_input_while_leaving(r.w());
+    const auto& k = r.w().resource<engine::ButtonInput<engine::KeyCode>>();
+    const auto& b = r.w().resource<engine::ButtonInput<engine::MouseButton>>();
+    EXPECT_EQ(k.just_pressed(engine::KeyCode::Escape), !leaving);
+    EXPECT_EQ(k.pressed(engine::KeyCode::Escape), !leaving);
+    EXPECT_EQ(k.just_released(engine::KeyCode::KeyW), !leaving);
+    EXPECT_EQ(b.just_pressed(engine::MouseButton::Left), !leaving);
+    EXPECT_EQ(b.pressed(engine::MouseButton::Left), !leaving);
+  }
 }
 
 TEST(Leaving, DeadHeroDelaysUntilTheRespawnOrTwelveSeconds) {

@@ -68,18 +68,18 @@ class MenuApp : public testing::Test {
 TEST_F(MenuApp, ChangeIsWrittenAtOnceAndNothingAtStart) {
   start();
   EXPECT_FALSE(fs::exists(file));  // nothing is written at start
-  game().fps_cap = 0;
+  game().fps_cap = 30;
   app.update();
-  EXPECT_EQ(read_all(file), "v4 1 0 0 0 1 1 0 1 100 0 1 0 100\n");
+  EXPECT_EQ(read_all(file), "v4 1 0 0 0 1 1 0 1 100 0 1 30 100\n");
   // No temporary file is left beside it.
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 1);
   app.update();
-  EXPECT_EQ(read_all(file), "v4 1 0 0 0 1 1 0 1 100 0 1 0 100\n");
+  EXPECT_EQ(read_all(file), "v4 1 0 0 0 1 1 0 1 100 0 1 30 100\n");
 
-  // The next start reads the uncapped frame rate back.
+  // The next start reads the frame rate back.
   engine::App again;
   menu::load_options(again, file, {});
-  EXPECT_EQ(again.world().resource<menu::GameOptions>().fps_cap, 0);
+  EXPECT_EQ(again.world().resource<menu::GameOptions>().fps_cap, 30);
   EXPECT_TRUE(again.world().resource<menu::MenuState>().options_file_read);
 }
 

@@ -40,9 +40,9 @@ TEST(OptionsFile, FullLineReadsAndFormatsBack) {
 }
 
 TEST(OptionsFile, EveryChoiceRoundTrips) {
-  // Values a player can reach, including "no frame cap", come back exactly as written.
+  // Values a player can reach come back exactly as written.
   StoredOptions o;
-  o.frame_rate_cap = 0;
+  o.frame_rate_cap = 30;
   o.automatic_attack = false;
   o.whisper_sound = true;
   o.names_always = false;
@@ -78,6 +78,8 @@ TEST(OptionsFile, OddValuesAndLegacyLines) {
       {"bad words do not shift numbers", "v4 1 x 20 -3 30", {}, 20, 30, 0, 100, 60, 100},
       {"sound switch", "v4 1 10 20 0 1 1 0 1 90 40", {.sound = true}, 50, 50, 50, 90, 60, 100},
       {"test run silent", "v4 1 10 20 0 1 1 0 1 90 40", {.test_run = true}, 0, 0, 0, 90, 60, 100},
+      {"a stored frame rate of 0 is the default", "v4 1 0 0 0 1 1 0 1 100 0 1 0", {}, 0, 0, 0, 100, 60, 100},
+      {"a stored frame rate of 0 on a phone", "v4 1 0 0 0 1 1 0 1 100 0 1 0", {.phone = true}, 0, 0, 0, 100, 30, 75},
       {"fps switch", "v4 1 0 0 0 1 1 0 1 100 0 1 120", {.fps_cap = "0"}, 0, 0, 0, 100, 0, 100},
       {"scale switch clamped", "", {.scale = "10"}, 0, 0, 0, 100, 60, 25},
   };

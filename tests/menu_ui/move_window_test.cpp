@@ -73,6 +73,13 @@ TEST(MoveWindow, TheWheelOverTheWindowScrollsTheList) {
   EXPECT_EQ(wheel(3.0f), last - 3);
   world.get_mut<engine::Window>(window)->cursor_position = glm::vec2(300.0f, 200.0f);
   EXPECT_EQ(wheel(3.0f), last - 3) << "outside the window";
+  // A scroll kept from the small window lies past the grown window's last start: one row up
+  // from it still leaves the list at that last start.
+  world.get_mut<engine::Window>(window)->cursor_position = glm::vec2(100.0f, 200.0f);
+  world.resource_mut<menu::MenuOptions>().move_scroll = last + 2;
+  EXPECT_EQ(wheel(1.0f), last) << "from " << last + 2;
+  world.resource_mut<menu::MenuOptions>().move_scroll = last + 1;
+  EXPECT_EQ(wheel(3.0f), last - 2);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <cstdlib>
 
 namespace {
@@ -137,9 +138,10 @@ bool reads_are_logged(const orv::test::TempDir& tmp, const fs::path& log) {
                orv::paths::resolve_data_file(tmp / "elsewhere.txt").ok() &&
                !orv::paths::resolve_data_file(tmp / "data/missing.bmd").ok();
   bool lines = orv::test::read_text(log) == "Data/Item/Sword01.bmd\nData/Item/Shield.bmd\nserver.txt\n";
-  bool private_file =
-      (fs::status(log).permissions() & (fs::perms::group_all | fs::perms::others_all)) == fs::perms::none;
-  return reads && lines && private_file;
+  // Created with the usual 0666, narrowed by the umask set just before (027).
+  bool mode = fs::status(log).permissions() == (fs::perms::owner_read | fs::perms::owner_write |
+                                                 fs::perms::group_read);
+  return reads && lines && mode;
 }
 
 TEST_F(DataFiles, ReadLogRecordsEachSuccessfulRead) {
@@ -152,6 +154,7 @@ TEST_F(DataFiles, ReadLogRecordsEachSuccessfulRead) {
   env.set("ORV_READS", log.string()).set("XDG_DATA_HOME", (tmp.path() / "home").string());
   EXPECT_EXIT(
       {
+        ::umask(027);
         bool ok = reads_are_logged(tmp, log);
         fs::remove_all(tmp.path());  // the child's own folder; exit skips destructors
         std::exit(ok ? 0 : 1);

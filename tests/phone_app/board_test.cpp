@@ -184,6 +184,7 @@ TEST(SoftKeyboardKeys, SoftKeyboardKeysAreRepairedOnce) {
       {"Enter as a character", KeyCode::Enter, NamedKey::Character, "x", KeyCode::Enter, NamedKey::Enter},
       {"numpad Enter as a character", KeyCode::NumpadEnter, NamedKey::Character, "x", KeyCode::Enter, NamedKey::Enter},
       {"Tab as a character", KeyCode::Tab, NamedKey::Character, "\t", KeyCode::Tab, NamedKey::Tab},
+      {"the phone's back button", KeyCode::BrowserBack, NamedKey::BrowserBack, "", KeyCode::Escape, NamedKey::Escape},
       {"a letter", KeyCode::KeyA, NamedKey::Character, "a", std::nullopt, NamedKey::Unidentified},
       {"a real Enter", KeyCode::Enter, NamedKey::Enter, "", std::nullopt, NamedKey::Unidentified},
   };

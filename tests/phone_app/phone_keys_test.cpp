@@ -192,14 +192,12 @@ TEST(PhoneKeys, ChatClosesTheOpenChatOrActsAsEnter) {
   EXPECT_TRUE(t.sent().keys.empty());
   EXPECT_FALSE(orv::phone::keyboard_shown()) << "the lifting finger is no tap that raises or lowers";
 
-  // No chat up: the key opens the quick menu's chat rows.
+  // No chat window open: the key is Enter, pressed and released, whether the line is open or not.
   t.press(1);
   t.lift(1);
-  ASSERT_EQ(t.sent().presses.size(), 1u);
-  EXPECT_EQ(t.sent().presses[0].key, 1);
-  EXPECT_TRUE(t.sent().keys.empty());
-
-  // The chat line open: the key is Enter, pressed and released.
+  EXPECT_TRUE(t.sent().presses.empty()) << "no quick-menu press";
+  EXPECT_EQ(t.sent_named(engine::NamedKey::Enter).size(), 2u);
+  t.sent() = {};
   t.world().resource_mut<orv::canvas::Typing>().chat_typing = true;
   t.press(1);
   t.lift(1);

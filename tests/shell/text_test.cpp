@@ -1,4 +1,5 @@
 #include "shell/text.hpp"
+#include "shell/utf8.hpp"
 
 #include <gtest/gtest.h>
 
@@ -94,6 +95,15 @@ TEST(Utf8, RejectsMalformedOverlongAndSurrogates) {
   EXPECT_TRUE(orv::shell::is_utf8("plain \xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80"));
   for (std::string_view bad : {"\xff", "\xc3", "\xc0\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80", "a\x80"})
     EXPECT_FALSE(orv::shell::is_utf8(bad));
+}
+
+TEST(Utf8, FirstCharsNeverSplitsACharacter) {
+  using orv::shell::first_chars;
+  EXPECT_EQ(first_chars("Grüße", 3), "Grü");
+  EXPECT_EQ(first_chars("\xe2\x82\xac\xf0\x9f\x98\x80x", 2), "\xe2\x82\xac\xf0\x9f\x98\x80");
+  EXPECT_EQ(first_chars("a\xff\xc3" "b", 3), "a\xff\xc3") << "a byte that starts no character counts as one";
+  EXPECT_EQ(first_chars("ab", 20), "ab");
+  EXPECT_EQ(first_chars("ab", 0), "");
 }
 
 }  // namespace

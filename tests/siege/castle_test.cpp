@@ -2,6 +2,7 @@
 // with the talk, the presses and confirmation boxes and the requests they send.
 #include "siege/siege_replies.hpp"
 #include "siege_rig.hpp"
+#include "support/log_capture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -207,6 +208,27 @@ TEST(SiegeRequests, TheGuardsmansButtonsSignUpHandInMarksGiveUpAndAskTheLists) {
   ASSERT_TRUE(pressed(ctl::GiveUp{}));
   t.answer(1);
   EXPECT_EQ(t.packets(), (Packets{{0xC1, 0x05, 0xB2, 0x02, 0x01}})) << "give up";
+}
+
+// The guild lists are logged with every guild's fields, not only their number.
+TEST(SiegeAnswers, TheGuildListsAreLoggedWithTheirGuilds) {
+  orv::test::LogCapture log;
+  SiegeRig t;
+  std::vector<std::uint8_t> registered(14, 0);
+  registered[0] = 'L';
+  registered[11] = 7;   // marks, big-endian
+  registered[12] = 1;   // giving up
+  t.raw(list_packet(0xB4, 1, 1, registered));
+  std::vector<std::uint8_t> side(14, 0);
+  side[0] = 2;
+  side[1] = 1;
+  side[2] = 'O';
+  side[3] = 'x';
+  side[10] = 5;  // score, little-endian
+  t.raw(list_packet(0xB5, 1, 1, side));
+  t.frame();
+  EXPECT_EQ(log.count("siege: Registered([RegisteredGuild { name: \"L\", marks: 7, giving_up: true }])"), 1);
+  EXPECT_EQ(log.count("siege: Sides(1, [SideGuild { side: 2, involved: true, name: \"Ox\", score: 5 }])"), 1);
 }
 
 TEST(SiegeAnswers, ListsTaxesAndNoticesLandInTheirOwnFields) {

@@ -2,6 +2,7 @@
 // pointer stands, the potion buttons take fingers only once the bottom bar is half away, and a
 // button the interface covers is hidden and takes no fingers, and the interface's buttons are
 // pressed by touch only through the pointer the touch controls move and click.
+#include "combat_core/pk_states.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/visibility.hpp"
 #include "engine/input/button_input.hpp"
@@ -13,6 +14,7 @@
 #include "engine/ui/viewport.hpp"
 #include "menu/menu_options.hpp"
 #include "menu/menu_plugin.hpp"
+#include "skills_core/target_rule.hpp"
 #include "touch_core/buttons.hpp"
 #include "touch_core/fingers.hpp"
 #include "touch_core/pictures.hpp"
@@ -26,9 +28,11 @@
 #include "windows_core/pointer_over_ui.hpp"
 #include "windows_core/records.hpp"
 
+#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -202,10 +206,39 @@ TEST(PotionButtons, HiddenAndUntouchableUntilTheBarIsHalfAway) {
   }
 }
 
+// Where the rims of the big buttons and the layout's smaller ones overlap, the smaller one takes the
+// finger: the big attack and skill buttons are tested last.
+TEST(TouchHitOrder, TheSmallButtonsComeBeforeTheAttackAndSkillButtons) {
+  FingerRig t;
+  t.frame();
+  const auto spots = orv::touch::button_spots(tp::button_frame(t.world()));
+  const auto spot = [&](orv::touch::ButtonKind kind, std::uint8_t index) {
+    return *std::ranges::find_if(spots, [&](const orv::touch::ButtonSpot& s) { return s.button.kind == kind && s.button.index == index; });
+  };
+  // The point of slot 0's reach nearest the skill button's centre, when it lies in both.
+  const orv::touch::ButtonSpot skill = spot(orv::touch::ButtonKind::Skill, 0), slot = spot(orv::touch::ButtonKind::Slot, 0);
+  const glm::vec2 towards = glm::normalize(skill.centre - slot.centre);
+  const glm::vec2 p = slot.centre + towards * (slot.radius + 3.5f);
+  ASSERT_LE(glm::distance(p, skill.centre), skill.radius + 4.0f) << "the two reaches overlap";
+  t.tap(p);
+  EXPECT_EQ(t.world().resource<orv::touch::Fingers>().list_for_slot, std::optional<std::uint8_t>{0})
+      << "the empty slot 0 took the finger and opens the list for itself";
+}
+
 // A tap on Target with no lock takes players: every round button's face turns players red, not
 // the big button's alone; the next tap gives the monsters back and the faces their own colours.
 TEST(PlayersMode, ATapOnTargetTintsEveryFaceAndTheNextTapClearsThem) {
   FingerRig t;
+  t.world().init_resource<orv::combat::PkStates>();
+  t.app.add_systems(engine::PreUpdate, tp::mirror_target_kind).after(tp::touch_controls);
+  // A plain monster beside the hero, on open ground: the combat rules' answer follows the switch.
+  orv::skills::TargetFacts monster;
+  monster.index = 7;
+  monster.monster_flag = true;
+  const auto may_attack = [&] {
+    return orv::skills::can_attack_target(monster, false, t.world().resource<orv::combat::PkStates>(), {}, 0, 0);
+  };
+  ASSERT_TRUE(may_attack());
   orv::touch::set_bar_slide(1.0f);  // the potion buttons stand in for the bar
   t.frame();
   const engine::Color players_red = engine::Color::linear_rgba(1.0f, 0.608f, 0.565f, 1.0f);
@@ -226,9 +259,11 @@ TEST(PlayersMode, ATapOnTargetTintsEveryFaceAndTheNextTapClearsThem) {
   t.tap(target->centre);
   ASSERT_EQ(t.world().resource<orv::touch::Fingers>().players_mode, 1);
   EXPECT_EQ(face_tints(), red);
+  EXPECT_FALSE(may_attack()) << "players only: no monster is a target";
   t.tap(target->centre);
   ASSERT_EQ(t.world().resource<orv::touch::Fingers>().players_mode, 0);
   EXPECT_EQ(face_tints(), white);
+  EXPECT_TRUE(may_attack());
 }
 
 // The buttons that the interface covers, even at one point of their rim, hide and take no

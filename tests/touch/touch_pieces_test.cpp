@@ -11,6 +11,7 @@
 #include "touch_core/aim.hpp"
 #include "touch_core/buttons.hpp"
 #include "touch_core/fingers.hpp"
+#include "ui/panes.hpp"
 #include "touch_core/pictures.hpp"
 #include "touch/touch_nodes.hpp"
 #include "touch/touch_plugin.hpp"
@@ -195,10 +196,11 @@ TEST(TouchPieces, TheAttackAndSkillButtonsSwapTheirPicturesWithTheMainSkill) {
   orv::touch::set_touch_active(false);
 }
 
-// The bar tab gives way to the game menu's panels, which reach over the bottom bar.
-TEST(TouchPieces, TheBarTabHidesUnderTheOpenSystemMenu) {
+// The bar tab gives way to an open pane over it; the game menu's flag alone does not hide it.
+TEST(TouchPieces, TheBarTabHidesUnderAnOpenPaneOnly) {
   Rig t;
   t.world().init_resource<orv::menu::MenuOptions>();
+  t.world().init_resource<orv::ui::Panes>();
   t.app.add_systems(engine::Update, tp::show_bar_tab);
   orv::touch::set_touch_active(true);
   const auto tab = [&]() -> std::optional<engine::Entity> {
@@ -212,8 +214,11 @@ TEST(TouchPieces, TheBarTabHidesUnderTheOpenSystemMenu) {
   EXPECT_FALSE(t.hidden(*tab()));
   t.world().resource_mut<orv::menu::MenuOptions>().menu_open = true;
   t.frame();
+  EXPECT_FALSE(t.hidden(*tab())) << "the menu is no pane";
+  t.world().resource_mut<orv::ui::Panes>().entries.emplace_back("msgbox", orv::canvas::Virt{0.0f, 0.0f, 640.0f, 480.0f});
+  t.frame();
   EXPECT_TRUE(t.hidden(*tab()));
-  t.world().resource_mut<orv::menu::MenuOptions>().menu_open = false;
+  t.world().resource_mut<orv::ui::Panes>().entries.clear();
   t.frame();
   EXPECT_FALSE(t.hidden(*tab()));
   orv::touch::set_touch_active(false);

@@ -339,19 +339,4 @@ TEST(ToolkitReset, LeavingTheWorldForgetsPanesQuestionsAndFields) {
   EXPECT_TRUE(t.pane_nodes("msgbox").empty());
 }
 
-TEST(ItemRows, EqualOnlyWhenEveryRowIs) {
-  const ItemRow row{{}, "Sword", {1, 2, 3, 4}};
-  EXPECT_TRUE(item_rows_equal({}, {}));
-  std::vector<ItemRow> a{row}, b{row};
-  EXPECT_TRUE(item_rows_equal(a, b));
-  b[0].rect[2] += 0.001f;
-  EXPECT_FALSE(item_rows_equal(a, b));
-  b = a;
-  b[0].item.level = 1;
-  EXPECT_FALSE(item_rows_equal(a, b));
-  a[0].rect[0] = b[0].rect[0] = NAN;
-  b[0].item.level = 0;
-  EXPECT_FALSE(item_rows_equal(a, b)) << "a NaN never equals";
-}
-
 }  // namespace

@@ -39,8 +39,8 @@ TEST_F(HandOverTest, OnlyANewerReleaseTakesOver) {
   EXPECT_EQ(p->release, 6u);
   EXPECT_EQ(p->program, fs::canonical(app) / "tarnvale");
   EXPECT_EQ(p->origin, fx.base.string());
-  // Its data link now points at the running installation's data, as the install links it.
-  EXPECT_EQ(fs::read_symlink(app / "Resources" / "Data"), fs::canonical(fx.resources / "Data"));
+  // Its data link now points at the running installation's data.
+  EXPECT_EQ(fs::read_symlink(app / "Resources" / "Data"), fx.resources / "Data");
 
   // Started from app itself: nothing to do.
   fs::create_directories(app / "Resources" / "Data");
@@ -50,25 +50,31 @@ TEST_F(HandOverTest, OnlyANewerReleaseTakesOver) {
   EXPECT_FALSE(plan());
 }
 
-// The running installation's Data is itself a link: the hand-over keeps the link the install
-// made (to the real folder) and mends only one that points elsewhere, without a moment with none.
-TEST_F(HandOverTest, TheDataLinkHasTheInstallsFormAndIsOnlyMendedWhenWrong) {
+// The running installation's Data is itself a link: the hand-over links its path as it reads,
+// unresolved, leaves a link that already does alone and mends any other, a fresh link renamed over
+// the old so the release never stands without one.
+TEST_F(HandOverTest, TheDataLinkPointsAtTheUnresolvedDataAndIsOnlyMendedWhenWrong) {
   fs::rename(fx.resources / "Data", fx.base / "real-data");
   fs::create_directory_symlink(fx.base / "real-data", fx.resources / "Data");
   install(6);
   const fs::path link = app / "Resources" / "Data";
-  const fs::path real = fs::canonical(fx.base / "real-data");
-  fs::create_directory_symlink(real, link);
+  const fs::path wanted = fx.resources / "Data";
+  fs::create_directory_symlink(wanted, link);
   struct stat before {}, after {};
   ASSERT_EQ(::lstat(link.c_str(), &before), 0);
   ASSERT_TRUE(plan());
   ASSERT_EQ(::lstat(link.c_str(), &after), 0);
   EXPECT_EQ(before.st_ino, after.st_ino) << "a right link is left alone";
 
-  fs::remove(link);
-  fs::create_directory_symlink(fx.base, link);
+  for (const fs::path& elsewhere : {fx.base, fs::canonical(fx.base / "real-data")}) {  // the resolved form too
+    fs::remove(link);
+    fs::create_directory_symlink(elsewhere, link);
+    ASSERT_TRUE(plan());
+    EXPECT_EQ(fs::read_symlink(link), wanted);
+  }
+  fs::remove(link);  // a missing link is made
   ASSERT_TRUE(plan());
-  EXPECT_EQ(fs::read_symlink(link), real);
+  EXPECT_EQ(fs::read_symlink(link), wanted);
   EXPECT_FALSE(fs::exists(fs::symlink_status(app / "Resources" / "Data.new")));
   EXPECT_EQ(read(link / "Item.bmd"), "data");
 }

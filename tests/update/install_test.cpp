@@ -1,13 +1,16 @@
 #include "settings/trust_switches.hpp"
 #include "update/install.hpp"
 #include "update/tools.hpp"
+#include "engine/os/process.hpp"
 #include "shell/test_env.hpp"
 #include "update_fixture.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -95,24 +98,28 @@ TEST_F(Install, FaultsLeaveTheInstalledReleaseUntouched) {
     const char* name;
     std::vector<std::string> publish;
     bool other_signer;
-    const char* error;
+    std::string error;
+    bool part_blocked = false;  // a folder where the part is to be created
   };
   const Case cases[] = {
       {"bad signature", {}, true, "the manifest's signature is wrong (Could not verify signature.)"},
       {"wrong hash", {"--wrong", "share/new.txt"}, false, "share/new.txt came damaged"},
       {"cut download", {"--cut", "share/new.txt"}, false, "share/new.txt: "},
+      {"part not created", {}, false, engine::os::error_text(EISDIR), true},  // the system's words alone
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove_all(fx.source);
     fx.publish(c.publish, c.other_signer ? &fx.other_key : nullptr);
     events.clear();
+    const std::string sha = UpdateFixture::line_for(std::string(5000, 'n'), "").substr(0, 64);
+    if (c.part_blocked) fs::create_directories(fx.user / "app.parts" / sha);
     auto result = run();
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error.rfind(c.error, 0), 0u) << result.error;
+    if (c.part_blocked) EXPECT_EQ(result.error, c.error);
     expect_untouched();
     // A damaged part never stays to be trusted later.
-    const std::string sha = UpdateFixture::line_for(std::string(5000, 'n'), "").substr(0, 64);
     EXPECT_FALSE(fs::exists(fx.user / "app.parts" / sha));
     EXPECT_FALSE(fs::exists(fx.user / "app.parts" / (sha + ".gz")));
   }

@@ -7,6 +7,7 @@
 #include "player_core/orbit_cam.hpp"
 #include "safe/safe_area.hpp"
 #include "shell/test_env.hpp"
+#include "support/log_capture.hpp"
 #include "ui/panes.hpp"
 #include "ui/social.hpp"
 #include "ui/toolkit_fixture.hpp"
@@ -119,6 +120,28 @@ TEST(UprightLayout, APortraitPhoneKeepsALandscapeTopViewAndGetsItsScreenBack) {
   EXPECT_FALSE(t.viewport().has_value());
   EXPECT_FALSE(t.world().get<engine::Camera>(t.camera)->sub_camera_view.has_value());
   EXPECT_FLOAT_EQ(upright::upright_factor(), 1.0f);
+}
+
+// Leaving tells whether the screen is as it was on entering: the bar's state and the zoom.
+TEST(UprightLayout, LeavingSaysWhetherTheBarAndZoomAreAsTheyWere) {
+  orv::test::LogCapture log;
+  UprightRig t(1080, 2400, 3.0f);
+  t.go(orv::screen::Screen::Playing);
+  const auto upright_for = [&](float zoom_then) {
+    t.panes().open("chat_win", 0, 0, 640, 480);
+    t.frame();
+    ASSERT_TRUE(upright::upright_on());
+    t.world().get_mut<orv::player::OrbitCam>(t.camera)->distance = zoom_then;
+    upright::leave_chat_view();
+    t.panes().close("chat_win");
+    t.frame();
+    ASSERT_FALSE(upright::upright_on());
+  };
+  upright_for(1300.4f);
+  EXPECT_EQ(log.count("upright: off, the game has the whole screen again: the bar up, zoom 1300, as it was"), 1);
+  upright_for(1000.0f);
+  EXPECT_EQ(log.count("upright: into the chat view: the bar up, zoom 1300"), 2);
+  EXPECT_EQ(log.count("upright: off, the game has the whole screen again: the bar up, zoom 1000, NOT as it was"), 1);
 }
 
 TEST(UprightLayout, ATabletsShortSideOf600SelectsTheFourByThreeTopView) {

@@ -18,7 +18,9 @@
 
 namespace {
 
-TEST(PointerTest, BlockingNodesAndAHeldItemKeepClicksFromTheWorld) {
+// Without a cursor (touches only) the hovered nodes and a held item decide; a node that blocks
+// the pointer but is neither hovered nor pressed does not. The answer is written every frame.
+TEST(PointerTest, WithoutACursorHoveredNodesAndAHeldItemDecide) {
   engine::World world;
   world.insert_resource(engine::UiPointer{});
   world.insert_resource(orv::windows::Open{});
@@ -27,15 +29,21 @@ TEST(PointerTest, BlockingNodesAndAHeldItemKeepClicksFromTheWorld) {
     orv::windows::pointer_filter(world);
     return world.resource<orv::windows::PointerOverUi>().value;
   };
-  EXPECT_FALSE(over()) << "no pointer, nothing held";
+  EXPECT_FALSE(over()) << "nothing hovered, nothing held";
+  static bool changed = false;
+  auto watch = +[](engine::World& w) { changed = w.resource_changed<orv::windows::PointerOverUi>(); };
+  world.run_system(watch);
+  world.run_system(orv::windows::pointer_filter);
+  world.run_system(watch);
+  EXPECT_TRUE(changed) << "marked changed though the answer stayed false";
 
-  auto& pointer = world.resource_mut<engine::UiPointer>();
-  pointer.position = glm::vec2(100.0f, 100.0f);
-  EXPECT_FALSE(over()) << "over the world";
+  world.resource_mut<engine::UiPointer>().position = glm::vec2(100.0f, 100.0f);
   world.resource_mut<engine::UiPointer>().blocked = true;
+  EXPECT_FALSE(over()) << "a blocking node alone";
+  const engine::Entity button = world.spawn(engine::Interaction::Hovered);
   EXPECT_TRUE(over()) << "over a button";
-  world.resource_mut<engine::UiPointer>().position.reset();
-  EXPECT_FALSE(over()) << "the pointer left the window";
+  *world.get_mut<engine::Interaction>(button) = engine::Interaction::None;
+  EXPECT_FALSE(over()) << "the pointer left the button";
 
   world.resource_mut<orv::windows::Open>().held = {true, 0, 12};
   EXPECT_TRUE(over()) << "an item hangs on the pointer";
@@ -104,8 +112,7 @@ TEST(PointerTest, ADragFromTheInterfaceStaysTheInterfaces) {
   world.insert_resource(engine::UiPointer{});
   world.insert_resource(orv::windows::Open{});
   world.insert_resource(engine::ButtonInput<engine::MouseButton>{});
-  world.resource_mut<engine::UiPointer>().position = glm::vec2(100.0f, 100.0f);
-  world.resource_mut<engine::UiPointer>().blocked = true;
+  const engine::Entity button = world.spawn(engine::Interaction::Pressed);
   auto& mouse = world.resource_mut<engine::ButtonInput<engine::MouseButton>>();
   mouse.press(engine::MouseButton::Left);
   const auto over = [&] {
@@ -114,7 +121,7 @@ TEST(PointerTest, ADragFromTheInterfaceStaysTheInterfaces) {
   };
   EXPECT_TRUE(over()) << "pressed on a button";
   world.resource_mut<engine::ButtonInput<engine::MouseButton>>().clear_just_pressed(engine::MouseButton::Left);
-  world.resource_mut<engine::UiPointer>().blocked = false;
+  *world.get_mut<engine::Interaction>(button) = engine::Interaction::None;
   EXPECT_TRUE(over()) << "dragged into the world, still held";
   world.resource_mut<engine::ButtonInput<engine::MouseButton>>().release(engine::MouseButton::Left);
   EXPECT_FALSE(over()) << "let go";
@@ -171,8 +178,9 @@ TEST(PointerTest, PanesButtonsAndQuestionBoxesKeepClicksFromTheWorld) {
   EXPECT_TRUE(s.over_at(150, 150)) << "a pressed button";
   *s.world.get_mut<engine::Interaction>(button) = engine::Interaction::None;
   EXPECT_FALSE(s.over_at(150, 150)) << "the button let go";
-  s.world.spawn(engine::Interaction::Hovered, engine::FocusPolicy::Pass);
-  EXPECT_FALSE(s.over_at(150, 150)) << "a node that lets the pointer through, as a chat line's name";
+  const engine::Entity name = s.world.spawn(engine::Interaction::Hovered, engine::FocusPolicy::Pass);
+  EXPECT_TRUE(s.over_at(150, 150)) << "a hovered node that lets the pointer through, as a chat line's name";
+  s.world.despawn(name);
 
   s.world.resource_mut<orv::ui::Asks>().tell("hello");
   EXPECT_TRUE(s.over_at(20, 20)) << "a box on screen, far from it";

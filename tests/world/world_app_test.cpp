@@ -20,6 +20,7 @@
 #include "engine/ui/node.hpp"
 #include "fixtures/data_file.hpp"
 #include "fixtures/ozj_writer.hpp"
+#include "fixtures/ozt_writer.hpp"
 #include "menu/menu_options.hpp"
 #include "net/events.hpp"
 #include "screen/screen.hpp"
@@ -45,6 +46,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -179,12 +181,28 @@ TEST_F(WorldMap, AnimatedObjectsShareSetsAndSwapMeshesNearTheHero) {
 }
 
 TEST_F(WorldMap, GrassGrowsInBlocksAndSwaysNearTheHero) {
+  // Layer 1's blades fade at their edges (alpha 63 and 64): the grass texture cuts below 64.
+  std::vector<std::uint8_t> faint(4 * 4 * 4, 120);
+  for (std::size_t i = 0; i < 16; ++i) faint[i * 4 + 3] = i % 2 == 0 ? 63 : 64;
+  const auto faint_file = orv::fixtures::ozt_file(faint, 4, 4);
+  std::ofstream(data.data() / "World1" / "TileGrass01.OZT", std::ios::binary)
+      .write(reinterpret_cast<const char*>(faint_file.data()), static_cast<std::streamsize>(faint_file.size()));
   WorldApp w;
   w.app.update();
   // Grass layers 1 and 2 have textures; the blend layer covers the right half of the map.
   EXPECT_EQ(log.count("grass blades in"), 2u);
   const auto blocks = w.with<Sway>();
   ASSERT_FALSE(blocks.empty());
+  std::set<std::uint8_t> faint_alphas;
+  for (Entity e : blocks) {
+    const engine::StandardMaterial* m = w.material_of(e);
+    ASSERT_TRUE(m && m->base_color_texture);
+    const engine::Image* image = w.world().resource<engine::Assets<engine::Image>>().get(*m->base_color_texture);
+    ASSERT_NE(image, nullptr);
+    if (image->data.width != 4) continue;  // layer 2's own texture
+    for (std::size_t i = 3; i < image->data.pixels.size(); i += 4) faint_alphas.insert(image->data.pixels[i]);
+  }
+  EXPECT_EQ(faint_alphas, (std::set<std::uint8_t>{0, 64}));
   w.hero({800.0f, 800.0f, 200.0f});
   w.app.update();
   w.app.update();

@@ -34,13 +34,18 @@ std::optional<StandardMaterialHandle> load_effect_image(AssetContext& ctx, const
   return ctx.materials.add(std::move(m));
 }
 
-std::vector<StandardMaterialHandle> flare_shade_materials(AssetContext& ctx, int first, int last) {
+std::vector<StandardMaterialHandle> effect_shade_materials(AssetContext& ctx, const std::filesystem::path& relative,
+                                                           int first, int last) {
   std::vector<StandardMaterialHandle> out;
   for (int i = first; i <= last; ++i) {
     const float grey = static_cast<float>(i) / 10.0f;
-    if (auto m = load_effect_image(ctx, "Effect/flare01.OZJ", {grey, grey, grey})) out.push_back(std::move(*m));
+    if (auto m = load_effect_image(ctx, relative, {grey, grey, grey})) out.push_back(std::move(*m));
   }
   return out;
+}
+
+std::vector<StandardMaterialHandle> flare_shade_materials(AssetContext& ctx, int first, int last) {
+  return effect_shade_materials(ctx, "Effect/flare01.OZJ", first, last);
 }
 
 std::filesystem::path model_folder(const std::filesystem::path& model) {

@@ -23,8 +23,11 @@ namespace orv::assets {
 std::optional<StandardMaterialHandle> load_effect_image(AssetContext& ctx, const std::filesystem::path& relative,
                                                         const Rgb& colour);
 
-// load_effect_image of "Effect/flare01.OZJ" in greys i / 10 for i = first..last; missing ones are
-// left out.
+// load_effect_image of the texture (relative path) in greys i / 10 for i = first..last; missing
+// ones are left out.
+std::vector<StandardMaterialHandle> effect_shade_materials(AssetContext& ctx, const std::filesystem::path& relative,
+                                                           int first, int last);
+// The graded flares: effect_shade_materials of "Effect/flare01.OZJ".
 std::vector<StandardMaterialHandle> flare_shade_materials(AssetContext& ctx, int first, int last);
 
 // The folder of a model (path relative to the game-data folder), where its textures are looked for.

@@ -12,7 +12,6 @@
 #include "effects/machinery/models.hpp"
 #include "effects/machinery/spawn.hpp"
 
-#include "actors/actor.hpp"
 #include "assets/asset_context.hpp"
 #include "assets/models/animated.hpp"
 #include "engine/core/world.hpp"
@@ -164,7 +163,8 @@ void step_spark_sphere(FxFrame& frame, FxStep& step) {
   }
 }
 
-// Only actors are passed through: the bolt's own model and other effects never are.
+// Every entity an effect could follow as its owner is passed through (the hero, actors, other
+// effects' models), all but the bolt's own model, which would wind the spiral through itself.
 void step_pierce_bolt(FxFrame& frame, FxStep& step) {
   auto& world = frame.ctx.world;
   Fx& fx = step.fx;
@@ -176,9 +176,8 @@ void step_pierce_bolt(FxFrame& frame, FxStep& step) {
     glm::vec3 point;
   };
   std::vector<Crossing> crossings;
-  for (auto [entity, actor, place] : world.query<const actors::Actor, const engine::Transform>()) {
-    (void)entity;
-    (void)actor;
+  for (auto [entity, place] : world.query<const engine::Transform>()) {
+    if (fx.second && entity == *fx.second) continue;
     const glm::vec3 e = place.translation;
     const float t = (e.x - start.x) * dir.x + (e.y - start.y) * dir.y;
     if (!(t >= 0.0f && t < 70.0f)) continue;

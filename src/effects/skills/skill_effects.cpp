@@ -5,6 +5,7 @@
 #include "audio_core/sfx.hpp"
 #include "combat/arrows.hpp"
 #include "effects/events/packet_effects.hpp"
+#include "effects/items/bone_points.hpp"
 #include "effects/log_target.hpp"
 #include "effects/machinery/fx.hpp"
 #include "effects/machinery/model_spawners.hpp"
@@ -162,9 +163,10 @@ void poison(Cast& k) {
   fx(k, KindPart::of(FxKind::GlowModel), 40, t, model);
   for (int i = 0; i < 10; ++i) {
     const float u0 = u(), u1 = u(), u2 = u(), u3 = u(), u4 = u(), u5 = u(), u6 = u(), u7 = u();
-    const glm::vec3 h = about(kUp, 360.0f * u0) * glm::vec3(0.0f, 1.0f, 0.0f);
+    const glm::vec3 h = rotate_by_quat(about(kUp, 360.0f * u0), glm::vec3(0.0f, 1.0f, 0.0f));
     const glm::vec3 side = glm::normalize(glm::vec3(h.y, -h.x, 0.0f));
-    const glm::vec3 d = glm::normalize(about(side, 90.0f * u2 - 45.0f) * (about(kUp, 90.0f * u1 - 45.0f) * h));
+    const glm::vec3 d =
+        glm::normalize(rotate_by_quat(about(side, 90.0f * u2 - 45.0f), rotate_by_quat(about(kUp, 90.0f * u1 - 45.0f), h)));
     Sprite s;
     s.texture = "Effect/smoke01.OZJ";
     s.life = 50;
@@ -220,7 +222,7 @@ void spirits(Cast& k) {
   for (int n = 0; n < 4; ++n) {
     const float angle = 90.0f * static_cast<float>(n);
     const glm::vec3 p = k.c + glm::vec3(0.0f, 0.0f, 100.0f);
-    const glm::vec3 d = about(kUp, angle) * kSouth;
+    const glm::vec3 d = rotate_by_quat(about(kUp, angle), kSouth);
     for (int wide = 1; wide >= 0; --wide) {
       Joint j = joint(JointKind::Spirit, "Effect/JointSpirit01.OZJ", 6, wide ? 80.0f : (hunger ? 34.0f : 20.0f),
                       (!wide && hunger) ? glm::vec3(1.0f, 0.12f, 0.05f) : glm::vec3(1.0f), 49, p, d, 70.0f);
@@ -363,10 +365,11 @@ void fire_bolt(Cast& k) {
   const glm::vec3 base = k.c + 20.0f * k.dir + glm::vec3(0.0f, 0.0f, 60.0f);
   for (int j = 0; j < 40; ++j) {
     const float u1 = u(), u2 = u(), u3 = u(), u4 = u(), u5 = u();
-    const glm::vec3 v = about(axis, 5.0f + 19.0f * u1) * k.dir;
+    const glm::vec3 v = rotate_by_quat(about(axis, 5.0f + 19.0f * u1), k.dir);
     glm::vec3 side{v.y, -v.x, 0.0f};
     side = glm::length(side) > 1e-6f ? glm::normalize(side) : glm::vec3(1.0f, 0.0f, 0.0f);
-    const glm::vec3 heading = glm::normalize(about(side, -10.0f + 20.0f * u4) * (about(kUp, -10.0f + 20.0f * u3) * v));
+    const glm::vec3 heading =
+        glm::normalize(rotate_by_quat(about(side, -10.0f + 20.0f * u4), rotate_by_quat(about(kUp, -10.0f + 20.0f * u3), v)));
     Joint s = joint(JointKind::Straight, "Effect/Spark01.OZJ", 2, 2.0f, glm::vec3(1.0f),
                     static_cast<std::int32_t>(4.0f + 3.0f * u2), base + (j % 2 == 0 ? 20.0f : -30.0f) * k.perp, heading,
                     16.0f + 19.0f * u5);
@@ -572,8 +575,8 @@ void flame_howl(Cast& k) {
   constexpr std::array<std::pair<float, float>, 3> kScreams{{{0.0f, 0.0f}, {10.0f, 80.0f}, {-10.0f, -80.0f}}};
   for (const auto& [a, o] : kScreams) {
     const glm::quat r = k.turn * about(kUp, a);
-    const glm::vec3 d = r * kSouth;
-    const glm::vec3 m = k.c + r * glm::vec3(o - 10.0f, -60.0f, 135.0f);
+    const glm::vec3 d = rotate_by_quat(r, kSouth);
+    const glm::vec3 m = k.c + rotate_by_quat(r, glm::vec3(o - 10.0f, -60.0f, 135.0f));
     const float g = ground_at(k.ctx, m.x, m.y) + 3.0f;
     Joint j = joint(JointKind::Crawler, "Effect/inferno.OZJ", 13, 150.0f, glm::vec3(1.0f), 20, {m.x, m.y, g}, d, 8.0f);
     payload(j, std::array<float, 1>{4.5f});
@@ -675,7 +678,7 @@ void dispatch(Cast& k) {
 }  // namespace
 
 glm::vec3 cast_facing(const engine::Transform& caster) {
-  glm::vec3 f = caster.rotation * kSouth;
+  glm::vec3 f = rotate_by_quat(caster.rotation, kSouth);
   f.z = 0.0f;
   const float len = glm::length(f);
   return len > 1e-6f ? f / len : kSouth;

@@ -28,7 +28,6 @@
 #include <fmt/ranges.h>
 #include <glm/geometric.hpp>
 
-#include <cmath>
 #include <cstdlib>
 
 namespace orv::effects {
@@ -114,7 +113,7 @@ TestCastList parse_test_cast_list(std::string_view text) {
 TestCastPause parse_test_cast_pause(std::optional<std::string_view> text) {
   if (!text) return {};
   const std::optional<float> seconds = shell::parse_float(*text);
-  if (!seconds || !std::isfinite(*seconds)) return {kTestCastPause, true};
+  if (!seconds) return {kTestCastPause, true};  // any f32 counts, infinity too (no cast again)
   return {*seconds, false};
 }
 
@@ -154,14 +153,14 @@ void cast_test_skills(engine::World& world) {
   if (!shell::is_utf8(list_text)) {
     if (state.logged_list != std::string(list_text)) {
       state.logged_list = std::string(list_text);
-      ORV_LOG(warn, kLog, "effects: ORV_FX is not valid text; no test casts");
+      ORV_LOG(info, kLog, "effects: ORV_FX is not valid text; no test casts");
     }
     return;
   }
   const TestCastList list = parse_test_cast_list(list_text);
   if (!list.skipped.empty() && state.logged_list != std::string(list_text)) {
     state.logged_list = std::string(list_text);
-    ORV_LOG(warn, kLog, "effects: ORV_FX pieces that are not skill numbers are skipped: \"{}\"",
+    ORV_LOG(info, kLog, "effects: ORV_FX pieces that are not skill numbers are skipped: \"{}\"",
             fmt::join(list.skipped, "\", \""));
   }
 
@@ -182,7 +181,7 @@ void cast_test_skills(engine::World& world) {
   if (raw_pause != nullptr && !pause_text) pause.bad = true;
   if (pause.bad && state.logged_pause != std::string(raw_pause)) {
     state.logged_pause = std::string(raw_pause);
-    ORV_LOG(warn, kLog, "effects: ORV_FX_EVERY \"{}\" is not a number of seconds; casting every {} s", raw_pause,
+    ORV_LOG(info, kLog, "effects: ORV_FX_EVERY \"{}\" is not a number of seconds; casting every {} s", raw_pause,
             kTestCastPause);
   }
   state.next_time = now + pause.seconds;

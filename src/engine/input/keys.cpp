@@ -21,7 +21,7 @@ std::string_view key_code_name(KeyCode key) {
       "IntlBackslash", "CapsLock", "NumLock", "ScrollLock", "PrintScreen", "Pause", "ContextMenu",
       "Numpad0", "Numpad1", "Numpad2", "Numpad3", "Numpad4", "Numpad5", "Numpad6", "Numpad7", "Numpad8", "Numpad9",
       "NumpadAdd", "NumpadSubtract", "NumpadMultiply", "NumpadDivide", "NumpadDecimal", "NumpadEnter", "NumpadEqual",
-      "Paste",
+      "Paste", "BrowserBack",
   };
   auto i = static_cast<std::size_t>(key);
   return i < names.size() ? names[i] : "Unidentified";

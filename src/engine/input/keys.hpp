@@ -23,6 +23,7 @@ enum class KeyCode : std::uint16_t {
   Numpad0, Numpad1, Numpad2, Numpad3, Numpad4, Numpad5, Numpad6, Numpad7, Numpad8, Numpad9,
   NumpadAdd, NumpadSubtract, NumpadMultiply, NumpadDivide, NumpadDecimal, NumpadEnter, NumpadEqual,
   Paste,  // no key of its own on most keyboards; pastes are injected as it
+  BrowserBack,  // a phone's back button
   Count,
 };
 
@@ -35,6 +36,7 @@ enum class NamedKey : std::uint16_t {
   F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
   F13, F14, F15, F16, F17, F18, F19, F20, F21, F22, F23, F24,
   Paste,
+  BrowserBack,
 };
 
 struct LogicalKey {

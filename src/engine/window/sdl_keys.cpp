@@ -69,6 +69,7 @@ KeyCode key_code_from_scancode(SDL_Scancode code) {
     case SDL_SCANCODE_KP_PERIOD: return KeyCode::NumpadDecimal;
     case SDL_SCANCODE_KP_ENTER: return KeyCode::NumpadEnter;
     case SDL_SCANCODE_KP_EQUALS: return KeyCode::NumpadEqual;
+    case SDL_SCANCODE_AC_BACK: return KeyCode::BrowserBack;
     default: return KeyCode::Unidentified;
   }
 }
@@ -135,6 +136,7 @@ LogicalKey logical_key_from_keycode(SDL_Keycode key) {
     case SDLK_PRINTSCREEN: return {NamedKey::PrintScreen, {}};
     case SDLK_PAUSE: return {NamedKey::Pause, {}};
     case SDLK_APPLICATION: return {NamedKey::ContextMenu, {}};
+    case SDLK_AC_BACK: return {NamedKey::BrowserBack, {}};
     default: break;
   }
   // Character keys: SDL's key code is the character's code point (not shifted).

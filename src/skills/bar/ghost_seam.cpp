@@ -1,18 +1,22 @@
 // The drag ghost is the bar display's node; until its own icon drawing is joined here, the input
 // side cuts the icon from its sheet, places the node on the canvas and shows or hides it.
+#include "assets/asset_context.hpp"
+#include "assets/shading/effect_textures.hpp"
 #include "canvas/canvas.hpp"
 #include "engine/core/visibility.hpp"
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
 #include "engine/ui/image_node.hpp"
+#include "paths/folders.hpp"
 #include "skills/bar/bar_input.hpp"
 #include "skills/bar/bar_layout.hpp"
 #include "skills/bar/bar_nodes.hpp"
 #include "skills_core/icon_cells.hpp"
-#include "ui/art.hpp"
 #include "ui/window_env.hpp"
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orv::skills {
@@ -29,18 +33,19 @@ std::vector<::engine::Entity> ghost_nodes(::engine::World& world) {
 void ghost_picture(::engine::World& world, std::uint16_t skill) {
   const auto nodes = ghost_nodes(world);
   if (nodes.empty()) return;
-  const IconCell cell = skill_icon_cell(skill, false);
-  const auto art = ui::interface_art(world, cell.file);
-  if (!art) {
-    ORV_LOG(info, "orv_client::skills", "skills: no icon {} for the drag", cell.file);
+  std::optional<std::pair<::engine::Handle<::engine::Image>, assets::IconCell>> icon;
+  if (auto ctx = assets::asset_context(world, "ghost_picture"))
+    icon = assets::load_icon_texture(*ctx, paths::data_dir() / "Interface", skill, 0);
+  if (!icon) {
+    ORV_LOG(info, "orv_client::skills", "skills: no icon {} for the drag", skill_icon_cell(skill, false).file);
     return;
   }
-  const TexelRect t = cell_texels(cell);
+  const assets::IconCell& cell = icon->second;
   for (const ::engine::Entity e : nodes) {
     ::engine::ImageNode image;
     if (const auto* old = world.get<::engine::ImageNode>(e)) image = *old;
-    image.image = art->image;
-    image.rect = ::engine::ImageRect{{t.x0, t.y0}, {t.x1, t.y1}};
+    image.image = icon->first;
+    image.rect = ::engine::ImageRect{{cell.min_x, cell.min_y}, {cell.max_x, cell.max_y}};
     world.set_if_neq(e, std::move(image));
   }
 }

@@ -251,25 +251,30 @@ void skill_list_sync(::engine::World& world) {
   sync_skill_list(*skills, events, in);
 }
 
-void skill_env_override(Skills& skills) {
+void skill_env_override(Skills& skills, std::uint16_t target) {
   if (const auto one = shell::env_text("ORV_SKILL")) {
     const auto chosen = parse_skill_number(*one);
     if (chosen && learned_has(skills.learned, *chosen)) skills.current_skill = chosen;
   }
-  const auto many = shell::env_text("ORV_SKILLS");
-  if (!many) return;
-  std::vector<std::uint16_t> list;
-  std::string_view rest = *many;
-  while (true) {
-    const auto comma = rest.find(',');
-    if (const auto n = parse_skill_number(rest.substr(0, comma))) list.push_back(*n);
-    if (comma == std::string_view::npos) break;
-    rest.remove_prefix(comma + 1);
+  if (const auto many = shell::env_text("ORV_SKILLS")) {
+    std::vector<std::uint16_t> list;
+    std::string_view rest = *many;
+    while (true) {
+      const auto comma = rest.find(',');
+      if (const auto n = parse_skill_number(rest.substr(0, comma))) list.push_back(*n);
+      if (comma == std::string_view::npos) break;
+      rest.remove_prefix(comma + 1);
+    }
+    if (!list.empty()) {
+      static std::atomic<std::size_t> next{0};
+      skills.current_skill = list[next.fetch_add(1) % list.size()];
+      ORV_LOG(info, kLog, "skills: ORV_SKILLS current {}", *skills.current_skill);
+    }
   }
-  if (list.empty()) return;
-  static std::atomic<std::size_t> next{0};
-  skills.current_skill = list[next.fetch_add(1) % list.size()];
-  ORV_LOG(info, kLog, "skills: ORV_SKILLS current {}", *skills.current_skill);
+  // Buffs and the hero's own skills go at the hero; everything else at the target.
+  const bool on_us = skills.current_skill && (player::skill_use_kind(*skills.current_skill) == player::UseKind::Buff ||
+                                              player::skill_use_kind(*skills.current_skill) == player::UseKind::Own);
+  skills.request = CastAim{on_us ? AimKind::Me : AimKind::Monster, target};
 }
 
 }  // namespace orv::skills

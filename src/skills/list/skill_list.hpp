@@ -53,7 +53,8 @@ void sync_skill_list(Skills& skills, std::span<const net::NetEvent> events, cons
 void skill_list_sync(::engine::World& world);
 
 // ORV_SKILL names a skill that becomes current when learned; ORV_SKILLS (comma list) makes its
-// next number current on each call, learned or not.
-void skill_env_override(Skills& skills);
+// next number current on each call, learned or not. Then asks the cast: at the hero for a buff
+// or an own skill, else at `target` (a network index).
+void skill_env_override(Skills& skills, std::uint16_t target);
 
 }  // namespace orv::skills

@@ -8,6 +8,7 @@
 #include "chatwin/phone/line_view.hpp"
 #include "chatwin/phone/phone_buttons.hpp"
 #include "chatwin/phone/phone_parts.hpp"
+#include "chatwin/phone/pinning.hpp"
 #include "chatwin/phone/saved_tray.hpp"
 #include "chatwin/desktop/sender_colour.hpp"
 #include "chatwin/phone/sheet_gestures.hpp"
@@ -17,6 +18,7 @@
 #include "chatwin/phone/typing_row.hpp"
 #include "chatwin/views.hpp"
 #include "chatwin/chatwin_rig.hpp"
+#include "canvas/canvas.hpp"
 #include "engine/core/visibility.hpp"
 #include "engine/ui/interaction.hpp"
 #include "engine/ui/node.hpp"
@@ -518,6 +520,29 @@ TEST(Tray, ShowsTheFirstFiveSavedOnly) {
   slots[4] = "b";
   slots[7] = "c";
   EXPECT_EQ(orv::chatwin::saved_slots_shown(slots, 0, 5), (std::vector<std::size_t>{1, 4}));
+}
+
+// In the upright layout the chat view's parts are pinned to the top, new ones as they come; off
+// again, exactly the nodes pinned here lose the pin.
+TEST(UprightPinning, TheChatViewsPartsArePinnedWhileUprightAndOnlyTheyAreUnpinned) {
+  engine::World world;
+  const engine::Entity body = world.spawn(orv::ui::Part{"chat_body"});
+  const engine::Entity bag = world.spawn(orv::ui::Part{"bag"});
+  const engine::Entity own = world.spawn(orv::canvas::PinTop{});  // the HUD's own pin
+  orv::safe::set_portrait_layout(true);
+  world.run_system(orv::chatwin::pin_chat_view_upright);
+  EXPECT_TRUE(world.has<orv::canvas::PinTop>(body));
+  EXPECT_FALSE(world.has<orv::canvas::PinTop>(bag));
+  const engine::Entity banner = world.spawn(orv::ui::Part{"chat_banner"});
+  world.run_system(orv::chatwin::pin_chat_view_upright);
+  EXPECT_TRUE(world.has<orv::canvas::PinTop>(banner)) << "a part that comes later is pinned too";
+  orv::safe::set_portrait_layout(false);
+  world.run_system(orv::chatwin::pin_chat_view_upright);
+  for (engine::Entity e : {body, banner}) {
+    EXPECT_FALSE(world.has<orv::canvas::PinTop>(e));
+    EXPECT_FALSE(world.has<orv::chatwin::HerePinned>(e));
+  }
+  EXPECT_TRUE(world.has<orv::canvas::PinTop>(own)) << "a pin this module did not give stays";
 }
 
 }  // namespace

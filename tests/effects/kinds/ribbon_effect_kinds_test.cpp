@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace orv::effects {
 namespace {
 
@@ -112,29 +115,34 @@ TEST(RibbonKinds, SparkSphereAlternatesSparksAndThunderAroundItsOwner) {
   }
 }
 
-TEST(RibbonKinds, PierceBoltSpiralsThroughActorsBesideItsPathOnly) {
+TEST(RibbonKinds, PierceBoltSpiralsThroughEveryEntityBesideItsPathButItsOwnModel) {
   PassBench bench;
   const auto actor_at = [&](glm::vec3 p) { return bench.world.spawn(actors::Actor{}, engine::Transform::from_translation(p)); };
   actor_at({30.0f, 99.0f, 0.0f});    // passed
   actor_at({30.0f, 100.0f, 0.0f});   // too far aside
   actor_at({70.0f, 0.0f, 0.0f});     // the next stretch
   actor_at({50.0f, -20.0f, 0.0f});   // passed
-  bench.model({10.0f, 0.0f, 0.0f});  // not an actor (another effect's model)
+  bench.world.spawn(engine::Transform::from_translation({10.0f, 0.0f, 0.0f}));  // the hero: no Actor, passed
+  bench.model({20.0f, 0.0f, 0.0f});  // another effect's model: passed
   Fx fx = fx_of(FxKind::PierceBolt, 20);
   fx.dir = {1.0f, 0.0f, 0.0f};
   fx.vel = {-500.0f, 0.0f, 0.0f};
-  fx.second = bench.model();
-  const auto u = next_draws(2);
+  fx.second = bench.model();  // the bolt's own model, on its path: never passed
+  const auto u = next_draws(4);
   bench.pass(fx);
   EXPECT_EQ(fx.pos, glm::vec3(70.0f, 0.0f, 0.0f));
   const auto& joints = bench.scene().joints;
-  ASSERT_EQ(joints.size(), 2u);
-  EXPECT_EQ(joints[0].head, glm::vec3(30.0f, 0.0f, 0.0f));
-  EXPECT_EQ(joints[1].head, glm::vec3(50.0f, 0.0f, 0.0f));
-  EXPECT_EQ(joints[0].kind, JointKind::Helix);
-  EXPECT_FLOAT_EQ(joints[0].params[8], glm::two_pi<float>() * u[0]);
-  EXPECT_FLOAT_EQ(joints[1].params[8], glm::two_pi<float>() * u[1]);
-  EXPECT_EQ(joints[0].params[10], 5.0f);
+  ASSERT_EQ(joints.size(), 4u);
+  std::vector<float> crossed;
+  for (std::size_t i = 0; i < joints.size(); ++i) {
+    crossed.push_back(joints[i].head.x);
+    EXPECT_EQ(joints[i].head.y, 0.0f);
+    EXPECT_EQ(joints[i].kind, JointKind::Helix);
+    EXPECT_FLOAT_EQ(joints[i].params[8], glm::two_pi<float>() * u[i]);  // one draw per crossing, in order
+    EXPECT_EQ(joints[i].params[10], 5.0f);
+  }
+  std::sort(crossed.begin(), crossed.end());
+  EXPECT_EQ(crossed, (std::vector<float>{10.0f, 20.0f, 30.0f, 50.0f}));
   const auto* model = bench.world.get<engine::Transform>(*fx.second);
   EXPECT_EQ(model->translation, fx.pos);
   const glm::vec3 forward = model->rotation * glm::vec3(0.0f, -1.0f, 0.0f);

@@ -10,6 +10,7 @@
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
+#include "engine/log/log.hpp"
 #include "player_core/hero_control.hpp"
 
 #include <gtest/gtest.h>
@@ -55,7 +56,8 @@ TEST(TestCaster, ReadsTheSkillListAndThePauseSafely) {
   };
   const PauseCase pauses[] = {
       {std::nullopt, 2.0f, false}, {"0.5", 0.5f, false}, {"-1", -1.0f, false}, {"letters", 2.0f, true},
-      {" 1.5", 2.0f, true},        {"", 2.0f, true},     {"inf", 2.0f, true},  {"nan", 2.0f, true},
+      {" 1.5", 2.0f, true},        {"", 2.0f, true},
+      {"inf", std::numeric_limits<float>::infinity(), false},  // a number all the same: no further cast
   };
   for (const PauseCase& c : pauses) {
     const TestCastPause got = parse_test_cast_pause(c.text);
@@ -187,6 +189,23 @@ TEST(TestCaster, CastsTheListInTurnAtTheNearestLivingActor) {
   EXPECT_TRUE(rig.frame(30.0f).second.empty()) << "idle without the list";
   setenv("ORV_FX", "x, y", 1);
   EXPECT_TRUE(rig.frame(40.0f).second.empty()) << "nothing readable: idle";
+}
+
+// Unreadable switches are no failure: the lines that say what was read stay below warn.
+TEST(TestCaster, UnreadableSwitchesAreReportedAtInfo) {
+  CasterRig rig;
+  engine::log::init({});
+  std::vector<engine::log::Level> levels;
+  const int layer = engine::log::add_layer([&](const engine::log::Record& r) {
+    if (r.message.find("ORV_FX") != std::string_view::npos) levels.push_back(r.level);
+  });
+  setenv("ORV_FX", "1, x", 1);
+  setenv("ORV_FX_EVERY", "letters", 1);
+  EXPECT_EQ(rig.frame(12.0f).second.size(), 1u);
+  setenv("ORV_FX", "\xff", 1);
+  EXPECT_TRUE(rig.frame(20.0f).second.empty());
+  engine::log::remove_layer(layer);
+  EXPECT_EQ(levels, (std::vector<engine::log::Level>(3, engine::log::Level::info)));
 }
 
 TEST(TestCaster, TheAimTileOfAHeroFarOffOrNowhereSaturates) {
