@@ -39,11 +39,9 @@ void viewport_gates(EventFrame& f, std::span<const std::uint8_t> p) {
   ORV_LOG(info, kLog, "events: Nethrine gate {} of {} appears ({})", kind, owner, index);
   GateLabel label{i18n::fill_placeholders(i18n::tr("events.gate_to_nethrine_kind_of"), {{"kind", kind}, {"owner", owner}}),
                   f.now, index, fresh};
-  // A gate reported again keeps its one label, brought up to date.
-  std::vector<GateLabel>& labels = f.events().gate_labels;
-  auto same = std::find_if(labels.begin(), labels.end(), [&](const GateLabel& l) { return l.index == index; });
-  if (same != labels.end()) *same = std::move(label);
-  else labels.push_back(std::move(label));
+  // Every report is recorded in arrival order, a gate reported again too; the drawing shows one
+  // label per gate.
+  f.events().gate_labels.push_back(std::move(label));
   if (fresh) f.world.write(audio::Sfx{"Sound/eWallFall.wav"});
 }
 

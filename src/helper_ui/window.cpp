@@ -507,9 +507,7 @@ void draw_settings_window(engine::World& world) {
   }
   s.golden = shell::env_text("ORV_HELPER_GOLDEN").has_value();
   if (!s.golden)
-    if (const auto* buffs = world.get_resource<effects::Buffs>())
-      if (const auto it = buffs->by_index.find(512); it != buffs->by_index.end())
-        s.golden = std::find(it->second.begin(), it->second.end(), 41) != it->second.end();
+    if (const auto* buffs = world.get_resource<effects::Buffs>()) s.golden = buffs->has(512, 41);  // byte_list_has
   if (const auto* stats = world.get_resource<canvas::Stats>()) {
     s.class_code = stats->class_code;
     s.level = stats->level;

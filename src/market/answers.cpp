@@ -65,7 +65,7 @@ void count_in_batch(Market& m, bool done, const std::string& text, const net::Se
     m.queue.clear();
   }
   if (!m.queue.empty()) {
-    m.status = fmt::format("{} {} of {} {}...", p.verb, p.done, p.total, p.noun);
+    m.status = progress_line(p);
     m.status_ok = true;
     return;
   }
@@ -85,64 +85,29 @@ void pay_for_buy(Market& m, std::uint32_t cost) {
   ORV_LOG(info, kLog, "market: {} Tarn Gold paid, {} left in the wallet", cost, m.rules.gold);
 }
 
-// The answer of a request whose wait had ended: a done buy takes its price from the wallet and
-// the listing and overview are asked for again; the line shows the answer outside a batch. The
-// request in flight, if any, still waits for its own.
-void apply_late_result(Market& m, const Market::InFlight& late, const answer::Result& r, const net::Server* server) {
-  ORV_LOG(info, kLog, "market: that answers the request whose wait had ended (7C {:02X})", late.sub);
-  const bool done = r.outcome == 0;
-  if (done && late.sub == 0x02) {
-    pay_for_buy(m, late.cost);
-    if (server) refresh_market(m, *server);
-  }
-  if (!m.progress) {
-    m.status = r.text;
-    m.status_ok = done;
-  }
-}
-
 void apply_result(Market& m, const answer::Result& r, const net::Server* server) {
   ORV_LOG(info, kLog, "market: result of 7C {:02X}: {} \"{}\"", r.sub, outcome_word(r.outcome), r.text);
   const bool done = r.outcome == 0;
-  // A result names only the sub code of the request it answers. One request is in flight at a
-  // time, so a result answers it when the sub codes agree; only a result that the request in
-  // flight cannot take is the late answer of the request given up on. Taken the other way round,
-  // one answer that never came would make every later request of that kind read the answer of
-  // the one before. Any other result answers no request of ours: its text shows outside a batch,
-  // nothing else moves.
-  const bool answers_in_flight = m.in_flight && m.in_flight->sub == r.sub;
-  if (!answers_in_flight && m.given_up && m.given_up->sub == r.sub) {
-    const Market::InFlight late = *m.given_up;
-    m.given_up.reset();
-    apply_late_result(m, late, r, server);
-    return;
-  }
-  if (!answers_in_flight) {
-    if (m.in_flight)
-      ORV_LOG(info, kLog, "market: that answers no request in flight (7C {:02X} awaited)", m.in_flight->sub);
-    else
-      ORV_LOG(info, kLog, "market: that answers no request in flight");
-    if (!m.progress) {
-      m.status = r.text;
-      m.status_ok = done;
-    }
-    return;
-  }
-  const Market::InFlight sent = *m.in_flight;
+  // Every result ends the wait: one request is in flight at a time and a result names only its
+  // sub code, so it is the answer of the request in flight, whatever that code. A request waits
+  // until it is answered or the window closes.
+  const std::optional<Market::InFlight> sent = m.in_flight;
   m.awaiting = false;
   m.in_flight.reset();
   m.dev_busy = false;
   if (done && r.sub == 0x02) {
     m.selected.reset();
-    pay_for_buy(m, sent.cost);
+    if (sent && sent->sub == 0x02) pay_for_buy(m, sent->cost);
   }
-  if (!sent.direct && sent.plan != m.plan) {
+  if (!sent) ORV_LOG(info, kLog, "market: that answers no request in flight");
+  if (sent && !sent->direct && sent->plan != m.plan) {
     // Queued by a plan that a newer one replaced: it counts toward nothing.
     ORV_LOG(info, kLog, "market: that answers a request of a plan since replaced");
     if (r.sub == 0x02 && done && server) refresh_market(m, *server);
     return;
   }
-  if (sent.direct || !m.progress) {
+  // A request sent on its own, or a result while nothing waits, counts toward no batch.
+  if (!sent || sent->direct || !m.progress) {
     if ((r.sub == 0x01 || r.sub == 0x09) && done && !m.progress) m.sell_slot.reset();
     if (r.sub == 0x02 && done && server) refresh_market(m, *server);
     if (!m.progress) {
@@ -321,49 +286,6 @@ void market_answers(engine::World& world) {
     if (stats && !stats->name.empty()) hero = stats->name;
     start_refresh_job(world, hero, web::server_kind());
   }
-}
-
-void give_up_waiting(Market& m, const net::Server* server) {
-  if (!m.awaiting) return;
-  const std::optional<Market::InFlight> sent = m.in_flight;
-  ORV_LOG(info, kLog, "market: no answer to 7C {:02X} within {} s, the wait ends", sent ? sent->sub : 0, kAnswerWaitSecs);
-  m.awaiting = false;
-  m.in_flight.reset();
-  m.dev_busy = false;
-  m.given_up = sent;
-  const std::string text = sent && sent->sub == 0x02 ? kNoBuyAnswerText : kNoAnswerText;
-  // A request of a replaced plan ends no batch: the newer plan goes on.
-  const bool counts = sent && !sent->direct && sent->plan == m.plan && m.progress;
-  if (counts) {
-    count_in_batch(m, false, text, server);
-    return;
-  }
-  if (!m.progress) {
-    m.status = text;
-    m.status_ok = false;
-  }
-}
-
-void market_answer_timeout(engine::World& world) {
-  // The request being waited for, by its number among the sends, and since when.
-  struct Wait {
-    std::uint32_t send = 0;
-    float since = 0.0f;
-  };
-  std::optional<Wait>& wait = world.local<std::optional<Wait>>();
-  const Market& seen = world.resource<Market>();
-  const auto* time = world.get_resource<engine::Time>();
-  if (!seen.open || !seen.awaiting || !time) {
-    wait.reset();
-    return;
-  }
-  if (!wait || wait->send != seen.sends) {
-    wait = Wait{seen.sends, time->elapsed_secs};
-    return;
-  }
-  if (time->elapsed_secs - wait->since < kAnswerWaitSecs) return;
-  wait.reset();
-  give_up_waiting(world.resource_mut<Market>(), world.get_resource<net::Server>());
 }
 
 }  // namespace orv::market

@@ -85,7 +85,7 @@ void kinds_list(View& v) {
     }
   }
   draw_list_scrollbar(p, v.rows.size(), m.scroll, right2 + 3);
-  if (!m.status)
+  if (!shown_status(m))
     line(p, fit_text_ellipsis(std::to_string(kind_rows) + " item kinds \u00B7 lowest prices \u00B7 the wheel scrolls", 0, colw), {left, 330, colw},
          kHint, ui::Justify::Centre, 7);
   if (phone && m.category_list_open) {

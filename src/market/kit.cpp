@@ -3,7 +3,6 @@
 #include "engine/ui/interaction.hpp"
 #include "engine/ui/text.hpp"
 #include "inventory/item_desc.hpp"
-#include "item_info/desc_lines.hpp"
 #include "market/texts.hpp"
 #include "market/upkeep.hpp"
 #include "trade_core/prices.hpp"
@@ -20,10 +19,17 @@ const engine::Color kClear = engine::Color::linear_rgba(0, 0, 0, 0);
 
 }  // namespace
 
-engine::Color item_name_rgb(const items::Item& item) {
-  const items::Rgb8 c = item_info::desc_line_colours(inventory::item_heading(item).colour).text;
-  return engine::Color::srgb_u8(c.r, c.g, c.b);
+engine::Color name_class_rgb(std::uint8_t cls) {
+  // The market's own table: the tooltip palette differs in classes 1 to 4 and 12.
+  static constexpr std::uint8_t kNames[13][3] = {
+      {255, 255, 255}, {255, 179, 128}, {26, 51, 255},   {26, 204, 255},  {128, 255, 26}, {102, 102, 102}, {255, 26, 255},
+      {255, 255, 255}, {255, 255, 255}, {255, 255, 255}, {0, 255, 0},     {204, 128, 204}, {40, 140, 255},
+  };
+  const std::uint8_t* c = kNames[cls < 13 ? cls : 0];
+  return engine::Color::srgb_u8(c[0], c[1], c[2]);
 }
+
+engine::Color item_name_rgb(const items::Item& item) { return name_class_rgb(inventory::item_heading(item).colour); }
 
 const ListGeometry& list_geometry() { return phone_layout() ? kPhone : kDesktop; }
 

@@ -26,8 +26,10 @@ inline const engine::Color kWhite = engine::Color::srgb_u8(255, 255, 255);
 inline const engine::Color kSlotBorder = engine::Color::srgb_u8(120, 100, 60);
 inline const engine::Color kSlotInner = engine::Color::srgb_u8(24, 31, 40);
 
-// The item's name colour, from the same palette as the item tooltips' headings.
+// The item's name colour by the colour class of its heading (the market's own table, classes
+// 0..12; any other class is white).
 engine::Color item_name_rgb(const items::Item& item);
+engine::Color name_class_rgb(std::uint8_t colour_class);
 
 // The list geometry of the desktop or the phone layout.
 struct ListGeometry {

@@ -46,8 +46,18 @@ void reset_market(Market& market, bool keep_dev_steps) {
 
 void note_sent(Market& market, std::uint8_t sub, bool direct, std::uint32_t cost) {
   market.awaiting = true;
-  ++market.sends;
   market.in_flight = Market::InFlight{sub, market.plan, direct, cost};
+  if (direct || !market.progress) market.status.reset();
+}
+
+std::string progress_line(const Progress& p) { return fmt::format("{} {} of {} {}...", p.verb, p.done, p.total, p.noun); }
+
+std::optional<ShownStatus> shown_status(const Market& market) {
+  if (market.status) return ShownStatus{*market.status, market.status_ok};
+  if (!market.awaiting) return std::nullopt;
+  if (const Progress* p = market.progress ? &*market.progress : nullptr)
+    return ShownStatus{progress_line(*p), true};
+  return ShownStatus{kWaitingText, true};
 }
 
 bool requests_under_way(const Market& market) { return market.awaiting || !market.queue.empty(); }
@@ -55,6 +65,7 @@ bool requests_under_way(const Market& market) { return market.awaiting || !marke
 void start_plan(Market& market, std::vector<MarketRequest> requests, std::optional<Progress> progress) {
   ++market.plan;
   market.queue = std::move(requests);
+  if (!market.queue.empty()) market.status.reset();  // the batch's own line follows
   market.progress = market.queue.empty() ? std::nullopt : std::move(progress);
 }
 

@@ -139,9 +139,9 @@ struct Market {
   std::vector<MarketRequest> queue;
   std::optional<Progress> progress;
   bool awaiting = false;
-  // The request in flight, so that its result is matched to it alone: its sub code, the plan it
-  // was queued by (a plan since replaced counts none of its results) and whether a button or the
-  // developer switch sent it on its own (such a result never counts toward a batch). `cost` is the
+  // The request in flight, which the next result answers: its sub code, the plan it was queued
+  // by (a plan since replaced counts none of its results) and whether a button or the developer
+  // switch sent it on its own (such a result never counts toward a batch). `cost` is the
   // Tarn Gold it spends (a buy's price): a done buy takes it from the wallet, which the server
   // tells again only when the market opens.
   struct InFlight {
@@ -152,11 +152,6 @@ struct Market {
     friend bool operator==(const InFlight&, const InFlight&) = default;
   };
   std::optional<InFlight> in_flight;
-  // The last request whose wait ended without its answer, until a result takes it: a result of
-  // its sub code that the request in flight does not take is its late answer (a late buy still
-  // pays and refreshes, so nobody is led to buy again).
-  std::optional<InFlight> given_up;
-  std::uint32_t sends = 0;  // counts the requests sent, so each wait is told from the one before
   std::uint32_t plan = 0;  // counts the plans that replaced the queue
   std::optional<std::string> status;
   bool status_ok = false;
@@ -175,8 +170,20 @@ struct Market {
 void reset_market(Market& market, bool keep_dev_steps);
 
 // A request was sent (the wait begins): `direct` for one sent by a button or the developer switch
-// rather than by the dispatcher from the queue.
+// rather than by the dispatcher from the queue. The line of an earlier answer goes: the window
+// shows the wait instead.
 void note_sent(Market& market, std::uint8_t sub, bool direct, std::uint32_t cost = 0);
+// The status line as the window shows it: the status, or while a request waits for its answer
+// and nothing else is to be said, that it waits (a batch: how far it went). A request waits until
+// it is answered or the window closes, so the player must see it.
+struct ShownStatus {
+  std::string text;
+  bool ok = false;
+};
+inline constexpr const char* kWaitingText = "Waiting for the Clerk's answer...";
+// A batch under way: "{verb} {done} of {total} {noun}...".
+std::string progress_line(const Progress& progress);
+std::optional<ShownStatus> shown_status(const Market& market);
 // A request waits for its answer, or requests wait in the queue: a direct request must wait.
 bool requests_under_way(const Market& market);
 // A plan replaces the queue and the batch: its results count, those of an earlier plan's request

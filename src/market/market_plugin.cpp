@@ -30,7 +30,7 @@ void MarketPlugin::build(engine::App& app) {
   app.add_message<ui::ScrollTo>();
   app.add_message<engine::MouseWheel>();
   app.add_systems(engine::Startup, market_paper_make);
-  app.add_systems(engine::Update, {market_answers, market_answer_timeout, market_web, market_close_on_talk_end, market_search_changed, market_clicks,
+  app.add_systems(engine::Update, {market_answers, market_web, market_close_on_talk_end, market_search_changed, market_clicks,
                                    market_list_scroll, market_sell_slot_drop, market_confirm, market_dispatch, market_dev,
                                    market_sell_watch, market_form_watch, market_pictures, draw_market_window, market_tooltip})
       .chain()

@@ -183,7 +183,7 @@ void draw_mine_view(View& v) {
     if (r.state == 1 || r.state == 2) waiting += r.left;
   if (waiting > 0) draw_text_button(p, "Collect all (" + std::to_string(waiting) + ")", {left, 352, 120}, {C::CollectAll, 0, 0});
   else if (m.rules.pelk_waiting > 0) draw_text_button(p, "Collect all", {left, 352, 120}, {C::CollectAll, 0, 0});
-  if (m.status) return;
+  if (shown_status(m)) return;
   std::uint64_t net = 0;
   for (const SoldRow& s : m.sold)
     if (s.currency == 0) net += s.net;

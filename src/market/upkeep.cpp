@@ -39,8 +39,9 @@ std::optional<Column> market_column(const windows::Open& open) {
   const windows::DockLayout d = windows::dock_slots(open);
   if (!d.docked()) {
     if (!d.trading.present) return std::nullopt;
+    // The market takes the further column left of the trading window's, one column wide.
     const float left = d.trading_extra.present ? d.trading_extra.x : d.trading.x;
-    return Column{left, d.trading.x + windows::kColumnWidth, false};
+    return Column{left, left + windows::kColumnWidth, false};
   }
   if (const windows::DockedSlot* s = windows::slot_showing(d, windows::Spot::dock(windows::kMarketGrid)))
     return Column{s->rect.x0, s->rect.x1, true};

@@ -131,7 +131,13 @@ void draw_market_window(engine::World& world) {
     engine::ImageNode image;
     image.image = *background;
     image.image_mode = engine::NodeImageMode::tiled(true, true, 1.0f);
-    p.spawn_node(canvas::Virt::from_rect(x0 + 16.8f, 35.2f, w - 33.6f, 393.0f - 35.2f), 5).insert(std::move(image));
+    engine::Node node;
+    node.position_type = engine::PositionType::Absolute;
+    const engine::Entity back = p.commands
+                                    .spawn(std::move(node), canvas::Virt::from_rect(x0 + 16.8f, 35.2f, w - 33.6f, 393.0f - 35.2f),
+                                           engine::GlobalZIndex{p.z + 5}, std::move(image))
+                                    .id();
+    p.adopt(back);
   }
   // The window takes the pointer, so clicks on it do not reach the world.
   p.commands.entity(p.fill({x0, 0, w, 429}, engine::Color::linear_rgba(0, 0, 0, 0), 5)).insert(engine::Pickable{});
@@ -146,7 +152,7 @@ void draw_market_window(engine::World& world) {
     case Tab::Sell: draw_sell_view(v); break;
     case Tab::Mine: draw_mine_view(v); break;
   }
-  if (m.status) draw_two_lines(p, *m.status, x0, w, m.status_ok ? kGreen : kRed);
+  if (const auto shown = shown_status(m)) draw_two_lines(p, shown->text, x0, w, shown->ok ? kGreen : kRed);
   if (m.rules.closed) line(p, "The market is closed to this account.", {x0 + 10, 326, w - 20}, kRed, ui::Justify::Centre, 7);
   if (!column->inset)
     p.commands.entity(p.picture_button("newui_exit_00.OZT", {x0 + 13, 391, 36, 29}, ui::Source{0, 0, 36, 29}, 7)).insert(Btn{C::Close, 0, 0});

@@ -199,8 +199,7 @@ void animate_gates(engine::World& world) {
     if (const auto it = war.gates.find(actor.index); it != war.gates.end()) {
       state = it->second;
     } else if (buffs) {
-      const auto list = buffs->by_index.find(actor.index);
-      state = list != buffs->by_index.end() && std::ranges::find(list->second, std::uint8_t{13}) != list->second.end() ? 1 : 0;
+      state = buffs->has(actor.index, 13) ? 1 : 0;
     }
     const auto seen = applied.find(actor.index);
     if (seen != applied.end() && seen->second == state) continue;

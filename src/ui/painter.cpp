@@ -55,11 +55,16 @@ Painter Painter::begin(engine::World& world, engine::text::FontId font, std::str
   return p;
 }
 
-engine::EntityCommands Painter::spawn_node(const canvas::Virt& rect, std::int32_t call_z) {
-  engine::EntityCommands e = commands.spawn(canvas_node(), rect, Part{pane}, engine::GlobalZIndex{z + call_z});
+engine::EntityCommands Painter::adopt(engine::Entity entity) {
+  engine::EntityCommands e = commands.entity(entity);
+  e.insert(Part{pane});
   if (on_top) e.insert(canvas::OnTop{});
   if (zoom) e.insert(*zoom);
   return e;
+}
+
+engine::EntityCommands Painter::spawn_node(const canvas::Virt& rect, std::int32_t call_z) {
+  return adopt(commands.spawn(canvas_node(), rect, engine::GlobalZIndex{z + call_z}).id());
 }
 
 engine::Entity Painter::spawn_text(std::string str, At at, engine::Color colour, Justify justify, std::int32_t call_z,

@@ -110,6 +110,10 @@ struct Painter {
   engine::Entity stand_in_box(Rect rect, std::string label, std::int32_t z, const StandInLook& look = kStandInLook,
                               float text_scale = 1.0f);
 
+  // Gives a node spawned elsewhere what every node drawn here carries: the pane's Part, and
+  // OnTop (and the zoom) when this painter draws so, so that the next begin removes it too.
+  engine::EntityCommands adopt(engine::Entity entity);
+
   // Internals shared with the widgets: a node with Part, Virt and the stacking index.
   engine::EntityCommands spawn_node(const canvas::Virt& rect, std::int32_t z);
   engine::Entity spawn_text(std::string text, At at, engine::Color colour, Justify justify, std::int32_t z,

@@ -24,7 +24,7 @@ struct NamedClass {
 
 // Message boxes, menus, tips, the windows the menu draws without a pane and the parts of windows
 // drawn under names of their own.
-constexpr std::array<NamedClass, 28> kNamed = {{
+constexpr std::array<NamedClass, 29> kNamed = {{
     {"msgbox", Layer::Boxes, {}},
     {"system menu", Layer::Boxes, {}},
     {"cashshop_box", Layer::Boxes, {}},
@@ -51,6 +51,8 @@ constexpr std::array<NamedClass, 28> kNamed = {{
     {"chat_tray", Layer::Windows, "chat_win"},
     {"gm_body", Layer::Windows, "gm_con"},
     {"bugreport_count", Layer::Windows, "bugreport"},
+    // The picture of the market's sell slot or preview, drawn in the market's docked column.
+    {"market_slot", Layer::Windows, kDockedWindows},
     // The options and Move windows have no pane, yet they stack with the other windows: one opened
     // later comes over them, a click raises them.
     {"options", Layer::Windows, {}},
@@ -93,7 +95,12 @@ const StackedWindow* WindowStack::find(std::string_view name) const {
 
 std::int64_t WindowStack::rank_of(std::string_view window) const {
   if (const StackedWindow* w = find(window)) return w->rank;
-  return canvas::layer_rank(pane_class(window, false).layer);
+  // A pane without a place of its own in the stack stands with the window it is drawn in (the
+  // market's pictures with the docked windows).
+  const PaneClass c = pane_class(window, false);
+  if (c.window != window)
+    if (const StackedWindow* w = find(c.window)) return w->rank;
+  return canvas::layer_rank(c.layer);
 }
 
 bool WindowStack::covered_above(std::int64_t rank, const canvas::Virt& rect) const {

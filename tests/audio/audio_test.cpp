@@ -16,6 +16,7 @@
 #include "engine/ui/interaction.hpp"
 #include "ui/components.hpp"
 #include "ui/panes.hpp"
+#include "windows_core/open.hpp"
 #include "world/components.hpp"
 #include "world/systems.hpp"
 
@@ -608,6 +609,15 @@ TEST(ClickSounds, PressesClickOnceAndAWindowClosingItselfIsSilent) {
   a.world().resource_mut<orv::ui::Panes>().open("trade", 0, 0, 100, 100);
   run(1);
   EXPECT_EQ(clicks.size(), 4u);
+
+  // A side window without a pane (the trade beside the bag) that goes with the mark set takes
+  // the mark with it, so that it silences no later change.
+  a.world().init_resource<orv::windows::Open>().side = orv::windows::SideWindow{"trade"};
+  run(2);
+  a.world().resource_mut<orv::windows::Open>().side.reset();
+  a.world().resource_mut<orv::ui::Panes>().closed_by_itself = orv::ui::Panes::kClosedByItself;
+  run(2);
+  EXPECT_EQ(a.world().resource<orv::ui::Panes>().closed_by_itself, 0) << "the trade's close used up its mark";
 }
 
 }  // namespace

@@ -14,16 +14,20 @@
 #include "events/event_texts.hpp"
 #include "events/field_helpers.hpp"
 #include "orv/models/bmd_model.hpp"
+#include "ui/components.hpp"
 #include "world/terrain/frame_lights.hpp"
 #include "events_rig.hpp"
 #include "item_info/game_text.hpp"
 #include "windows_core/records.hpp"
 #include "world/components.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <limits>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -38,7 +42,8 @@ struct Texts : ::testing::Environment {
     orv::item_info::provide_game_text_table({{39, "Ombrath Court"}, {56, "Skarvane Keep"}, {57, "Zaldrin Castle"},
                                              {669, "Message 669"}, {830, "Message 830"}, {851, "%d s to %s"},
                                              {1164, "%d min "}, {852, "%s is full"}, {854, "Too late"},
-                                             {826, "%s in %d"}, {864, "%d/%d"}, {1161, "kills %d of %d"}, {865, "Time"}});
+                                             {826, "%s in %d"}, {864, "%d/%d"}, {1161, "kills %d of %d"}, {865, "Time"},
+                                             {861, "Exp %d"}, {847, "Bracket %d: %d-%d"}});
   }
 };
 const auto* const kTexts = ::testing::AddGlobalTestEnvironment(new Texts);
@@ -201,7 +206,7 @@ TEST(CastleMatch, TheHerosDeathBuildsOneFailureBox) {
   EXPECT_EQ(std::get<ZaldrinResult>(*t.seen().shown_result).exp, 9u) << "the Zaldrin form replaces the shown box";
 }
 
-TEST(Gates, ARepeatedReportKeepsOneLabel) {
+TEST(Gates, EveryReportAddsALabel) {
   EventsRig t;
   std::vector<std::uint8_t> p{0xC2, 0x00, 0x18, 0x1F, 0x01, 0x80, 0x07, 0x00, 0x10};
   p.resize(24, 0);
@@ -212,15 +217,17 @@ TEST(Gates, ARepeatedReportKeepsOneLabel) {
   std::copy(owner.begin(), owner.end(), p.begin() + 14);
   t.raw(p);
   t.raw(p);
-  ASSERT_EQ(t.seen().gate_labels.size(), 1u) << "the same gate twice: one label";
-  EXPECT_EQ(t.seen().gate_labels[0].text, "Gate to Nethrine 4 of Keeper");
-  EXPECT_EQ(t.seen().gate_labels[0].index, 7);
-  EXPECT_TRUE(t.seen().gate_labels[0].fresh);
+  ASSERT_EQ(t.seen().gate_labels.size(), 2u) << "the same gate twice: two labels";
+  for (const auto& label : t.seen().gate_labels) {
+    EXPECT_EQ(label.text, "Gate to Nethrine 4 of Keeper");
+    EXPECT_EQ(label.index, 7);
+    EXPECT_TRUE(label.fresh);
+  }
   p.resize(23);
   p[6] = 8;
   t.raw(p);
-  ASSERT_EQ(t.seen().gate_labels.size(), 2u);
-  EXPECT_EQ(t.seen().gate_labels[1].text, "Gate to Nethrine 4 of ") << "23 bytes: no owner";
+  ASSERT_EQ(t.seen().gate_labels.size(), 3u);
+  EXPECT_EQ(t.seen().gate_labels[2].text, "Gate to Nethrine 4 of ") << "23 bytes: no owner";
 
   t.raw({0xC1, 0x06, 0xF3, 0x40, 0x01, 19});
   t.raw({0xC1, 0x06, 0xF3, 0x40, 0x01, 20});
@@ -239,6 +246,73 @@ TEST(EventBoxes, CountdownsTimersAndBrackets) {
   t.frame();
   const auto texts = t.pane_texts("ev_timer");
   EXPECT_EQ(texts, (std::vector<std::string>{"", "Time", "04:59"})) << "total 0xFFFF: an empty first line";
+}
+
+// The keep's timer turns red under five minutes; the result box's frame, OK and lines; the entry
+// box's brackets with the hero's own the one that takes a click.
+TEST(EventBoxes, TheTimerAtFiveMinutesTheResultBoxAndTheEntryBox) {
+  const auto node_with = [](EventsRig& t, std::string_view pane, std::string_view text) {
+    std::optional<engine::Entity> out;
+    for (auto [e, part, txt] : t.world().query<const orv::ui::Part, const engine::Text>())
+      if (part.pane == pane && txt.text == text) out = e;
+    return out;
+  };
+  const engine::Color orange = engine::Color::linear_rgba(1.0f, 0.588f, 0.0f, 1.0f);
+  const engine::Color red = engine::Color::linear_rgba(1.0f, 0.125f, 0.125f, 1.0f);
+  struct Tick {
+    std::uint8_t low;
+    const char* clock;
+    engine::Color colour;
+  };
+  EventsRig t(20);
+  t.enter(20);
+  for (const Tick k : {Tick{0x2C, "05:00", orange}, Tick{0x2B, "04:59", red}}) {
+    t.raw({0xC1, 0x0A, 0x9B, 0x03, k.low, 0x01, 0xFF, 0xFF, 0x02, 0x00});
+    t.frame();
+    const auto clock = node_with(t, "ev_timer", k.clock);
+    ASSERT_TRUE(clock) << k.clock;
+    EXPECT_EQ(t.world().get<engine::TextColor>(*clock)->color, k.colour) << k.clock;
+    EXPECT_EQ(t.world().get<orv::canvas::Virt>(*clock)->y0, 398.0f);
+  }
+
+  // The hero dies in the keep: the failure box, 207 high at (205, 100).
+  EventsRig r(19);
+  r.enter(19);
+  r.net(orv::net::Killed{std::nullopt, 7});
+  r.frame();
+  r.frame();
+  ASSERT_TRUE(r.panes().is_open("ev_result"));
+  std::optional<engine::Entity> ok;
+  for (auto [e, close, virt] : r.world().query<const orv::ui::Close, const orv::canvas::Virt>())
+    if (close.pane == "ev_result") ok = e;
+  ASSERT_TRUE(ok) << "the OK button closes the box";
+  EXPECT_EQ(r.world().get<orv::canvas::Virt>(*ok)->x0, 205.0f + 88.0f);
+  EXPECT_EQ(r.world().get<orv::canvas::Virt>(*ok)->y0, 100.0f + 207.0f - 50.0f);
+  // Three outcome lines from y 140, 16 apart, then the experience 14 below them, in green.
+  const auto exp = node_with(r, "ev_result", "Exp 0");
+  ASSERT_TRUE(exp);
+  EXPECT_EQ(r.world().get<orv::canvas::Virt>(*exp)->y0, 100.0f + 40.0f + 3 * 16.0f + 14.0f);
+  EXPECT_EQ(r.world().get<engine::TextColor>(*exp)->color, engine::Color::linear_rgba(0.824f, 1.0f, 0.824f, 1.0f));
+
+  // The keep's entry box for a hero of level 150: seven brackets, the third the hero's.
+  EventsRig e;
+  e.world().resource_mut<orv::canvas::Stats>().level = 150;
+  e.net(orv::net::NpcTalk{6});
+  e.frame();
+  const auto x = e.panes().rect_of("ev_enter")->x0;
+  for (int i = 0; i < 7; ++i) {
+    static const std::pair<int, int> kKeep[] = {{15, 80}, {81, 130}, {131, 180}, {181, 230}, {231, 280}, {281, 330}, {331, 400}};
+    const auto row = node_with(e, "ev_enter", fmt::format("Bracket {}: {}-{}", i + 1, kKeep[i].first, kKeep[i].second));
+    ASSERT_TRUE(row) << i;
+    EXPECT_EQ(e.world().get<orv::canvas::Virt>(*row)->y0, 125.0f + 33.0f * i + 9.0f);
+    EXPECT_EQ(e.world().get<orv::canvas::Virt>(*row)->x0, x + 6.0f);
+    EXPECT_EQ(e.world().get<engine::TextColor>(*row)->color,
+              i == 2 ? engine::colors::white : engine::Color::linear_rgba(0.588f, 0.588f, 0.588f, 1.0f))
+        << i;
+  }
+  std::vector<std::uint8_t> clickable;
+  for (auto [entity, b] : e.world().query<const EnterButton>()) clickable.push_back(b.bracket);
+  EXPECT_EQ(clickable, std::vector<std::uint8_t>{2}) << "only the hero's bracket takes a click";
 }
 
 TEST(EventEntry, SwitchButtonsAndEventItems) {

@@ -94,9 +94,9 @@ TEST(MarketRequests, OneInFlightAndBatchesCountTheirResults) {
 }
 
 // Fault mended: a confirmed single buy went out at once even while a batch was in flight, and
-// its result counted toward the batch. It is refused while a batch runs, and a result counts only
-// when its sub code is the awaited one.
-TEST(MarketRequests, ASingleBuyDuringABatchAndAStrayResult) {
+// its result counted toward the batch. It is refused while a batch runs. The next result answers
+// the request in flight whatever its sub code.
+TEST(MarketRequests, ASingleBuyDuringABatchAndAResultOfAnotherCode) {
   MarketRig rig;
   rig.open_market();
   view_three_listings(rig);
@@ -110,13 +110,8 @@ TEST(MarketRequests, ASingleBuyDuringABatchAndAStrayResult) {
   rig.frame();
   EXPECT_TRUE(rig.packets().empty());
   EXPECT_EQ(rig.seen().status, std::optional<std::string>("Wait until the requests under way are done."));
-  // A result of another request (a withdraw's, 7C 03) neither counts nor releases the batch.
+  // A result naming another sub code (7C 03) is still the answer of the buy in flight.
   rig.raw(result_packet(0x03, 0, "Withdrawn."));
-  rig.frame();
-  EXPECT_TRUE(rig.packets().empty());
-  EXPECT_EQ(rig.seen().progress->done, 0u);
-  EXPECT_TRUE(rig.seen().awaiting);
-  rig.raw(result_packet(0x02, 0, "Bought."));
   rig.frame();
   EXPECT_EQ(rig.seen().progress->done, 1u);
   EXPECT_EQ(rig.packets(), std::vector<Packet>{Packet({0xC1, 0x0C, 0x7C, 0x02, 8, 0, 0, 0, 110, 0, 0, 0})});
@@ -173,8 +168,8 @@ TEST(MarketRequests, OneInFlightWhateverTheOrderOfClicks) {
        {{click(withdraw_row2), {"03#3"}}, {click(collect_row1), {}}, {confirm("market_buy", 9), {}},
         {result(0x03, "Withdrawn."), {}}},
        "Withdrawn."},
-      {"another request's answer during a batch",
-       {{confirm("market_buy_qty", 2), {"02#7"}}, {result(0x03, "Withdrawn."), {}}, {result(0x02), {"02#8"}}, {result(0x02), {}}},
+      {"a result of another code during a batch answers the request in flight",
+       {{confirm("market_buy_qty", 2), {"02#7"}}, {result(0x03, "Withdrawn."), {"02#8"}}, {result(0x02), {}}},
        "Bought 2 "},
   };
   // A request as "sub#listing"; the page and overview requests that follow a buy are no requests.
@@ -219,143 +214,93 @@ TEST(MarketRequests, OneInFlightWhateverTheOrderOfClicks) {
   EXPECT_EQ(rig.seen().status, std::optional<std::string>(wait));
 }
 
-// Fault mended: a request whose answer was lost, or whose result answered another request, kept
-// every row action refused until the window was reopened. The wait ends after a few seconds with
-// a status line in the window; a batch stops there and counts what was done.
-TEST(MarketRequests, AWaitWithoutItsAnswerEndsAfterAFewSeconds) {
-  const Btn withdraw_row1{C::Withdraw, 0, 0}, collect_all{C::CollectAll, 0, 0};
+// A request waits until its answer comes or the window closes: there is no time-out, since a
+// result names only its sub code and no rule could tell a late answer from the next request's.
+// Meanwhile the window says that it waits and a row's action is refused.
+TEST(MarketRequests, ARequestWaitsUntilAnsweredOrTheWindowCloses) {
   struct Case {
     const char* name;
-    Btn press;
-    std::optional<std::uint8_t> stray;  // a result of another request, which answers nothing
-    std::string status;
-  };
-  const std::string lost = "The Clerk did not answer. Try again.";
-  const Case cases[] = {
-      {"a withdraw whose answer is lost", withdraw_row1, std::nullopt, lost},
-      {"a withdraw answered by another request's result", withdraw_row1, 0x04, lost},
-      {"collect all whose first answer is lost", collect_all, std::nullopt, "Collected 0 of 2 of yours. " + lost},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    MarketRig rig;
-    rig.open_market();
-    rig.m().tab = Tab::Mine;
-    rig.m().mine = {MineRow{1, 10, 0, 1, 1, item(14, 13), 1, 0}, MineRow{2, 10, 0, 1, 1, item(14, 13), 2, 0}};
-    rig.frame();
-    (void)rig.packets();
-    rig.click(c.press);
-    rig.frame();
-    EXPECT_EQ(rig.packets().size(), 1u);
-    if (c.stray) {
-      rig.raw(result_packet(*c.stray, 0, "Collected."));
-      rig.frame();
-    }
-    // Well within the wait a row's action is still refused.
-    for (int i = 0; i < 40; ++i) rig.frame();
-    rig.click({C::Collect, 0, 1});
-    rig.frame();
-    EXPECT_TRUE(rig.packets().empty());
-    EXPECT_TRUE(rig.seen().awaiting);
-    for (int i = 0; i < 12; ++i) rig.frame();
-    EXPECT_FALSE(rig.seen().awaiting);
-    EXPECT_TRUE(rig.seen().queue.empty());
-    EXPECT_FALSE(rig.seen().progress);
-    EXPECT_EQ(rig.seen().status, std::optional<std::string>(c.status));
-    EXPECT_FALSE(rig.seen().status_ok);
-    EXPECT_TRUE(rig.packets().empty()) << "a stopped batch sends no more";
-    rig.frame();
-    // The status line is drawn, on one or two lines.
-    EXPECT_NE(fmt::format("{}", fmt::join(rig.pane_texts("market"), " ")).find(c.status), std::string::npos);
-    // The row actions work again.
-    rig.click({C::Collect, 0, 1});
-    rig.frame();
-    EXPECT_EQ(rig.packets(), std::vector<Packet>{Packet({0xC1, 0x08, 0x7C, 0x04, 2, 0, 0, 0})});
-  }
-}
-
-// Fault mended: a buy answered after its wait had ended only changed the status line, which said
-// "Try again", while the wallet and the listing stayed as before the purchase. A late result is
-// the answer of the request given up on, also while a request of another kind waits for its own:
-// it pays and refreshes once, and the line does not ask for the buy again. A buy sent since takes
-// the first buy result itself (a result names only its sub code): the one given up on takes the
-// next.
-TEST(MarketRequests, ABuyAnsweredAfterTheWaitPaysAndRefreshesOnce) {
-  struct Case {
-    const char* name;
-    std::function<void(MarketRig&)> meanwhile;  // pressed after the wait ended
-    std::uint32_t gold_after_first;            // the wallet once the first result came
-    bool still_awaiting;                       // the request sent meanwhile waits for its own answer
-  };
-  const Case cases[] = {
-      {"nothing sent since", [](MarketRig&) {}, 4880, false},
-      {"a withdraw waits", [](MarketRig& r) { r.click({C::Withdraw, 0, 0}); }, 4880, true},
-      {"the buy asked again", [](MarketRig& r) { r.answer("market_buy", true, 8); }, 4890, false},
+    bool answered;  // else the window is closed and reopened
   };
   const auto refreshes = [](const std::vector<Packet>& sent) {
     return std::ranges::count_if(sent, [](const Packet& p) { return p.size() >= 4 && p[2] == 0x7C && p[3] == 0x07; });
   };
-  for (const Case& c : cases) {
+  const auto drawn = [](MarketRig& rig) { return fmt::format("{}", fmt::join(rig.pane_texts("market"), " ")); };
+  for (const Case c : {Case{"a buy answered", true}, Case{"a buy never answered, the window closed and reopened", false}}) {
     SCOPED_TRACE(c.name);
     MarketRig rig;
     rig.open_market();
     view_three_listings(rig);
     rig.m().mine = {MineRow{1, 10, 0, 1, 1, item(14, 13), 1, 0}};
+    rig.m().status = "Listed.";  // an earlier answer's line
     rig.frame();
     (void)rig.packets();
     rig.answer("market_buy", true, 9);
     rig.frame();
     EXPECT_EQ(rig.packets(), std::vector<Packet>{Packet({0xC1, 0x0C, 0x7C, 0x02, 9, 0, 0, 0, 120, 0, 0, 0})});
-    for (int i = 0; i < 60; ++i) rig.frame();
-    ASSERT_FALSE(rig.seen().awaiting) << "the wait ended";
-    EXPECT_EQ(rig.seen().status, std::optional<std::string>("The Clerk has not answered yet."));
-    EXPECT_EQ(rig.seen().rules.gold, 5000u);
-    c.meanwhile(rig);
+    // A minute later it still waits, and says so; a row's collect is refused.
+    for (int i = 0; i < 600; ++i) rig.frame();
+    ASSERT_TRUE(rig.seen().awaiting);
+    EXPECT_NE(drawn(rig).find("Waiting for the Clerk's answer..."), std::string::npos) << drawn(rig);
+    EXPECT_EQ(drawn(rig).find("Listed."), std::string::npos);
+    rig.click({C::Collect, 0, 0});
     rig.frame();
-    (void)rig.packets();
-
-    rig.raw(result_packet(0x02, 0, "Bought."));
+    EXPECT_TRUE(rig.packets().empty());
+    EXPECT_EQ(rig.seen().status, std::optional<std::string>("Wait until the requests under way are done."));
+    if (c.answered) {
+      rig.raw(result_packet(0x02, 0, "Bought."));
+      rig.frame();
+      EXPECT_FALSE(rig.seen().awaiting);
+      EXPECT_EQ(rig.seen().rules.gold, 4880u) << "the buy paid its price";
+      EXPECT_EQ(refreshes(rig.packets()), 1) << "the listing and the overview asked for again";
+      EXPECT_EQ(rig.seen().status, std::optional<std::string>("Bought."));
+      EXPECT_TRUE(rig.seen().status_ok);
+    } else {
+      rig.click({C::Close, 0, 0});
+      rig.frame();
+      ASSERT_FALSE(rig.seen().open);
+      rig.open_market();
+      view_three_listings(rig);
+      rig.m().mine = {MineRow{1, 10, 0, 1, 1, item(14, 13), 1, 0}};
+      rig.frame();
+      EXPECT_FALSE(rig.seen().awaiting) << "the reopened window waits for nothing";
+      EXPECT_EQ(rig.seen().rules.gold, 5000u);
+      (void)rig.packets();
+    }
+    // The row's action goes out again, and its own answer settles it.
+    rig.click({C::Collect, 0, 0});
     rig.frame();
-    EXPECT_EQ(rig.seen().rules.gold, c.gold_after_first) << "the buy it answers paid";
-    EXPECT_EQ(rig.seen().rules.may_spend, c.gold_after_first);
-    EXPECT_EQ(refreshes(rig.packets()), 1) << "the listing and the overview asked for again";
-    EXPECT_EQ(rig.seen().awaiting, c.still_awaiting);
-    // The same answer once more: the late one's when the buy sent since took the first, else
-    // nothing: never a buy paid twice.
-    rig.raw(result_packet(0x02, 0, "Bought."));
+    EXPECT_EQ(rig.packets(), std::vector<Packet>{Packet({0xC1, 0x08, 0x7C, 0x04, 1, 0, 0, 0})});
+    rig.raw(result_packet(0x04, 0, "Collected."));
     rig.frame();
-    EXPECT_EQ(rig.seen().rules.gold, 4880u - (std::string_view(c.name) == "the buy asked again" ? 110u : 0u));
-    EXPECT_EQ(rig.seen().status, std::optional<std::string>("Bought."));
-    EXPECT_TRUE(rig.seen().status_ok);
+    EXPECT_FALSE(rig.seen().awaiting);
+    EXPECT_EQ(rig.seen().rules.gold, c.answered ? 4880u : 5000u) << "a collect pays nothing";
+    EXPECT_EQ(rig.seen().status, std::optional<std::string>("Collected."));
   }
 }
 
-// Fault mended: a buy whose answer never came made every later buy read the answer of the one
-// before (paying its price), then wait in vain and be given up in its turn, until the market
-// reopened. Each later buy now takes its own answer.
-TEST(MarketRequests, ALostBuyAnswerLeavesTheLaterBuysTheirOwn) {
+// A result while nothing waits answers no request: it pays nothing and holds nothing back; its
+// line shows, and the next request waits for its own answer.
+TEST(MarketRequests, AResultWhileNothingWaits) {
   MarketRig rig;
   rig.open_market();
   view_three_listings(rig);
   rig.frame();
   (void)rig.packets();
-  rig.answer("market_buy", true, 9);
+  rig.raw(result_packet(0x02, 0, "Bought."));
   rig.frame();
-  for (int i = 0; i < 60; ++i) rig.frame();
-  ASSERT_FALSE(rig.seen().awaiting) << "the wait for the buy of #9 ended; its answer never comes";
-  std::uint32_t gold = 5000;
-  for (const auto& [id, price] : {std::pair{8u, 110u}, std::pair{7u, 100u}}) {
-    rig.answer("market_buy", true, id);
-    rig.frame();
-    ASSERT_TRUE(rig.seen().awaiting) << id;
-    rig.raw(result_packet(0x02, 0, "Bought."));
-    rig.frame();
-    gold -= price;
-    EXPECT_EQ(rig.seen().rules.gold, gold) << "#" << id << " paid its own price";
-    EXPECT_FALSE(rig.seen().awaiting) << "#" << id << " answered: nothing waits";
-    for (int i = 0; i < 60; ++i) rig.frame();
-    EXPECT_EQ(rig.seen().status, std::optional<std::string>("Bought.")) << "#" << id << ": no wait ended since";
-  }
+  EXPECT_FALSE(rig.seen().awaiting);
+  EXPECT_EQ(rig.seen().rules.gold, 5000u) << "no request of ours: nothing paid";
+  EXPECT_EQ(rig.seen().status, std::optional<std::string>("Bought."));
+  (void)rig.packets();
+  rig.answer("market_buy", true, 8);
+  rig.frame();
+  EXPECT_EQ(rig.packets(), std::vector<Packet>{Packet({0xC1, 0x0C, 0x7C, 0x02, 8, 0, 0, 0, 110, 0, 0, 0})});
+  EXPECT_TRUE(rig.seen().awaiting);
+  rig.raw(result_packet(0x02, 0, "Bought."));
+  rig.frame();
+  EXPECT_FALSE(rig.seen().awaiting);
+  EXPECT_EQ(rig.seen().rules.gold, 4890u) << "the buy paid its own price";
 }
 
 TEST(MarketButtons, OrdersQuantitiesAndTheirFields) {

@@ -1,7 +1,9 @@
 // The market window drawn: the views' texts, the redraw on change only, and the hover geometry
 // the pictures and the tooltip use.
+#include "inventory/item_desc.hpp"
 #include "items/item_wire.hpp"
 #include "market/kinds.hpp"
+#include "market/kit.hpp"
 #include "market/pictures.hpp"
 #include "market/window.hpp"
 #include "market_rig.hpp"
@@ -24,6 +26,21 @@ bool has(const std::vector<std::string>& texts, std::string_view text) {
   return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return t.find(text) != std::string::npos; });
 }
 
+// The market's item-name colours are its own table, not the tooltips' (which differ in classes
+// 1 to 4 and 12).
+TEST(MarketKit, ItemNameColoursByClass) {
+  struct Case {
+    std::uint8_t cls;
+    std::uint8_t r, g, b;
+  };
+  const Case cases[] = {{0, 255, 255, 255}, {1, 255, 179, 128}, {2, 26, 51, 255},  {3, 26, 204, 255}, {4, 128, 255, 26},
+                        {5, 102, 102, 102}, {10, 0, 255, 0},    {12, 40, 140, 255}, {13, 255, 255, 255}};
+  for (const Case& c : cases)
+    EXPECT_EQ(name_class_rgb(c.cls), engine::Color::srgb_u8(c.r, c.g, c.b)) << int(c.cls);
+  // An item's colour follows its heading's class: a plain item is white.
+  EXPECT_EQ(item_name_rgb(item(14, 13)), name_class_rgb(orv::inventory::item_heading(item(14, 13)).colour));
+}
+
 TEST(MarketWindow, TheViewsShowTheirRowsAndRedrawOnChangeOnly) {
   MarketRig rig;
   rig.open_market();
@@ -40,6 +57,14 @@ TEST(MarketWindow, TheViewsShowTheirRowsAndRedrawOnChangeOnly) {
   EXPECT_TRUE(has(texts, "90 TG"));
   EXPECT_TRUE(has(texts, "1 item kinds"));
   const auto nodes = rig.pane_nodes("market");
+  // Beside the bag the window takes the further column alone, 190 wide (x 70 to 260), so the
+  // narrow views show: no "Open on web".
+  float x0 = 640, x1 = 0;
+  for (const engine::Entity e : nodes)
+    if (const auto* v = rig.world().get<orv::canvas::Virt>(e)) x0 = std::min(x0, v->x0), x1 = std::max(x1, v->x1);
+  EXPECT_EQ(x0, 70.0f);
+  EXPECT_EQ(x1, 260.0f);
+  EXPECT_FALSE(has(texts, "Open on web"));
   rig.frame();
   EXPECT_EQ(rig.pane_nodes("market"), nodes) << "nothing changed, nothing redrawn";
   rig.m().tab = Tab::Mine;
@@ -61,6 +86,9 @@ TEST(MarketWindow, TheViewsShowTheirRowsAndRedrawOnChangeOnly) {
 TEST(MarketWindow, AStackedKindsSingleRowsTellWhatSetsThemApart) {
   MarketRig rig;
   rig.open_market();
+  // The wide window, in a docked band 380 wide: the narrow one has no room for the detail.
+  rig.open().dock.docked = true;
+  rig.open().dock.panels[0] = {60, 0, 440, 429};
   rig.m().kind = Kind{14, 13};
   rig.raw(page_packet(14, 13, 0xFF, 0, 2,
                       {{7, 90, 600, item_field(14, 13)}, {8, 95, 600, item_field(14, 13, 0, 1, orv::items::kItemLuck)}}));
@@ -124,6 +152,81 @@ TEST(MarketWindow, HoverGeometryAndPictures) {
   ASSERT_TRUE(s.item);
   EXPECT_EQ(s.box.x0, 70 + 12 + 38.0f);
   EXPECT_EQ(s.box.y1, 154.0f);
+}
+
+// A kind's listing view in its two layouts (unique items, stackable goods), wide (a docked band
+// 440 wide, with the preview column and room for every column) and narrow (one column beside the bag): the title, the
+// headers and the panel's texts.
+TEST(MarketWindow, TheKindViewsTexts) {
+  struct Case {
+    const char* name;
+    Kind kind;
+    bool wide;
+    std::vector<std::string> shown, absent;
+  };
+  const std::vector<Case> cases = {
+      {"unique, wide", {0, 1}, true,
+       {"Item 0/1 \u00B7 2 for sale", "Item \u00B7 Level", "Options", "Ends", "Price \u25B2", "Pick a listing"}, {"Quantity"}},
+      {"unique, narrow", {0, 1}, false, {"Item \u00B7 Level", "Ends", "Price \u25B2"}, {"Options", "Pick a listing"}},
+      {"stackable, wide", {14, 13}, true,
+       {"Item 14/13 \u00B7 2 for sale", "Ends", "Quantity", "Total", "90 Tarn Gold", "You'll have 4,910 left"},
+       {"Each \u25B2", "Qty"}},
+      {"stackable, narrow", {14, 13}, false, {"Each \u25B2", "Qty", "90 TG"}, {"Quantity", "Ends"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MarketRig rig;
+    rig.open_market();
+    if (c.wide) {
+      rig.open().dock.docked = true;
+      rig.open().dock.panels[0] = {60, 0, 500, 429};
+    }
+    rig.m().kind = c.kind;
+    rig.raw(page_packet(c.kind.group, c.kind.index, 0xFF, 0, 2,
+                        {{7, 90, 600, item_field(c.kind.group, c.kind.index)}, {8, 100, 600, item_field(c.kind.group, c.kind.index)}}));
+    rig.frame();
+    rig.frame();
+    const auto texts = rig.pane_texts("market");
+    const std::string all = fmt::format("{}", fmt::join(texts, " | "));
+    for (const std::string& t : c.shown) EXPECT_TRUE(has(texts, t)) << t << " in " << all;
+    for (const std::string& t : c.absent) EXPECT_FALSE(has(texts, t)) << t << " in " << all;
+  }
+}
+
+// The sell slot's item through the window's systems: its picture, published as "market_slot"
+// grown by 2 on every side of the geometry's, and its tooltip while the pointer rests on the slot.
+// Closing the market takes its pictures away and leaves another window's.
+TEST(MarketPictures, TheSellSlotsPictureGrowsByTwoAndItsTooltip) {
+  MarketRig rig;
+  rig.open_market();
+  const orv::windows::Picture other{item(0, 1), "shop", 500, 100, 520, 120};
+  rig.world().resource_mut<orv::windows::Pictures>().entries = {other};
+  rig.world().resource_mut<orv::inventory::Inventory>().items[20] = item(14, 13);
+  rig.m().tab = Tab::Sell;
+  rig.m().sell_slot = 20;
+  rig.frame();
+  const auto& pictures = rig.world().resource<orv::windows::Pictures>().entries;
+  ASSERT_EQ(pictures.size(), 2u);
+  EXPECT_EQ(pictures[0], other) << "another window's picture stays first";
+  const HoverGeometry g = market_hover_geometry(rig.seen(), &rig.fields(), rig.world().resource<orv::inventory::Inventory>().items, 70, 260);
+  ASSERT_TRUE(g.item);
+  EXPECT_EQ(pictures[1], (orv::windows::Picture{item(14, 13), "market_slot", g.picture.x0 - 2, g.picture.y0 - 2, g.picture.x1 + 2,
+                                                g.picture.y1 + 2}));
+  const auto tip_shown = [&] {
+    for (auto [e, tip, node] : rig.world().query<const Tip, const engine::Node>()) return node.display != engine::Display::None;
+    return false;
+  };
+  rig.pointer((g.box.x0 + g.box.x1) / 2, (g.box.y0 + g.box.y1) / 2);
+  rig.frame();
+  rig.frame();
+  EXPECT_TRUE(tip_shown()) << "no tooltip over the sell slot";
+  rig.pointer(350, 200);  // off the window
+  rig.frame();
+  EXPECT_FALSE(tip_shown());
+  rig.click({Btn::Code::Close, 0, 0});
+  rig.frame();
+  rig.frame();
+  EXPECT_EQ(rig.world().resource<orv::windows::Pictures>().entries, std::vector<orv::windows::Picture>{other});
 }
 
 // A set item in the market is not the hero's: its set rows stay grey, however many of the set's

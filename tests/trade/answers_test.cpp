@@ -1,11 +1,20 @@
 // The server's trade answers applied through the trade plugin: requests, the trade window, the
 // partner's offer and accept, the result, the map change, store answers and duel challenges.
+#include "engine/ui/interaction.hpp"
+#include "engine/ui/text.hpp"
+#include "trade/components.hpp"
 #include "trade_rig.hpp"
+#include "ui/components.hpp"
+#include "ui/painter.hpp"
 
 #include "windows_core/grid_queries.hpp"
 #include "windows_core/open.hpp"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <optional>
 
 namespace trade_test {
 namespace {
@@ -270,6 +279,49 @@ TEST(TradeAnswers, DuelChallengesAndTheirAnswers) {
   rig.raw({0xC1, 0x05, 0xAA, 0x03, 0x00});
   rig.frame();
   EXPECT_FALSE(rig.world().resource<orv::trade::Duel>().running);
+}
+
+// The duel box drawn for a challenge, its OK and Cancel answering it once and taking it away.
+TEST(DuelBox, TheChallengerInBracketsAndItsOkAndCancel) {
+  struct Case {
+    orv::trade::Btn button;
+    std::uint8_t accept;
+  };
+  for (const Case c : {Case{orv::trade::Btn::DuelOk, 1}, Case{orv::trade::Btn::DuelCancel, 0}}) {
+    SCOPED_TRACE(static_cast<int>(c.button));
+    TradeRig rig;
+    rig.raw(cat({{0xC1, 0x10, 0xAA, 0x02, 0x34, 0x12}, name10("Ardo")}));
+    rig.frame();
+    rig.frame();
+    std::optional<engine::Entity> name;
+    for (auto [e, part, text, virt] : rig.world().query<const orv::ui::Part, const engine::Text, const orv::canvas::Virt>())
+      if (part.pane == "duel_box" && text.text == "[Ardo]") name = e;
+    ASSERT_TRUE(name) << "the challenger's name between brackets";
+    const auto& at = *rig.world().get<orv::canvas::Virt>(*name);
+    EXPECT_EQ(at.x0, 205.0f);
+    EXPECT_EQ(at.y0, 185.0f);
+    EXPECT_EQ(at.width(), 230.0f);
+    EXPECT_EQ(rig.world().get<engine::TextColor>(*name)->color, orv::ui::rgb255(255, 255, 0)) << "in yellow";
+    EXPECT_EQ(rig.world().get<engine::TextLayout>(*name)->justify, engine::Justify::Center);
+    const auto texts = rig.pane_texts("duel_box");
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "T910"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "T911"), texts.end());
+    std::map<orv::trade::Btn, engine::Entity> buttons;
+    for (auto [e, btn, part] : rig.world().query<const orv::trade::Btn, const orv::ui::Part>())
+      if (part.pane == "duel_box") buttons[btn] = e;
+    ASSERT_TRUE(buttons.contains(orv::trade::Btn::DuelOk) && buttons.contains(orv::trade::Btn::DuelCancel));
+    EXPECT_EQ(rig.world().get<orv::canvas::Virt>(buttons[orv::trade::Btn::DuelOk])->x0, 235.5f);
+    EXPECT_EQ(rig.world().get<orv::canvas::Virt>(buttons[orv::trade::Btn::DuelCancel])->x0, 350.5f);
+    (void)rig.packets();
+    const engine::Entity pressed = buttons[c.button];
+    rig.set_interaction(pressed, engine::Interaction::Pressed);
+    rig.frame();
+    rig.frame();
+    EXPECT_EQ(rig.packets(), std::vector<Packet>{cat({{0xC3, 0x11, 0xAA, 0x02, c.accept, 0x34, 0x12}, name10("Ardo")})});
+    EXPECT_FALSE(rig.world().resource<orv::trade::Duel>().challenge);
+    EXPECT_FALSE(rig.world().resource<orv::ui::Panes>().is_open("duel_box"));
+    EXPECT_TRUE(rig.pane_nodes("duel_box").empty()) << "the box is gone with its challenge";
+  }
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 // box and its Pelk offer, and the cancels that keep the server in step.
 #include "engine/input/input.hpp"
 #include "phone/phone.hpp"
+#include "support/log_capture.hpp"
 #include "trade/number_prompt.hpp"
 #include "trade/packets.hpp"
 #include "trade_rig.hpp"
+#include "trade_core/state.hpp"
 
 #include <gtest/gtest.h>
 
@@ -178,6 +180,30 @@ TEST(TradeClosing, ClosedWindowsKeepTheServerInStep) {
   rig.frame();
   EXPECT_EQ(rig.store().prices.at(3), 900u);
   EXPECT_EQ(rig.world().resource<orv::trade::Prompt>().kind, orv::trade::kNoBox);
+}
+
+// Leaving the world during a trade: every trade resource back to its start, the line with our
+// side, and no packet.
+TEST(TradeLeftGame, EveryTradeResourceResetsWithTheLine) {
+  orv::test::LogCapture log;
+  TradeRig rig;
+  rig.open_trade();
+  ASSERT_TRUE(rig.trade().open);
+  ASSERT_TRUE(rig.world().resource<orv::trade::Ledger>().tracking);
+  rig.store().titles[7] = "Cheap swords";
+  rig.store().open = true;
+  rig.raw(cat({{0xC1, 0x10, 0xAA, 0x02, 0x34, 0x12}, name10("Ardo")}));
+  rig.frame();
+  ASSERT_TRUE(rig.world().resource<orv::trade::Duel>().challenge);
+  (void)rig.packets();
+  rig.go(orv::screen::Screen::Select);
+  EXPECT_EQ(log.count("trade: left the game during a trade; our side: nothing"), 1);
+  EXPECT_EQ(rig.world().resource<orv::trade::Trade>(), orv::trade::Trade{});
+  EXPECT_EQ(rig.world().resource<orv::trade::Store>(), orv::trade::Store{});
+  EXPECT_EQ(rig.world().resource<orv::trade::Duel>(), orv::trade::Duel{});
+  EXPECT_EQ(rig.world().resource<orv::trade::Prompt>(), orv::trade::Prompt{});
+  EXPECT_EQ(rig.world().resource<orv::trade::Ledger>(), orv::trade::Ledger{});
+  EXPECT_TRUE(rig.packets().empty()) << "leaving sends nothing";
 }
 
 }  // namespace

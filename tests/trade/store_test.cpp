@@ -154,6 +154,73 @@ TEST(TradeStore, TheOpenButtonNeedsATitleAndEveryPrice) {
   EXPECT_EQ(cut[0][4 + 25], 0) << "the letter is left out whole";
 }
 
+// A button of the trade module pressed, as the toolkit reports a click on it.
+void press(TradeRig& rig, orv::trade::Btn btn) {
+  const engine::Entity e = rig.world().spawn(btn, engine::Interaction::None);
+  rig.frame();
+  rig.set_interaction(e, engine::Interaction::Pressed);
+  rig.frame();
+  rig.set_interaction(e, engine::Interaction::None);
+}
+
+TEST(TradeButtons, TheStoresOpenButtonAndItsRefusals) {
+  using orv::trade::Btn;
+  StoreRig rig;
+  rig.box().items[0] = item(0, 1);
+  rig.frame();
+  rig.price("5");
+  rig.accept_price();
+  (void)rig.packets();
+  // No title: refused with game text 1119 in red, nothing sent, no question.
+  press(rig, Btn::StoreOpen);
+  EXPECT_TRUE(rig.packets().empty());
+  EXPECT_TRUE(rig.asks().queue.empty());
+  ASSERT_FALSE(rig.notices().empty());
+  EXPECT_EQ(rig.notices().back(), "T1119");
+  // A title and every item priced: the question comes.
+  rig.world().resource_mut<orv::ui::Fields>().set("trade", "title", "Cheap swords");
+  press(rig, Btn::StoreOpen);
+  ASSERT_EQ(rig.asks().queue.size(), 1u);
+  EXPECT_EQ(rig.asks().queue[0].id, "store open");
+  rig.asks().queue.clear();
+  EXPECT_TRUE(rig.packets().empty());
+  // An unpriced item: refused, and its price box comes up.
+  rig.store().prices.clear();
+  press(rig, Btn::StoreOpen);
+  EXPECT_TRUE(rig.asks().queue.empty());
+  EXPECT_TRUE(rig.packets().empty());
+  rig.frame();
+  EXPECT_EQ(rig.prompt().kind, 1) << "the price box for the unpriced item";
+  // An open store sends its new title at once.
+  rig.price("5");
+  rig.accept_price();
+  rig.store().open = true;
+  rig.frame();
+  (void)rig.packets();
+  rig.world().resource_mut<orv::ui::Fields>().set("trade", "title", "Dear swords");
+  press(rig, Btn::StoreOpen);
+  const auto sent = rig.packets();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(std::string(sent[0].begin() + 4, sent[0].begin() + 15), "Dear swords");
+  EXPECT_TRUE(rig.asks().queue.empty());
+}
+
+// The trade's cancel button: the cancel packet, the trade reset, and the window-closed marker 4
+// that the windows set when a trading window goes (no sound for the window's close).
+TEST(TradeButtons, TheTradesCancelSetsTheWindowClosedMarker) {
+  TradeRig rig;
+  rig.open_trade();
+  ASSERT_TRUE(orv::windows::side_is(rig.open(), "trade"));
+  rig.world().init_resource<orv::ui::Panes>();
+  rig.world().resource_mut<orv::ui::Panes>().closed_by_itself = 0;
+  (void)rig.packets();
+  press(rig, orv::trade::Btn::TradeCancel);
+  EXPECT_EQ(rig.packets(), std::vector<Packet>{Packet({0xC1, 0x03, 0x3D})});
+  EXPECT_FALSE(rig.trade().open);
+  EXPECT_FALSE(rig.open().side);
+  EXPECT_EQ(rig.world().resource<orv::ui::Panes>().closed_by_itself, 4);
+}
+
 TEST(TradeLedger, ADoneTradeSettlesAgainstTheInventory) {
   TradeRig rig;
   auto& inventory = rig.world().resource_mut<orv::inventory::Inventory>().items;

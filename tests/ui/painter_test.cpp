@@ -159,6 +159,26 @@ TEST(Painter, NodesSpawnedAfterABeginSurviveASecondBeginInTheSameRun) {
   EXPECT_TRUE(t.pane_nodes("twice").empty());
 }
 
+// A node spawned elsewhere and adopted carries the pane's marks (on top when the painter draws so)
+// and goes with the pane's next begin.
+TEST(Painter, AnAdoptedNodeBelongsToThePane) {
+  Toolkit t;
+  t.world().run_system([](engine::World& w) {
+    Painter p = Painter::begin(w, {}, "own");
+    p.on_top = true;
+    g_result = p.commands.spawn(Virt{10, 10, 20, 20}).id();
+    p.adopt(*g_result);
+  });
+  t.world().flush();
+  ASSERT_TRUE(g_result);
+  const engine::Entity adopted = *g_result;
+  ASSERT_EQ(t.pane_nodes("own"), std::vector<engine::Entity>{adopted});
+  EXPECT_TRUE(t.world().has<orv::canvas::OnTop>(adopted));
+  t.world().run_system([](engine::World& w) { Painter::begin(w, {}, "own"); });
+  t.world().flush();
+  EXPECT_FALSE(t.world().alive(adopted));
+}
+
 // A picture that cannot be loaded draws nothing, whichever primitive asks for it; a button's
 // picture is the one exception (below).
 TEST(Painter, MissingArtDrawsNothing) {

@@ -191,6 +191,18 @@ TEST(Stacking, ACellIsCoveredOnlyByAWindowRankedAboveItsOwn) {
       {0, {10, 440, 30, 460}, false},         // a quick slot in the bar, below every window
   };
   for (const Case& c : cases) EXPECT_EQ(stack.covered_above(c.rank, c.cell), c.covered) << c.cell.x0 << "," << c.cell.y0;
+  // In the client the market has no pane: it is drawn in the docked column, and its pictures
+  // (the rows' and the sell slot's) stand with the docked windows, not under them.
+  Panes only_friends;
+  only_friends.open("friends", 390, 259, 250, 170);
+  WindowStack side;
+  side.order = window_order(only_friends, {{kDockedWindows, 0, {70, 0, 640, 429}}});
+  for (const std::string_view pane : {"market", "market_slot"}) {
+    SCOPED_TRACE(pane);
+    EXPECT_EQ(side.rank_of(pane), side.rank_of(kDockedWindows));
+    EXPECT_FALSE(side.covered_above(side.rank_of(pane), {125, 80, 205, 144})) << "hidden by its own window";
+    EXPECT_TRUE(side.covered_above(side.rank_of(pane), {460, 300, 480, 320})) << "the friends window lies over it";
+  }
 }
 
 }  // namespace

@@ -16,7 +16,6 @@
 #include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
 #include "net/events.hpp"
-#include "net/parse.hpp"
 #include "player_core/hero_control.hpp"
 
 #include <variant>
@@ -100,12 +99,10 @@ void land_hero(engine::World& world, engine::Entity hero) {
 }  // namespace
 
 std::optional<ViewArrival> teleport_arrival(std::span<const std::uint8_t> p) {
-  if (p.size() < 4 || p[0] != 0xC2 || p[3] != 0x12) return std::nullopt;
-  const auto events = net::parse_server_packet(p);
-  if (!events || events->empty()) return std::nullopt;
-  const auto* view = std::get_if<net::InView>(&events->front());
-  if (view == nullptr || p.size() < 28 || (p[27] & 0x07) != 1) return std::nullopt;
-  return ViewArrival{view->index, view->x, view->y};
+  // Any character in view of at least 28 bytes whose byte 27 says it came by teleport: the
+  // flash needs only its index and tile, not the whole record the parser asks for.
+  if (p.size() < 28 || p[0] != 0xC2 || p[3] != 0x12 || (p[27] & 0x07) != 1) return std::nullopt;
+  return ViewArrival{static_cast<std::uint16_t>(p[4] | (p[5] & 0x7F) << 8), p[6], p[7]};
 }
 
 std::optional<HeroMove> hero_move(std::span<const std::uint8_t> p) {

@@ -41,11 +41,7 @@ namespace {
 constexpr const char* kTwinsLog = "orv_client::effects::twins";
 constexpr float kNearHero = 1000.0f;
 
-bool has_byte(const Buffs* buffs, std::uint32_t index, std::uint8_t byte) {
-  if (buffs == nullptr) return false;
-  const auto it = buffs->by_index.find(index);
-  return it != buffs->by_index.end() && std::ranges::find(it->second, byte) != it->second.end();
-}
+bool has_byte(const Buffs* buffs, std::uint32_t index, std::uint8_t byte) { return buffs != nullptr && buffs->has(index, byte); }
 
 bool cycling() {
   static const bool kCycle = [] {

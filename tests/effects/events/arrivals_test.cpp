@@ -87,12 +87,19 @@ TEST(ArrivalPackets, TeleportArrivalsOfCharactersInView) {
       {view_packet(0x0123, 10, 20, 9), true},   // only the low three bits count
       {view_packet(0x0123, 10, 20, 2), false},
       {view_packet(0x0123, 10, 20, 0), false},
-      {view_packet(0x0123, 10, 20, 1, 52), false},  // shorter than a player in view
-      {view_packet(512, 10, 20, 1), false},         // the hero's own index
+      {view_packet(0x0123, 10, 20, 1, 52), true},   // shorter than a whole player record
+      {view_packet(0x0123, 10, 20, 1, 28), true},
+      {view_packet(0x0123, 10, 20, 1, 27), false},  // no byte 27
+      {view_packet(512, 10, 20, 1), true},          // index 512 too
   };
   for (std::size_t i = 0; i < cases.size(); ++i) {
     EXPECT_EQ(teleport_arrival(cases[i].bytes).has_value(), cases[i].arrives) << "case " << i;
   }
+  const auto short_one = teleport_arrival(view_packet(0x8123, 10, 20, 1, 28));  // the top bit of the index is no part of it
+  ASSERT_TRUE(short_one);
+  EXPECT_EQ(short_one->index, 0x0123);
+  EXPECT_EQ(short_one->x, 10);
+  EXPECT_EQ(short_one->y, 20);
   auto top_bit = view_packet(0x0123, 10, 20, 1);
   top_bit[5] |= 0x80;
   const auto a = teleport_arrival(top_bit);
