@@ -4,9 +4,7 @@
 #include "engine/core/world.hpp"
 #include "engine/input/button_input.hpp"
 #include "engine/log/log.hpp"
-#include "engine/ui/image_node.hpp"
 #include "engine/ui/node.hpp"
-#include "engine/ui/text.hpp"
 #include "engine/window/window.hpp"
 #include "menu/menu_options.hpp"
 #include "menu/menu_plugin.hpp"
@@ -29,7 +27,6 @@ namespace orv::touch_play {
 namespace {
 
 constexpr float kPad = 52.0f;
-constexpr engine::Color kPadCaption{0.91f, 0.77f, 0.42f, 0.75f};
 
 struct PadsBuilt {
   bool once = false;
@@ -42,9 +39,7 @@ void spawn_pad(engine::Commands& commands, const touch::TouchPictures& pictures,
   n.align_items = engine::AlignItems::Center;
   n.justify_content = engine::JustifyContent::Center;
   const engine::Entity pad = commands.spawn(n, ChoicePad{}, canvas::OnTop{}, engine::GlobalZIndex{60}).id();
-  commands.spawn(touch::image_node(kPad, 1.0f), engine::ImageNode{touch::image_by_name(pictures, "face_54")}, engine::ChildOf{pad});
-  const engine::TextFont font = pictures.font ? engine::TextFont{*pictures.font, 11.0f, {}, 400} : engine::TextFont{{}, 11.0f, {}, 400};
-  commands.spawn(engine::Node{}, engine::Text{caption}, font, engine::TextColor{kPadCaption}, engine::ChildOf{pad});
+  spawn_caption_face(commands, pad, pictures, kPad / 2.0f, caption);
 }
 
 }  // namespace

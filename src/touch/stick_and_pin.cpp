@@ -60,13 +60,10 @@ void show_carried_slot(engine::World& world) {
     n.border = {};
     const engine::Entity e =
         commands.spawn(CarriedSlot{}, n, canvas::OnTop{}, engine::GlobalZIndex{kPinLayer}, engine::Visibility::Hidden).id();
-    commands.spawn(touch::image_node(50.0f, 1.0f), engine::ImageNode{touch::image_by_name(*pictures, "face_50_held")},
-                   engine::ChildOf{e});
     engine::Node g = square({5.0f, 5.0f}, 40.0f);
     g.border = {};
-    engine::ImageNode empty;
-    empty.color = engine::colors::transparent;
-    commands.spawn(CarriedGlyph{}, g, empty, engine::BorderRadius::all(engine::Val::px(20.0f)), engine::ChildOf{e});
+    const engine::Entity slot = spawn_held_face(commands, e, g, *pictures, 25.0f);
+    commands.entity(slot).insert(CarriedGlyph{}, engine::BorderRadius::all(engine::Val::px(20.0f)));
     return;
   }
   world.set_if_neq(*root, carried ? engine::Visibility::Inherited : engine::Visibility::Hidden);

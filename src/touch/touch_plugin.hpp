@@ -6,7 +6,10 @@
 #include "engine/core/commands.hpp"
 #include "touch_core/buttons.hpp"
 #include "touch_core/fingers.hpp"
+#include "touch_core/pictures.hpp"
 #include "ui/canvas_placement.hpp"
+
+#include <string>
 
 namespace orv::touch_play {
 
@@ -53,6 +56,14 @@ void place_head_bars(engine::World& world);
 // The head bars' column under `parent`: the life bar (60 x 7, five ticks dividing it in six) over
 // the mana bar (60 x 5), each a black frame round its fill.
 void spawn_head_bars(engine::Commands& commands, engine::Entity parent);
+// A round face ("face_54", radius r) under `parent` and its caption in the faces' gold; gives the
+// caption.
+engine::Entity spawn_caption_face(engine::Commands& commands, engine::Entity parent, const touch::TouchPictures& pictures,
+                                  float r, std::string caption);
+// A held round face ("face_50_held", radius r) under `parent` and an empty picture slot laid out
+// by `node`; gives the slot.
+engine::Entity spawn_held_face(engine::Commands& commands, engine::Entity parent, engine::Node node,
+                               const touch::TouchPictures& pictures, float r);
 // Whether the window point lies on the shown bar tab.
 bool bar_tab_hit(engine::World& world, glm::vec2 p);
 

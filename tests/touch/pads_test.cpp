@@ -1,5 +1,8 @@
 // The position box's tap areas and the choice pads in a headless world, with the touch layout on.
 #include "canvas/canvas.hpp"
+#include "engine/ui/image_node.hpp"
+#include "engine/ui/node.hpp"
+#include "engine/ui/text.hpp"
 #include "menu/menu_options.hpp"
 #include "touch/touch_plugin.hpp"
 #include "touch_core/pictures.hpp"
@@ -89,6 +92,43 @@ TEST(ChoicePadsInTheWorld, PadsFollowTheMenusAskAndThePointedCaptions) {
   t.frame();
   t.frame();
   EXPECT_TRUE(t.with<touch_play::ChoicePad>().empty());
+}
+
+TEST(ChoicePadsInTheWorld, EachPadIsTheRoundFaceWithItsCaptionInTheFacesGold) {
+  PadsRig t;
+  const auto face = engine::Handle<engine::Image>::weak(engine::AssetId{engine::AssetIdKind::fixed, 54, 7});
+  orv::touch::TouchPictures& pictures = t.world().resource_mut<orv::touch::TouchPictures>();
+  pictures.pictures["face_54"] = face;
+  pictures.font = engine::text::FontId{3, 1};  // the touch buttons' own font, loaded
+  t.world().insert_resource(orv::windows::Pointed{std::string("Use"), std::nullopt, 300.0f});
+  t.menu().choice_pads_wanted = true;
+  t.frame();
+  t.frame();
+  const auto pads = t.with<touch_play::ChoicePad>();
+  ASSERT_EQ(pads.size(), 1u);
+  int faces = 0, captions = 0;
+  for (auto [e, parent] : t.world().query<const engine::ChildOf>()) {
+    if (parent.parent != pads[0]) continue;
+    if (const auto* image = t.world().get<engine::ImageNode>(e)) {
+      ++faces;
+      EXPECT_EQ(image->image, face);
+      const engine::Node& n = *t.world().get<engine::Node>(e);
+      EXPECT_EQ(n.width, engine::Val::px(84.0f)) << "52 across and the picture's 16 px margin round it";
+      EXPECT_EQ(n.left, engine::Val::px(-16.0f));
+    }
+    if (const auto* text = t.world().get<engine::Text>(e)) {
+      ++captions;
+      EXPECT_EQ(text->text, "Use");
+      EXPECT_EQ(t.world().get<engine::TextColor>(e)->color, engine::Color::srgba(0.91f, 0.77f, 0.42f, 0.75f))
+          << "the gold is given in sRGB";
+      const engine::TextFont& font = *t.world().get<engine::TextFont>(e);
+      EXPECT_EQ(font.font_size, 11.0f);
+      EXPECT_EQ(font.weight, 400);
+      EXPECT_EQ(font.font, engine::text::kDefaultFont) << "the default font, not the touch buttons' own";
+    }
+  }
+  EXPECT_EQ(faces, 1);
+  EXPECT_EQ(captions, 1);
 }
 
 }  // namespace
