@@ -24,9 +24,11 @@ struct NamedClass {
 
 // Message boxes, menus, tips, the windows the menu draws without a pane and the parts of windows
 // drawn under names of their own.
-constexpr std::array<NamedClass, 28> kNamed = {{
+constexpr std::array<NamedClass, 29> kNamed = {{
     {"msgbox", Layer::Boxes, {}},
     {"system menu", Layer::Boxes, {}},
+    // An NPC's menu (the combination machine's, opened with its docked box) covers the windows.
+    {"choice", Layer::Boxes, {}},
     {"cashshop_box", Layer::Boxes, {}},
     {"trade_prompt", Layer::Boxes, {}},
     {"vault pelk", Layer::Boxes, {}},
