@@ -718,8 +718,14 @@ STEPS = ("demo-front.png", "demo-select.png", "demo-world.png", "demo-gear.png",
 TREE_SPOT = (137, 127)
 
 
-def log_in(run, first_visit=True):
-    """The front's server list, the account typed: the character selection."""
+# The centres of the front's group buttons on the 640 x 480 canvas (src/login/front/front_layout.cpp:
+# 81 x 19.5 at the login box's left edge, "Tarnvale" first, 22.5 apart).
+GROUP_BUTTONS = {"Tarnvale": (237, 229), "High XP Playground": (237, 251)}
+
+
+def log_in(run, first_visit=True, group=None):
+    """The front's server list (the server of `group`, when given, picked first: the demo answers
+    every group the front lists), the account typed: the character selection."""
     password = run.wait_line("password:", 3600).split()[-1]  # scripts/run made a fresh one
     run.wait_line("login: on the front", 3600)
     run.wait_line("boot: the loading picture is gone", 600)
@@ -727,6 +733,8 @@ def log_in(run, first_visit=True):
     time.sleep(6)
     front = run.shot("front.png" if first_visit else "front-again.png")
     after = len(run.log())
+    if group and not run.click_for(*canvas(*GROUP_BUTTONS[group]), f"login: group {group} picked", f"the group {group}", 30):
+        run.failed.append(f"the front's group {group} could not be picked")
     if not run.click_for(593, 384, "login: login box up", "the server list's entry", 60):
         raise SystemExit("demo_play: the click on the server list never took")
     time.sleep(1)
@@ -735,7 +743,8 @@ def log_in(run, first_visit=True):
         run.screen.key("Tab")
     run.screen.type(password)
     run.screen.key("Return")
-    run.wait_line("login: on the character selection", 120, after)
+    if not run.wait_line("login: on the character selection", 120, after, required=False):
+        raise SystemExit(f"demo_play: no character selection after the login{f' on the group {group}' if group else ''}")
     time.sleep(6)
     return front, after
 
@@ -1541,7 +1550,7 @@ def pictures(args):
         again = Newcomer(work, first_visit=False, name="terminal-again.txt")
         again.lost, again.failed = run.lost, run.failed
         run = again
-        log_in(run, first_visit=False)
+        log_in(run, first_visit=False, group="Tarnvale")  # the other server group, the same characters
         if not re.search(r"characters: \[Aldric, Ysolde, Tamsin\]", run.log()):
             run.failed.append("after a restart the character made (Tamsin) is gone")
         enter(run, 0, "Aldric")

@@ -103,9 +103,8 @@ void messenger_submits(engine::World& world) {
         ORV_LOG(warn, kLog, "friends: room line not sent: {}", config.error);
         continue;
       }
-      // A line sent leaves the field for the next one; one held back (the partner not in yet)
-      // stays to be sent again.
-      if (say_in_room(m, *window, std::string(fields.get(*window, "line")), config->chat_line_key)) fields.set(*window, "line", "");
+      // The field keeps its text: Enter again on the same line sends nothing (the room's last line).
+      (void)say_in_room(m, *window, std::string(fields.get(*window, "line")), config->chat_line_key);
     }
   }
 }

@@ -71,7 +71,8 @@ void letter_test_hooks(engine::World& world) {
       const auto show = shell::env_text("ORV_LETTER_SHOW");
       const std::vector<std::uint8_t> positions =
           parse_show_switch(show ? std::optional<std::string_view>(*show) : std::nullopt);
-      ORV_LOG(info, kLog, "friends: send letter to {} (ORV_LETTER), showing bag slots {}", letter.to, positions);
+      ORV_LOG(info, kLog, "friends: send letter to {}: {} (ORV_LETTER), showing bag slots {}", letter.to, letter.title,
+              positions);
       send_letter_packet(world, build_letter_packet(m.letter_serial, letter.to, letter.title, letter.body, positions));
     }
   }

@@ -6,6 +6,7 @@
 #include "ui/canvas_placement.hpp"
 #include "ui/fields.hpp"
 #include "ui/panes.hpp"
+#include "ui/stacking.hpp"
 #include "ui/window_env.hpp"
 
 #include "engine/input/button_input.hpp"
@@ -23,6 +24,20 @@ bool draggable(std::string_view name) {
 }
 
 bool contains(const canvas::Virt& r, ui::CanvasPoint p) { return r.x0 <= p.x && p.x <= r.x1 && r.y0 <= p.y && p.y <= r.y1; }
+
+// Whether the top window under the point, as drawn, stands outside the pane order: a window without
+// a pane (the docked inventory and side windows) or a box or menu, drawn over every window. The
+// press is then that window's, not a pane's beneath it; among the windows' panes the pane order is
+// the drawing order.
+bool press_taken_above_the_panes(const engine::World& world, ui::CanvasPoint p) {
+  const auto* stack = world.get_resource<ui::WindowStack>();
+  if (!stack) return false;
+  for (auto it = stack->order.rbegin(); it != stack->order.rend(); ++it) {
+    if (it->layer == canvas::Layer::Tips || !(it->rect.x1 > it->rect.x0 && it->rect.y1 > it->rect.y0)) continue;
+    if (contains(it->rect, p)) return !it->listed || it->layer != canvas::Layer::Windows;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -69,9 +84,9 @@ void friends_window_pointer(engine::World& world) {
 
   // 3. A press starts a drag on a title strip and raises a room window.
   const auto* asks = world.get_resource<ui::Asks>();
-  if (pressed && !(asks && asks->holds_input())) {
+  if (pressed && !(asks && asks->holds_input())) drag.reset();
+  if (pressed && !(asks && asks->holds_input()) && !press_taken_above_the_panes(world, *point)) {
     const ui::Panes& panes = world.resource<ui::Panes>();
-    drag.reset();
     for (auto it = panes.entries.rbegin(); it != panes.entries.rend(); ++it) {
       const canvas::Virt& r = it->rect;
       if (!draggable(it->name)) continue;

@@ -5,6 +5,7 @@
 #include "item_info/game_text.hpp"
 #include "item_info/item_figures.hpp"
 #include "item_info/item_rules.hpp"
+#include "items/item.hpp"
 #include "orv/tables/data_statics.hpp"
 #include "shell/content.hpp"
 
@@ -117,7 +118,7 @@ void durability_rows(DescRows& rows, const items::Item& item, const items::ItemD
   if (g == 13 && (i == 7 || i == 11 || i == 29 || i == 35 || i == 80)) {
   } else if (d == 0 && !durable) {
     if (g == 13 && i == 10) push_row(rows, game_text_fmt(95, {d}));
-  } else if (g == 4 && (i == 7 || i == 15)) {
+  } else if (items::durability_is_count(item)) {
     push_row(rows, game_text_fmt(69, {d}));
   } else if (g == 13) {
     if (i == 10) push_row(rows, game_text_fmt(95, {d}));
@@ -127,7 +128,7 @@ void durability_rows(DescRows& rows, const items::Item& item, const items::ItemD
     else if (spans(i, 46, 48)) push_row(rows, game_text_fmt(2260, {d}));
     else durability_row();
   } else if (g == 14) {
-    if (i <= 8 || spans(i, 35, 40) || spans(i, 46, 50) || (i == 21 && l == 3)) push_row(rows, game_text_fmt(69, {d}));
+    // The other jewels and potions show no durability.
   } else {
     durability_row();
   }

@@ -34,4 +34,13 @@ inline constexpr std::uint32_t item_kind_key(std::uint8_t group, std::uint16_t i
 inline constexpr bool is_excellent(const Item& item) { return (item.excellent & 0x3F) != 0; }
 inline constexpr bool is_ancient(const Item& item) { return item.ancient_set == 1 || item.ancient_set == 2; }
 
+// The kinds whose durability byte is the stack's count ("Number of items"): the two arrow kinds,
+// the potions and jewels that stack.
+inline constexpr bool durability_is_count(const Item& item) {
+  const std::uint16_t i = item.index;
+  if (item.group == 4) return i == 7 || i == 15;
+  if (item.group != 14) return false;
+  return i <= 8 || (i >= 35 && i <= 40) || (i >= 46 && i <= 50) || (i == 21 && item.level == 3);
+}
+
 }  // namespace orv::items

@@ -132,8 +132,9 @@ void card_button_pressed(engine::World& world, CardButton button) {
       if (commend) {
         c.kudos = KudosView{};
         c.kudos.asking = true;
-        // Nothing went out (no account): no answer would ever clear the flag.
-        if (!post_to_front(world, PostKind::Commend, KudosMode::Read, c.name, "")) world.resource_mut<Card>().kudos.asking = false;
+        // Without an account nothing goes out and the menu keeps asking until the card opens again.
+        if (post_to_front(world, PostKind::Commend, KudosMode::Read, c.name, "") == PostStart::Unsendable)
+          world.resource_mut<Card>().kudos.asking = false;
       }
       break;
     }

@@ -176,12 +176,9 @@ void card_window(engine::World& world) {
   p.commands.entity(p.fill({x, y, w, h}, engine::colors::transparent, 5)).insert(engine::Pickable{true, false});
   p.text(card.name, {x, y + 40, w}, engine::colors::white, ui::Justify::Centre, 6);
   std::string class_line = card.class_text;
-  // Without the game's class names the line would start with a bare comma: the level alone then.
   if (card.public_profile && card.public_profile->level)
-    class_line = card.class_text.empty()
-                     ? i18n::fill_placeholders(i18n::tr("player_info.level_n"), {{"level", *card.public_profile->level}})
-                     : i18n::fill_placeholders(i18n::tr("player_info.class_level"),
-                                               {{"class", card.class_text}, {"level", *card.public_profile->level}});
+    class_line = i18n::fill_placeholders(i18n::tr("player_info.class_level"),
+                                         {{"class", card.class_text}, {"level", *card.public_profile->level}});
   const std::string guild_line = card.guild ? i18n::fill_placeholders(i18n::tr("wiki.guild_g"), {{"g", *card.guild}})
                                             : std::string(i18n::tr("wiki.no_guild"));
   if (on_phone) {

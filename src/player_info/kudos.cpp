@@ -77,11 +77,11 @@ std::optional<std::string> kudos_body(std::string_view account, std::string_view
   return fmt::format("{}\n{}\n{}\n{}\n{}", account, password, kind, target, last);
 }
 
-bool post_to_front(engine::World& world, PostKind kind, KudosMode mode, std::string target, std::string word) {
+PostStart post_to_front(engine::World& world, PostKind kind, KudosMode mode, std::string target, std::string word) {
   std::optional<net::AccountSlot> slot = net::account_slot();
   if (!slot) {
     ORV_LOG(info, kLog, "player_info: no account to send {} with", word);
-    return false;
+    return PostStart::NoAccount;
   }
   std::string secret = slot->secret();
   std::optional<std::string> body = kudos_body(slot->account, secret, web::server_kind(), target, mode, word);
@@ -90,7 +90,7 @@ bool post_to_front(engine::World& world, PostKind kind, KudosMode mode, std::str
   if (!body) {
     // The name itself is not logged: its control characters would break the log's lines too.
     ORV_LOG(warn, kLog, "player_info: {} {} not sent: a line of it holds control characters", kind_name(kind), word);
-    return false;
+    return PostStart::Unsendable;
   }
   ORV_LOG(info, kLog, "player_info: sending {} {} {} for {}", kind_name(kind), mode_name(mode), word, target);
   const std::string path = kind == PostKind::Commend ? "/kudos" : "/report-player";
@@ -101,7 +101,7 @@ bool post_to_front(engine::World& world, PostKind kind, KudosMode mode, std::str
                    net::wipe(body);
                    (void)out.send(PostedAnswer{std::move(reply), word, target, kind, mode});
                  });
-  return true;
+  return PostStart::Sent;
 }
 
 void pick_window(engine::World& world) {
@@ -170,7 +170,7 @@ void pick_pressed(engine::World& world, std::string_view word) {
   const Card& card = world.resource<Card>();
   if (ours_or_none(card)) return;
   if (card.pick == 1) {
-    post_to_front(world, PostKind::Report, KudosMode::Give, card.name, std::string(word));
+    (void)post_to_front(world, PostKind::Report, KudosMode::Give, card.name, std::string(word));
     world.resource_mut<Card>().pick = 2;
     world.resource_mut<ui::Panes>().close(kPickPane);
     return;
@@ -183,8 +183,10 @@ void pick_pressed(engine::World& world, std::string_view word) {
   const KudosMode mode = mine ? KudosMode::Undo : KudosMode::Give;
   ORV_LOG(info, "orv_client::player_info", "lookup: commend {} on {} ({})", word, card.name, mode_name(mode));
   world.resource_mut<Card>().kudos.asking = true;
-  // Nothing went out (no account, or a name the body cannot carry): no answer will clear it.
-  if (!post_to_front(world, PostKind::Commend, mode, card.name, std::string(word))) world.resource_mut<Card>().kudos.asking = false;
+  // A name the body cannot carry is refused at once; without an account the flag stays set until
+  // the card opens again.
+  if (post_to_front(world, PostKind::Commend, mode, card.name, std::string(word)) == PostStart::Unsendable)
+    world.resource_mut<Card>().kudos.asking = false;
 }
 
 void apply_posted_answer(engine::World& world, const PostedAnswer& a) {

@@ -7,6 +7,7 @@
 #include "engine/core/world.hpp"
 #include "player_info/card.hpp"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,9 +40,11 @@ bool has_control_characters(std::string_view text);
 std::optional<std::string> kudos_body(std::string_view account, std::string_view password, std::string_view kind,
                                       std::string_view target, KudosMode mode, std::string_view word);
 
-// Starts the request; false (and nothing started) without an account or with a name the body
-// cannot carry.
-bool post_to_front(engine::World& world, PostKind kind, KudosMode mode, std::string target, std::string word);
+// Whether a request went out: without an account nothing does (a commend's asking flag then stays
+// until the card opens again); a name the body cannot carry is refused outright.
+enum class PostStart : std::uint8_t { Sent, NoAccount, Unsendable };
+// Starts the request, unless there is no account or the body cannot carry the name.
+PostStart post_to_front(engine::World& world, PostKind kind, KudosMode mode, std::string target, std::string word);
 
 void pick_window(engine::World& world);
 void pick_presses(engine::World& world);

@@ -27,6 +27,8 @@ struct NamedClass {
 constexpr std::array<NamedClass, 29> kNamed = {{
     {"msgbox", Layer::Boxes, {}},
     {"system menu", Layer::Boxes, {}},
+    // An NPC's menu (the combination machine's, opened with its docked box) covers the windows.
+    {"choice", Layer::Boxes, {}},
     {"cashshop_box", Layer::Boxes, {}},
     {"trade_prompt", Layer::Boxes, {}},
     {"vault pelk", Layer::Boxes, {}},

@@ -55,6 +55,9 @@ std::optional<items::Item> item_from_json(const JsonValue& value, const items::I
   item.index = clamped<std::uint16_t>(*n->number(), 0, 65535);
   item.level = number_or<std::uint8_t>(value, "level", 0, 15);
   item.durability = 255;
+  // A stack's durability is its count: the answer's "count" (1..255) stands for it where given.
+  if (const JsonValue* count = value.find("count"); count && count->number() && items::durability_is_count(item))
+    item.durability = clamped<std::uint8_t>(*count->number(), 1, 255);
   item.option = number_or<std::uint8_t>(value, "option", 0, 7);
   item.luck = bool_or_false(value, "luck");
   item.skill = bool_or_false(value, "skill");

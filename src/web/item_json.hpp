@@ -1,7 +1,8 @@
 #pragma once
 // Items described as JSON objects by the web front's answers (market listings, player cards):
 // {"g": group, "n": index, "level", "option", "luck", "skill", "excellent": [1..8], "wing": [1..8],
-//  "ancient": {"set": name, "bonus": n} or null}. Every number is clamped, so a hostile answer
+//  "ancient": {"set": name, "bonus": n} or null, "count": a stack's count}. The durability is 255,
+// or the count for a kind whose durability is its count. Every number is clamped, so a hostile answer
 // gives at worst an odd item, never a fault. A key repeated in an object counts at its first
 // occurrence, as every look-up of the reader takes it.
 #include "items/item.hpp"

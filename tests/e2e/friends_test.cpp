@@ -2,7 +2,7 @@
 // chat-room server: F opens the friends window, a friend is added and shows online, letters 2, 5
 // and 7 of eight are marked and deleted (exactly those three go, however the box renumbers), a
 // letter is read and one is sent; a chat room with a friend exchanges a line each way (a line sent
-// leaves the room's field empty), keeps its line alive when idle, and comes back in its window
+// stays in the room's field), keeps its line alive when idle, and comes back in its window
 // after its room server closed and reopened.
 #include "net/config.hpp"
 #include "scripted_world.hpp"
@@ -255,7 +255,7 @@ TEST(Friends, AChatRoomTalksBothWaysAndComesBackAfterItsServerClosed) {
   orv::e2e::open_gate(w.gate, "chat-back");
   ASSERT_TRUE(orv::e2e::printed(w, "friends: window chat_room0 rejoins: room 7 -> 8"));
   ASSERT_TRUE(orv::e2e::printed(w, "friends: room 8 members"));
-  // The line sent left the field empty: what is typed now goes out alone.
+  // The line sent stayed in the field: what is typed now goes out after it.
   orv::e2e::send_input(w.input, "type again\nkey Enter\n");
   ASSERT_TRUE(orv::e2e::printed(w, "friends: room 8: Rowan: hello back"));
   std::this_thread::sleep_for(700ms);
@@ -293,7 +293,7 @@ TEST(Friends, AChatRoomTalksBothWaysAndComesBackAfterItsServerClosed) {
   ASSERT_TRUE(orv::e2e::take_shot(w, "menu-alone"));
   EXPECT_TRUE(orv::e2e::stops_cleanly(w));
 
-  EXPECT_EQ(said(w), (std::vector<std::string>{"hi there", "again"}));
+  EXPECT_EQ(said(w), (std::vector<std::string>{"hi there", "hi thereagain"}));
   EXPECT_EQ(recorded_count(w, "c1 10 00 00 07 00"), 1u);
   EXPECT_EQ(recorded_count(w, "c1 10 00 00 08 00"), 1u);
   EXPECT_EQ(w.client.log.find("info orv_client::friends: friends: room 7: Rowan: hello"), std::string::npos)

@@ -153,6 +153,7 @@ TEST(LetterSwitches, TheHooksFireOnceAfterTheMessengerIsActive) {
   ::setenv("ORV_LETTER", "Tom|Hello|body", 1);
   ::setenv("ORV_LETTER_SHOW", "12,20", 1);
   ::setenv("ORV_MAILBOX", "1", 1);
+  orv::test::LogCapture log;
   FriendsRig t;
   t.wait(6.0f);
   EXPECT_TRUE(t.sent().empty()) << "the friend list has not come";
@@ -167,6 +168,7 @@ TEST(LetterSwitches, TheHooksFireOnceAfterTheMessengerIsActive) {
   t.wait(2.0f);
   const std::uint8_t shown[] = {12, 20};
   EXPECT_EQ(t.sent(), std::vector<Packet>{friends::build_letter_packet(1, "Tom", "Hello", "body", shown)});
+  EXPECT_EQ(log.count("friends: send letter to Tom: Hello (ORV_LETTER), showing bag slots [12, 20]"), 1) << "the title in the line";
   t.wait(6.0f);
   EXPECT_TRUE(t.sent().empty()) << "once";
   ::unsetenv("ORV_LETTER");

@@ -4,6 +4,7 @@
 #include "friends_rig.hpp"
 #include "inventory/inventory.hpp"
 #include "phone/phone.hpp"
+#include "ui/stacking.hpp"
 #include "support/worn_set_data.hpp"
 #include "windows_core/records.hpp"
 
@@ -65,6 +66,31 @@ TEST(FriendsPointer, APressRaisesARoomWindowUnlessTheFriendsTitleIsOverIt) {
   t.frame();
   drag(t, 130, 105, 130, 105);
   EXPECT_EQ(t.world().resource<orv::ui::Panes>().entries.back().name, "friends") << "the room below is not raised";
+}
+
+// A docked side window (the vault beside the bag, drawn without a pane) over a room: a press on it
+// stays with it; beside it the room takes the press as before.
+TEST(FriendsPointer, APressOnADockedWindowOverARoomLeavesTheRoomAlone) {
+  FriendsRig t;
+  t.server({room_answer(7, 1, "Ann")});  // chat_room0 at 100,100, 250 x 170
+  t.world().spawn(orv::ui::WindowOf{orv::ui::kDockedWindows}, Virt{260, 0, 640, 429});
+  t.frame();
+  t.panes().open("friends", 0, 0, 90, 90);  // opened later, as a pane, away from both
+  t.frame();
+  const auto press = [&](float x, float y) {
+    t.pointer(x, y);
+    t.mouse(engine::ButtonState::Pressed);
+    t.frame();
+    t.mouse(engine::ButtonState::Released);
+    t.frame();
+  };
+  press(300, 200);
+  EXPECT_NE(t.world().resource<orv::ui::Fields>().focus, (orv::ui::FieldKey{"chat_room0", "line"})) << "the vault's press";
+  EXPECT_EQ(t.world().resource<orv::ui::Panes>().entries.back().name, "friends") << "the room is not raised";
+  drag(t, 300, 105, 300, 250);  // on the room's title strip, under the vault
+  EXPECT_EQ(t.world().resource<orv::ui::Panes>().rect_of("chat_room0")->y0, 100) << "no drag either";
+  press(150, 200);
+  EXPECT_EQ(t.world().resource<orv::ui::Fields>().focus, (orv::ui::FieldKey{"chat_room0", "line"})) << "beside the vault";
 }
 
 orv::items::Item ring() {

@@ -5,6 +5,7 @@
 #include "friends/rooms.hpp"
 #include "friends_rig.hpp"
 #include "net/chat_room.hpp"
+#include "net/config.hpp"
 #include "support/log_capture.hpp"
 #include "ui/fields.hpp"
 
@@ -169,6 +170,18 @@ TEST(ChatRooms, LinesGoOutOnceThePartnerIsInAndNotTwice) {
   EXPECT_EQ(*first, orv::net::chat_room_say("hello", kKey));
   EXPECT_FALSE(sent.try_recv().ok());
   EXPECT_TRUE(m.rooms[0].lines.empty()) << "nothing is echoed here";
+
+  // Enter in the room's field: the line goes out once and stays in the field.
+  t.world().resource_mut<orv::ui::Fields>().set("chat_room0", "line", "again");
+  for (int i = 0; i < 2; ++i) {
+    t.world().write(orv::ui::Submit{"chat_room0", "line"});
+    t.frame();
+  }
+  auto typed = sent.try_recv();
+  ASSERT_TRUE(typed.ok());
+  EXPECT_EQ(*typed, orv::net::chat_room_say("again", orv::net::load_net_config()->chat_line_key));
+  EXPECT_FALSE(sent.try_recv().ok()) << "Enter twice on the same line";
+  EXPECT_EQ(t.world().resource<orv::ui::Fields>().get("chat_room0", "line"), "again");
 }
 
 TEST(ChatRooms, InvitationAnswersNoteTheirResultInTheirRoom) {

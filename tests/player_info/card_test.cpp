@@ -219,7 +219,7 @@ TEST(CardCommands, TheMastersEntriesComeLastTheStoreFirstAndRefusalsGrey) {
   EXPECT_FALSE(t.world().resource<ui::Panes>().is_open("playercard"));
 }
 
-TEST(CardWindow, TheClassLineJoinsClassAndPublicLevelOrShowsTheLevelAlone) {
+TEST(CardWindow, TheClassLineJoinsTheClassTextAndThePublicLevel) {
   for (const std::string cls : {"Knight", ""}) {
     CardRig t;
     t.front->answer = [](std::string_view, std::string_view path) {
@@ -230,7 +230,7 @@ TEST(CardWindow, TheClassLineJoinsClassAndPublicLevelOrShowsTheLevelAlone) {
     ASSERT_TRUE(t.until([&] { return t.world().resource<Card>().answered; }));
     t.frame();
     const std::vector<std::string> texts = t.pane_texts("playercard");
-    const std::string want = cls.empty() ? "Level 212" : "Knight, level 212";
+    const std::string want = cls.empty() ? ", level 212" : "Knight, level 212";
     EXPECT_NE(std::ranges::find(texts, want), texts.end()) << testing::PrintToString(texts);
   }
 }
@@ -293,7 +293,9 @@ TEST(Kudos, TheBodyHasFiveLinesAndRefusesControlCharacters) {
   EXPECT_FALSE(kudos_body("acc", "pw", "1x", "Al\x7F", KudosMode::Give, "fair"));
 }
 
-TEST(Kudos, WithoutAnAccountNothingIsSentAndTheMenuDoesNotHang) {
+// Without an account nothing goes out, and the menu keeps asking (kind presses refused) until the
+// card opens again.
+TEST(Kudos, WithoutAnAccountNothingIsSentAndTheMenuAsksUntilTheCardOpensAgain) {
   CardRig t;
   net::clear_account_slot();
   t.open();
@@ -301,18 +303,22 @@ TEST(Kudos, WithoutAnAccountNothingIsSentAndTheMenuDoesNotHang) {
   t.frame();
   EXPECT_EQ(t.world().resource<Card>().pick, 0);
   EXPECT_TRUE(t.world().resource<ui::Panes>().is_open("playerpick"));
-  EXPECT_FALSE(t.world().resource<Card>().kudos.asking) << "nothing went out, so nothing is awaited";
+  EXPECT_TRUE(t.world().resource<Card>().kudos.asking) << "no answer comes to clear it";
+  const std::vector<std::string> texts = t.pane_texts("playerpick");
+  EXPECT_NE(std::ranges::find(texts, "Asking the wiki..."), texts.end()) << testing::PrintToString(texts);
   pick_pressed(t.world(), "helpful");
   // A request would go out on a job thread of its own: give one the time to be heard.
   for (int i = 0; i < 30; ++i) {
     t.frame();
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  EXPECT_FALSE(t.world().resource<Card>().kudos.asking);
+  EXPECT_TRUE(t.world().resource<Card>().kudos.asking) << "the press is refused while it asks";
   for (const auto& [method, path, body] : t.asked()) {
     EXPECT_NE(path, "/kudos") << "no commend without an account";
     EXPECT_NE(method, "POST");
   }
+  t.open();
+  EXPECT_FALSE(t.world().resource<Card>().kudos.asking) << "the card opened again";
 }
 
 TEST(Kudos, CountsComeBackAndEachAnswerGivesItsNotice) {

@@ -36,6 +36,24 @@ TEST(ItemFromJson, PlainItem) {
   EXPECT_EQ(*item, expected);
 }
 
+// A stack's count comes from "count" for the kinds whose durability is their count; every other
+// kind keeps 255, and a stack without a count too.
+TEST(ItemFromJson, AStacksCountForTheKindsThatCount) {
+  struct Case { const char* json; std::uint8_t durability; };
+  for (Case c : {Case{R"({"g":14,"n":3,"count":10})", 10},             // healing potions
+                 Case{R"({"g":4,"n":15,"count":300})", 255},            // arrows, clamped
+                 Case{R"({"g":14,"n":38,"count":0})", 1},               // another kind that stacks, at least 1
+                 Case{R"({"g":14,"n":21,"level":3,"count":4})", 4},
+                 Case{R"({"g":14,"n":21,"level":1,"count":4})", 255},  // that kind counts at level 3 only
+                 Case{R"({"g":0,"n":0,"count":10})", 255},             // a sword: its durability
+                 Case{R"({"g":14,"n":3,"count":"10"})", 255},
+                 Case{R"({"g":14,"n":3})", 255}}) {
+    const auto item = parse(c.json);
+    ASSERT_TRUE(item) << c.json;
+    EXPECT_EQ(item->durability, c.durability) << c.json;
+  }
+}
+
 TEST(ItemFromJson, NumbersAreClamped) {
   struct Case { const char* json; std::uint8_t group; std::uint16_t index; std::uint8_t level, option; };
   for (Case c : {Case{R"({"g":7,"n":2,"level":20,"option":9})", 7, 2, 15, 7},

@@ -29,7 +29,7 @@ PROFILES = {
         "level": 87,
     },
     "wren": {
-        "inGame": {"equipment": True, "profile": True, "stall": False},
+        "inGame": {"equipment": True, "profile": True, "stall": True},
         "equipped": [
             {"slot": "main", "g": 0, "n": 0, "level": 0},
             {"slot": "off", "g": 6, "n": 0, "level": 0},

@@ -1,16 +1,23 @@
-"""The market's share of the web front stand-in: the showcase listings of the demo's players (GET
-/market), a player's own showcase (GET /stall/<kind>/<name>, with the count the player card reads)
-and a kind's week of prices (GET /market/v2/item/<group>-<index>?server=<kind>), in the fields the
-client reads. The listings are the demo's own: Wren's personal store as the demo world keeps it
-(demo/stalls.py) and Rowan's showcase, each under both kinds of server ("50x" and "1x")."""
+"""The market's share of the web front stand-in: the showcase listings of the demo world's players
+(GET /market), a player's own showcase (GET /stall/<kind>/<name>, with the count the player card
+reads) and a kind's week of prices (GET /market/v2/item/<group>-<index>?server=<kind>), in the fields
+the client reads. The market lists Wren, the one player the demo world has: his personal store as
+the demo world keeps it (demo/stalls.py) and the showcase he keeps on the web only, each under both
+kinds of server ("50x" and "1x"). Rowan, the player of the scripted worlds (scripts/), shows his
+showcase on his player card only: the demo world has no Rowan to buy from or whisper."""
 import json
 import urllib.parse
 
-from demo import bag, market, stalls
+from demo import bag, market, rules, stalls
 
 SERVER_TAGS = ("50x", "1x")
 
-# Rowan's showcase (his player card counts it): (group, index, level, price kind, amount).
+# Showcases kept on the web only: (group, index, level, price kind, amount).
+WREN_WEB_SHOWCASE = (
+    (14, 13, 0, "gold", 85),
+    (0, 0, 7, "gold", 1200),
+    (12, 30, 0, "trade", 0),   # "Contact me"
+)
 ROWAN_SHOWCASE = (
     (14, 13, 0, "gold", 85),
     (0, 0, 7, "gold", 1200),
@@ -19,18 +26,27 @@ ROWAN_SHOWCASE = (
 )
 
 
-def _item(group, index, level):
-    return {"g": group, "n": index, "level": level}
+def _item(group, index, level, count=None):
+    item = {"g": group, "n": index, "level": level}
+    if count is not None:
+        item["count"] = count   # a stack's count
+    return item
+
+
+def _web_rows(rows):
+    return [(_item(g, n, level), {"kind": kind, "amount": amount}) for g, n, level, kind, amount in rows]
 
 
 def showcases():
-    """Every player's showcase, by lower-case name: a list of (item object, price object)."""
+    """Every player's showcase, by lower-case name: (name, a list of (item object, price object),
+    whether the demo world has the player)."""
     wren = []
     for _, (item, price) in sorted(stalls.BOT_GOODS.items()):
         group, index = bag.kind(item)
-        wren.append((_item(group, index, item[2]), {"kind": "pelk", "amount": price}))
-    rowan = [(_item(g, n, level), {"kind": kind, "amount": amount}) for g, n, level, kind, amount in ROWAN_SHOWCASE]
-    return {"wren": ("Wren", wren), "rowan": ("Rowan", rowan)}
+        count = item[3] if (group, index) == rules.POTION else None
+        wren.append((_item(group, index, item[2], count), {"kind": "pelk", "amount": price}))
+    return {"wren": ("Wren", wren + _web_rows(WREN_WEB_SHOWCASE), True),
+            "rowan": ("Rowan", _web_rows(ROWAN_SHOWCASE), False)}
 
 
 def _listing(seller, tag, item, price):
@@ -38,15 +54,15 @@ def _listing(seller, tag, item, price):
 
 
 def market_listings():
-    """GET /market: the showcase listings of every player, under each server kind."""
+    """GET /market: the showcase listings of the demo world's players, under each server kind."""
     return {"listings": [_listing(seller, tag, item, price) for tag in SERVER_TAGS
-                         for seller, goods in showcases().values() for item, price in goods]}
+                         for seller, goods, in_world in showcases().values() if in_world for item, price in goods]}
 
 
 def stall(tag, name):
     """GET /stall/<kind>/<name>: the player's live showcase listings and their count ("items", the
     player card's count); a player without one has none."""
-    seller, goods = showcases().get(name.lower(), (name, []))
+    seller, goods, _ = showcases().get(name.lower(), (name, [], False))
     return {"items": len(goods), "listings": [_listing(seller, tag, item, price) for item, price in goods]}
 
 

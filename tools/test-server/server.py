@@ -444,6 +444,7 @@ class ChatRooms:
         self.lock = threading.Lock()
         self.listener = None
         self.server = None
+        self.more = []  # (listener, thread) of the other server groups (--world-offset)
         self.port = args.chat_port
         self.conns = set()
         self.rooms = {}  # room id -> dict(members=[names], reply=callable(text) -> text or None)
@@ -463,18 +464,32 @@ class ChatRooms:
             listener = self.listener
             self.server = threading.Thread(target=serve, args=(listener, self.session, self.stop), daemon=True)
             self.server.start()
-        log(f"chat: listening on {self.port}")
+            for offset in (o for o in self.args.world_offset if o != 0):
+                try:
+                    more = listen(self.args.host, (self.port + offset) & 0xFFFF)
+                except OSError as e:
+                    log(f"chat: port {self.port} plus {offset} taken ({e}); that server group has no chat rooms")
+                    continue
+                thread = threading.Thread(target=serve, args=(more, self.session, self.stop), daemon=True)
+                thread.start()
+                self.more.append((more, thread))
+        log(f"chat: listening on {self.port}" + "".join(f", {m.getsockname()[1]}" for m, _ in self.more))
 
     def close(self):
         with self.lock:
             listener, self.listener = self.listener, None
             server, self.server = self.server, None
+            more, self.more = self.more, []
             conns, self.conns = list(self.conns), set()
         if listener:
             listener.close()
+        for other, _ in more:
+            other.close()
         if server:
             # The port is free only once the accepting thread has let go of the closed socket.
             server.join()
+        for _, thread in more:
+            thread.join()
         for c in conns:
             try:
                 c.shutdown(socket.SHUT_RDWR)
@@ -566,10 +581,35 @@ def listen(host, port):
     return s
 
 
+def listen_at_offsets(host, port, offsets, tries=64):
+    """Listeners at the port and at the port plus each offset (the client dials its server group's
+    world offset on top of the port it was given). Port 0 takes a free port whose offsets are free
+    too, trying afresh when one of them is taken."""
+    for _ in range(tries if port == 0 else 1):
+        first = listen(host, port)
+        taken = [first]
+        try:
+            base = first.getsockname()[1]
+            for offset in offsets:
+                if base + offset > 65535:
+                    raise OSError(f"port {base} plus {offset} is past 65535")
+                taken.append(listen(host, base + offset))
+            return taken
+        except OSError:
+            for t in taken:
+                t.close()
+            if port != 0:
+                raise
+    raise OSError(f"no free port with its offsets {offsets} free too")
+
+
 def parse_args(argv):
     p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     p.add_argument("--host", default="127.0.0.1", help="loopback address to listen on")
     p.add_argument("--connect-port", type=int, default=44406)
+    p.add_argument("--world-offset", type=int, action="append", default=[],
+                   help="also serve the server group of this world offset: the connect server at the connect port "
+                        "plus it, the chat rooms at the chat port plus it (the client's groups: 0 and 1000)")
     p.add_argument("--game-port", type=int, default=55901)
     p.add_argument("--game-port-announced", type=int, default=0, help="port put in the proof answer")
     p.add_argument("--chat-port", type=int, default=-1, help="chat-room port (-1: none, 0: any)")
@@ -648,15 +688,16 @@ def main(argv=None):
 
     game = listen(args.host, args.game_port)
     args.game_port = game.getsockname()[1]
-    connect = listen(args.host, args.connect_port)
+    # Every server group the client lists reaches the same connect server, game and characters.
+    connects = listen_at_offsets(args.host, args.connect_port, [o for o in args.world_offset if o != 0])
+    connect = connects[0]
     chat = ChatRooms(args, proto, recorder, stop) if args.chat_port >= 0 else None
     if chat:
         chat.open()
-    threads = [
-        threading.Thread(target=serve, args=(connect, lambda c: connect_session(c, args, proto, recorder, key), stop), daemon=True),
-        threading.Thread(target=serve, args=(game, lambda c: GameSession(c, args, proto, recorder, world, scr, chat).run(), stop),
-                         daemon=True),
-    ]
+    threads = [threading.Thread(target=serve, args=(c, lambda c: connect_session(c, args, proto, recorder, key), stop), daemon=True)
+               for c in connects]
+    threads.append(threading.Thread(target=serve, args=(game, lambda c: GameSession(c, args, proto, recorder, world, scr, chat).run(), stop),
+                                    daemon=True))
     for t in threads:
         t.start()
     chat_port = chat.port if chat else 0

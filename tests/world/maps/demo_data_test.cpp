@@ -40,10 +40,12 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -385,12 +387,13 @@ TEST_F(DemoData, HoldsEveryEffectPictureTheClientNames) {
   }
 }
 
-// No tree stands between the fighting ground and the camera (tools/test-server/demo/rules.py: "no
-// tree stands between them and the camera"): with the hero on any tile of it (within the demo's
-// fight radius of the spawn, or by the boss), the orbit camera's lines of sight to the hero's tile
-// and the tiles beside it (a foe at its side), from the feet to a head's height, pass by every
-// tree's reach (a cylinder about its trunk, as wide as its crown and as tall as its top).
-TEST_F(DemoData, NoTreeStandsBetweenTheFightingGroundAndTheCamera) {
+// No prop (tree, bush or boulder) stands on the fighting ground or between it and the camera
+// (tools/test-server/demo/rules.py: "no tree stands between them and the camera"): with the hero on
+// any tile of it (within the demo's fight radius of the spawn, or by the boss), the orbit camera's
+// lines of sight to the hero's tile and the tiles beside it (a foe at its side), from the feet to
+// a head's height, pass by every prop's reach (a cylinder about its foot, as wide as the model and
+// as tall as its top).
+TEST_F(DemoData, NoPropStandsOnTheFightingGroundOrBetweenItAndTheCamera) {
   const auto terrain = orv::terrain::load_terrain(data.data() / "World1", 1);
   ASSERT_TRUE(terrain);
   const auto objects = orv::terrain::read_terrain_objects(data.data() / "World1" / "EncTerrain1.obj");
@@ -399,10 +402,12 @@ TEST_F(DemoData, NoTreeStandsBetweenTheFightingGroundAndTheCamera) {
   struct Reach {
     float radius = 0.0f, top = 0.0f;
   };
-  std::array<Reach, 2> reach;  // types 0 and 1: the fir and the broadleaf
-  for (int type = 0; type < 2; ++type) {
-    const auto model = orv::bmd::read_bmd(cache, type == 0 ? "Object1/Tree01.bmd" : "Object1/Tree02.bmd");
-    ASSERT_TRUE(model);
+  const std::map<int, const char*> models{{0, "Object1/Tree01.bmd"}, {1, "Object1/Tree02.bmd"}, {2, "Object1/Tree03.bmd"},
+                                          {30, "Object1/Stone01.bmd"}, {31, "Object1/Stone02.bmd"}};
+  std::map<int, Reach> reach;  // by object type: the fir, the broadleaf, the bush, the two stones
+  for (const auto& [type, file] : models) {
+    const auto model = orv::bmd::read_bmd(cache, file);
+    ASSERT_TRUE(model) << file;
     for (const auto& mesh : model->meshes)
       for (const auto& v : mesh.vertices) {
         reach[type].radius = std::max(reach[type].radius, std::hypot(v.position.x, v.position.y));
@@ -414,10 +419,15 @@ TEST_F(DemoData, NoTreeStandsBetweenTheFightingGroundAndTheCamera) {
     float radius, top;
   };
   std::vector<Tree> trees;
-  for (const auto& o : *objects)
-    if (o.kind == 0 || o.kind == 1)
-      trees.push_back({o.position, reach[o.kind].radius * o.scale, o.position.z + reach[o.kind].top * o.scale});
+  std::size_t low = 0;
+  for (const auto& o : *objects) {
+    const auto r = reach.find(o.kind);
+    ASSERT_NE(r, reach.end()) << "an object of type " << o.kind;
+    trees.push_back({o.position, r->second.radius * o.scale, o.position.z + r->second.top * o.scale});
+    low += o.kind >= 2;
+  }
   ASSERT_GT(trees.size(), 20u);
+  ASSERT_GT(low, 10u) << "bushes and boulders still frame the vale";
 
   // Whether the segment from a to b passes through the tree's cylinder.
   const auto blocks = [](const Tree& t, glm::vec3 a, glm::vec3 b) {
@@ -453,7 +463,7 @@ TEST_F(DemoData, NoTreeStandsBetweenTheFightingGroundAndTheCamera) {
             for (const Tree& t : trees)
               if (blocks(t, eye, centre(x + dx, y + dy) + glm::vec3(0.0f, 0.0f, up))) {
                 std::ostringstream what;
-                what << "the tree at (" << t.foot.x / 100.0f << ", " << t.foot.y / 100.0f << ") hides (" << x + dx << ", " << y + dy
+                what << "the prop at (" << t.foot.x / 100.0f << ", " << t.foot.y / 100.0f << ") hides (" << x + dx << ", " << y + dy
                      << ") from the camera over (" << x << ", " << y << ")";
                 hidden.insert(what.str());
               }

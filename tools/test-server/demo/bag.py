@@ -2,12 +2,16 @@
 (slots 0..11 worn, 12..75 the 8 x 8 bag), moves between them, and potions drunk."""
 from . import hero, packets, rules
 
-# The gear the demo deals in: kinds whose definitions let a hero of the first classes wear them.
+# The gear the demo deals in: kinds the client's item definitions let heroes wear.
 GEAR = {
     "sword": packets.item_bytes(0, 0, level=0, durability=20),
     "shield": packets.item_bytes(6, 0, level=0, durability=22),
     "boots": packets.item_bytes(11, 5, level=0, durability=30),
 }
+# The base classes (0 Kaelith, 1 Sterrick, 2 Lunethe, 3 Halvander, 4 Ostrane, ...) that may wear
+# each kind, as the client's item definitions give them: the boots fit neither a Kaelith nor a
+# Lunethe, and no boots the client defines do.
+WEARERS = {(0, 0): set(range(8)), (6, 0): {0, 1, 2, 3, 4}, (11, 5): {1, 3, 4, 6}}
 
 # Cells across and down of the kinds above, and the worn slots each may go to.
 SIZES = {(0, 0): (1, 2), (6, 0): (2, 2), (11, 5): (2, 2), rules.POTION: (1, 1)}
@@ -28,14 +32,17 @@ def size(item):
 JEWEL_BUNDLE = packets.item_bytes(12, 30, level=0, durability=1)
 
 
-def make_bag():
-    return {
-        12: packets.item_bytes(*rules.POTION, durability=rules.START_POTIONS),
-        14: GEAR["sword"],
-        16: GEAR["shield"],
-        18: GEAR["boots"],
-        75: JEWEL_BUNDLE,   # the bag's last cell, out of the way
-    }
+def wearable(item, class_number):
+    """Whether a hero of the base class may wear the item's kind (kinds not worn: no)."""
+    return class_number in WEARERS.get(kind(item), ())
+
+
+def make_bag(class_number=1):
+    """The bag a character starts with: potions, the gear its class can wear, the jewels."""
+    gear = {slot: item for slot, item in ((14, GEAR["sword"]), (16, GEAR["shield"]), (18, GEAR["boots"]))
+            if wearable(item, class_number)}
+    return {12: packets.item_bytes(*rules.POTION, durability=rules.START_POTIONS), **gear,
+            75: JEWEL_BUNDLE}   # the jewels in the bag's last cell, out of the way
 
 
 def make_vault():

@@ -25,8 +25,9 @@ LOOT = (
 )
 
 
-def loot_item(name):
-    if name == "potion":
+def loot_item(name, class_number):
+    """The item a kill leaves; gear the hero's class cannot wear leaves a potion instead."""
+    if name == "potion" or not bag.wearable(bag.GEAR[name], class_number):
         return packets.item_bytes(*rules.POTION, durability=1)
     return bag.GEAR[name]
 
@@ -59,7 +60,7 @@ def drop_loot(world, m):
     if name == "pelk":
         place(world, m.x, m.y, pelk=world.rng.randint(*rules.MONSTER_CLASSES[m.cls]["pelk"]))
     else:
-        place(world, m.x, m.y, item=loot_item(name))
+        place(world, m.x, m.y, item=loot_item(name, world.character.class_number))
 
 
 def show_lying(world):

@@ -1,17 +1,24 @@
 """The combination machine of the demo: an NPC whose box (store 3) starts with two jewels. Items
 move between the bag and the box; a mix request of the fusion (kind 1, two jewels of group 14
-index 13) or the cut (kind 5, one jewel) always succeeds and leaves its result alone in the box.
-The recipes are the ones the fixture's Local/mix.bmd holds."""
+index 13) or the cut (kind 5, one jewel) always succeeds, charges the recipe's pelk with the
+machine's tax (the cost line of the client's window) and leaves its result alone in the box; a
+hero short of that pelk is told so and keeps the box. The recipes are the ones the fixture's
+Local/mix.bmd holds (tools/fixtures/mix_fixture.cpp)."""
 from . import bag, packets
 
 STORE = 3
 JEWEL = (14, 13)
 TAX_PERCENT = 5
-# kind: (jewels taken, result)
+# kind: (jewels taken, result, the recipe's pelk)
 RECIPES = {
-    1: (2, packets.item_bytes(14, 22, durability=1)),
-    5: (1, packets.item_bytes(14, 14, durability=1)),
+    1: (2, packets.item_bytes(14, 22, durability=1), 2000),
+    5: (1, packets.item_bytes(14, 14, durability=1), 1000),
 }
+
+
+def total_cost(pelk):
+    """The recipe's pelk with the tax, rounded down as the client's window reckons it."""
+    return pelk + (pelk // 100) * TAX_PERCENT + (pelk % 100) * TAX_PERCENT // 100
 
 
 def start_box():
@@ -78,7 +85,13 @@ def on_mix(world, p):
         world.mix_box = {}
         send_box(world)
         return
+    cost = total_cost(recipe[2])
+    if world.hero.pelk < cost:
+        world.send(packets.c1([0x86, 0x02]))   # "You lack the pelk.": the box stays
+        return
+    world.hero.pelk -= cost
     world.send(packets.c1(bytes([0x86, 0x01]) + recipe[1]))
+    world.send(packets.money(world.hero.pelk))
     world.mix_box = {0: recipe[1]}
     send_box(world)
-    world.log(f"demo: the machine mixed kind {p[3]}")
+    world.log(f"demo: the machine mixed kind {p[3]} for {cost} pelk")

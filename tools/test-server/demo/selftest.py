@@ -132,17 +132,30 @@ def trade_store_and_market(world, sent):
 
 
 def mix_at_the_machine(world, sent):
-    """The machine's two jewels fused and the result carried into the bag: what went wrong, as texts
-    (demo/mix.py)."""
-    start = len(sent)
-    for q in (bytes([0xC3, 0x05, 0x30, 306 >> 8, 306 & 0xFF]), bytes([0xC1, 0x05, 0x86, 0x01, 0x00]),
-              bytes([0xC3, 0x07, 0x24, 3, 0, 0, 20]), bytes([0xC1, 0x03, 0x31])):
+    """The machine's two jewels fused for the cost its window shows ("Cost 2,100 pelk": the fusion's
+    2,000 and the 5 % tax) and the result carried into the bag; a hero short of the pelk keeps the
+    box and is told why: what went wrong, as texts (demo/mix.py)."""
+    broken = []
+    talk, fuse = bytes([0xC3, 0x05, 0x30, 306 >> 8, 306 & 0xFF]), bytes([0xC1, 0x05, 0x86, 0x01, 0x00])
+    pelk, start = world.hero.pelk, len(sent)
+    for q in (talk, fuse, bytes([0xC3, 0x07, 0x24, 3, 0, 0, 20]), bytes([0xC1, 0x03, 0x31])):
         world.on_packet(q)
     got = [bytes(q) for q in sent[start:]]
     wanted = {"the box opened": lambda q: q[:4] == b"\xc3\x04\x30\x03",
               "the mix succeeded": lambda q: q[:4] == b"\xc1\x09\x86\x01",
+              "the pelk told": lambda q: q == packets.money(pelk - 2100),
               "the result in the bag": lambda q: q[2:5] == b"\x24\x00\x14"}
-    return [f"{what} not answered" for what, seen in wanted.items() if not any(seen(q) for q in got)]
+    broken += [f"{what} not answered" for what, seen in wanted.items() if not any(seen(q) for q in got)]
+    if world.hero.pelk != pelk - 2100:
+        broken.append(f"the fusion cost {pelk - world.hero.pelk} pelk, not the 2,100 its window shows")
+    short, shown, _ = fresh_world()
+    short.hero.pelk = 2099
+    for q in (talk, fuse):
+        short.on_packet(q)
+    box = [demo.bag.kind(item) for item in demo.mix.box(short).values()]
+    if short.hero.pelk != 2099 or box != [demo.mix.JEWEL] * 2 or packets.c1([0x86, 0x02]) not in shown:
+        broken.append(f"a hero with 2,099 pelk mixed: {short.hero.pelk} pelk left, the box {box}")
+    return broken
 
 
 def helper_with_wren(world, sent):
@@ -351,11 +364,18 @@ def market_and_wiki_answers(port):
 
     status, text = ask("/market")
     listings = json.loads(text).get("listings", []) if status == 200 else []
-    wren = sorted((x["item"]["g"], x["item"]["n"], x["price"]["kind"], x["price"]["amount"]) for x in listings
-                  if x.get("server") == "50x" and x.get("seller") == rules.BOT_NAME)
-    store = sorted((*demo.bag.kind(item), "pelk", price) for item, price in demo.stalls.BOT_GOODS.values())
+    wren = sorted((x["item"]["g"], x["item"]["n"], x["price"]["kind"], x["price"]["amount"], x["item"].get("count"))
+                  for x in listings if x.get("server") == "50x" and x.get("seller") == rules.BOT_NAME and x["price"]["kind"] == "pelk")
+    store = sorted((*demo.bag.kind(item), "pelk", price, item[3] if demo.bag.kind(item) == rules.POTION else None)
+                   for item, price in demo.stalls.BOT_GOODS.values())
     if status != 200 or wren != store or not any(x.get("server") == "1x" for x in listings):
-        broken.append(f"the front's GET /market ({status}) lists Wren's showcase as {wren}, not his store's {store}")
+        broken.append(f"the front's GET /market ({status}) lists Wren's store as {wren}, not as his store holds it {store}")
+    # Every seller is someone the demo world has: a row's click whispers its seller.
+    strangers = sorted({x.get("seller") for x in listings} - {rules.BOT_NAME})
+    if strangers:
+        broken.append(f"the front's GET /market lists sellers the demo world does not have: {strangers}")
+    if not {"gold", "trade"} <= {x["price"]["kind"] for x in listings}:
+        broken.append("the front's GET /market has no listing in Tarn Gold or to ask about")
     status, text = ask("/stall/50x/Aldric")
     if status != 200 or json.loads(text).get("listings") != []:
         broken.append(f"the front's GET /stall for the hero, who has no showcase, answered {status} {text!r}")
@@ -693,6 +713,77 @@ def merchant_pays_the_shown_value():
     return broken
 
 
+def both_groups_answer():
+    """The demo server as scripts/run starts it (demo-server) answers the client's two server groups:
+    the connect server greets at the connect port it prints and at that port plus 1000 (the first
+    group's world offset, src/login/front/front_state.hpp), one world with the same characters
+    behind both. What went wrong, as texts."""
+    import socket
+    import subprocess
+    here = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    broken = []
+    with tempfile.TemporaryDirectory() as folder:
+        server = subprocess.Popen([os.path.join(here, "demo-server"), "--keep", os.path.join(folder, "kept.json")],
+                                  stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        try:
+            server.stdin.write("demo:secret\n")
+            server.stdin.flush()
+            ready = server.stdout.readline()
+            if not ready.startswith("ready connect="):
+                return [f"the demo server did not start: {ready!r}"]
+            port = int(ready.split()[1].split("=")[1])
+            for group, at in (("High XP Playground", port), ("Tarnvale", port + 1000)):
+                try:
+                    with socket.create_connection(("127.0.0.1", at), timeout=10) as conn:
+                        conn.settimeout(10)
+                        greeting = conn.recv(4)
+                except OSError as e:
+                    greeting = repr(e).encode()
+                if greeting != bytes.fromhex("c1 04 00 01"):
+                    broken.append(f"the {group} group's connect port {at} answered {greeting!r}")
+        finally:
+            server.stdin.close()
+            try:
+                server.wait(timeout=15)
+            except subprocess.TimeoutExpired:
+                server.kill()
+                server.wait()
+            server.stdout.close()
+    return broken
+
+
+def client_wearers():
+    """The base classes that may wear each kind, read from the client's item definitions
+    (src/items/item_defs.inc: a class byte of 0 means the class cannot use the kind)."""
+    import re
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "src", "items", "item_defs.inc")
+    wearers = {}
+    with open(path, encoding="utf-8") as f:
+        for m in re.finditer(r"^ORV_ITEM_DEF\((\d+), (\d+),.*ORV_CLASSES\(([\d, ]+)\)", f.read(), re.M):
+            wearers[(int(m[1]), int(m[2]))] = {c for c, b in enumerate(m[3].split(",")) if int(b) != 0}
+    return wearers
+
+
+def every_class_wears_its_bag():
+    """A character of each class the creation offers (and the others) starts with gear it can all
+    wear, as the client's definitions say; a class the boots fit has them too (the README's "boots
+    to wear"), and a kill leaves none it cannot wear. What went wrong, as texts."""
+    broken, wearers = [], client_wearers()
+    for class_number, name in enumerate(("Kaelith", "Sterrick", "Lunethe", "Halvander", "Ostrane")):
+        gear = [item for item in demo.bag.make_bag(class_number).values() if demo.bag.kind(item) in demo.bag.WEAR_SLOTS]
+        kinds = [demo.bag.kind(item) for item in gear]
+        unfit = [k for k in kinds if class_number not in wearers.get(k, set())]
+        if unfit:
+            broken.append(f"a {name} starts with gear it cannot wear: {unfit}")
+        if len(kinds) < 2 or (class_number in wearers[(11, 5)]) != ((11, 5) in kinds):
+            broken.append(f"a {name} starts with the gear {kinds}")
+        for loot in ("sword", "shield", "boots"):
+            k = demo.bag.kind(demo.drops.loot_item(loot, class_number))
+            if k in demo.bag.WEAR_SLOTS and class_number not in wearers.get(k, set()):
+                broken.append(f"a kill leaves a {name} the {loot}, which it cannot wear")
+    return broken
+
+
 def dannoch_unpacks_and_packs():
     """Dannoch's menus have something to work on: the bag starts with a bundle of ten Vale Jewels;
     he unpacks it into ten loose ones (the bag told whole, not in ten "picked up" lines), packs them
@@ -778,7 +869,8 @@ def main():
     traded = trade_store_and_market(world, sent) + mix_at_the_machine(world, sent) + helper_with_wren(world, sent)
     traded += fair_play() + safe_zone() + kept_between_visits() + front_answers()
     traded += (no_bite_under_windows() + one_foe_at_a_time() + boss_takes_skills() + quest_states_at_entry()
-               + merchant_pays_the_shown_value() + dannoch_unpacks_and_packs() + no_foe_on_wren())
+               + merchant_pays_the_shown_value() + dannoch_unpacks_and_packs() + no_foe_on_wren()
+               + every_class_wears_its_bag() + both_groups_answer())
     shown, charged = None, None
     most = {"monsters": 0, "ground": 0, "respawns": 0, "replies": 0, "per second": 0, "letters": 0, "letter replies": 0}
     kills_seen, deaths, second, in_second = 0, 0, 0, 0

@@ -72,7 +72,7 @@ class World:
         self.next_tick = self.now + rules.TICK
         self.next_keep = self.now + rules.KEEP_EVERY
         self.hero = hero.make_hero(self)
-        self.bag = bag.make_bag()
+        self.bag = bag.make_bag(self.character.class_number)
         self.vault = bag.make_vault()
         npc_stories.show(self)
         keep.restore(self, getattr(self.character, "kept", None))  # what the last visit left
