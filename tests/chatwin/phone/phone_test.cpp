@@ -25,6 +25,10 @@
 #include "phone/phone.hpp"
 #include "safe/safe_area.hpp"
 #include "ui/components.hpp"
+#include "ui/field_systems.hpp"
+#include "ui/painter.hpp"
+#include "canvas/canvas.hpp"
+#include "chatwin/desktop/frame.hpp"
 #include "ui/window_env.hpp"
 #include "shell/test_env.hpp"
 #include "support/log_capture.hpp"
@@ -32,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -294,6 +299,36 @@ TEST(SheetPlace, ALiftedRowRidesTheStoredKeyboardSlide) {
   EXPECT_EQ(orv::phone::sheet_slide_offset(0.05f), std::optional<float>(0.0f)) << "ended: the resting height";
   orv::phone::store_keyboard_resting(std::nullopt);
   EXPECT_EQ(orv::phone::sheet_slide_offset(0.05f), std::nullopt);
+}
+
+// The sheet's two fields, the search field and the input line, show what is typed at 16 screen
+// pixels (the toolkit's fields would draw at its canvas text size).
+TEST(SheetFrame, TheSearchFieldAndTheInputLineTypeAtSixteenPixels) {
+  orv::test::ScopedEnv env;
+  env.set("ORV_PHONE", "");
+  orv::safe::set_split_column_width(0.0f);
+  orv::safe::set_keyboard_height(0.0f);
+  Rig rig;
+  rig.add_window(1600, 900);  // a canvas scale of 1.875
+  rig.w.resource_mut<orv::ui::Panes>().open("chat_win", 8, 50, 480, 340);
+  rig.run(orv::chatwin::place_chat_sheet);
+  rig.run(orv::chatwin::draw_chat_frame);
+  rig.fields().set("chat_win", "find", "axe");
+  rig.fields().set("chat_win", "line", "hello");
+  rig.run(orv::ui::show_fields);
+  const float canvas_px = orv::ui::primary_canvas_fit(rig.w).scale;
+  std::map<std::string, float> pixels;
+  for (auto [e, box, kids] : rig.w.query<const orv::ui::FieldBox, const engine::Children>()) {
+    const engine::Entity text = kids[0];
+    const auto* scale = rig.w.get<orv::canvas::FontScale>(text);
+    ASSERT_TRUE(scale) << box.key;
+    ASSERT_NE(rig.w.get<engine::Text>(text), nullptr) << box.key;
+    pixels[std::string(box.key)] = scale->value * orv::ui::kTextSize * canvas_px;
+    EXPECT_EQ(rig.w.get<engine::Text>(text)->text, box.key == "find" ? "axe" : "hello");
+  }
+  ASSERT_EQ(pixels.size(), 2u);
+  EXPECT_NEAR(pixels["find"], 16.0f, 0.01f);
+  EXPECT_NEAR(pixels["line"], 16.0f, 0.01f);
 }
 
 // A tap on the game outside the phone's sheet puts it and its keyboard away; never within 0.4 s
