@@ -267,17 +267,26 @@ TEST(SheetPlace, SplitColumnSheetKeyboardAndTheWaitForTheTurn) {
   EXPECT_EQ(orv::safe::split_column_width(), 0.0f);
 }
 
+// The phone layout with the chat window open as a sheet on a window of that size, placed once;
+// no split column and no keyboard.
+struct PhoneSheet {
+  orv::test::ScopedEnv env;
+  Rig rig;
+  PhoneSheet(std::uint32_t width, std::uint32_t height) {
+    env.set("ORV_PHONE", "");
+    orv::safe::set_split_column_width(0.0f);
+    orv::safe::set_keyboard_height(0.0f);
+    rig.add_window(width, height);
+    rig.w.resource_mut<orv::ui::Panes>().open("chat_win", 8, 50, 480, 340);
+    rig.run(orv::chatwin::place_chat_sheet);
+  }
+};
+
 // The phone platform's keyboard slide, as stored, moves a lifted input row with the keyboard; a
 // row at rest stays at rest, and once the slide ends the resting height stands.
 TEST(SheetPlace, ALiftedRowRidesTheStoredKeyboardSlide) {
-  orv::test::ScopedEnv env;
-  env.set("ORV_PHONE", "");
-  orv::safe::set_split_column_width(0.0f);
-  orv::safe::set_keyboard_height(0.0f);
-  Rig rig;
-  rig.add_window(800, 450);
-  rig.w.resource_mut<orv::ui::Panes>().open("chat_win", 8, 50, 480, 340);
-  rig.run(orv::chatwin::place_chat_sheet);
+  PhoneSheet sheet(800, 450);
+  Rig& rig = sheet.rig;
   EXPECT_EQ(orv::phone::sheet_slide_offset(0.0f), std::nullopt) << "nothing stored: no slide";
 
   // Halfway through a 10 s slide of a 300-pixel keyboard going down (eased: 37.5 pixels left).
@@ -304,14 +313,8 @@ TEST(SheetPlace, ALiftedRowRidesTheStoredKeyboardSlide) {
 // The sheet's two fields, the search field and the input line, show what is typed at 16 screen
 // pixels (the toolkit's fields would draw at its canvas text size).
 TEST(SheetFrame, TheSearchFieldAndTheInputLineTypeAtSixteenPixels) {
-  orv::test::ScopedEnv env;
-  env.set("ORV_PHONE", "");
-  orv::safe::set_split_column_width(0.0f);
-  orv::safe::set_keyboard_height(0.0f);
-  Rig rig;
-  rig.add_window(1600, 900);  // a canvas scale of 1.875
-  rig.w.resource_mut<orv::ui::Panes>().open("chat_win", 8, 50, 480, 340);
-  rig.run(orv::chatwin::place_chat_sheet);
+  PhoneSheet sheet(1600, 900);  // a canvas scale of 1.875
+  Rig& rig = sheet.rig;
   rig.run(orv::chatwin::draw_chat_frame);
   rig.fields().set("chat_win", "find", "axe");
   rig.fields().set("chat_win", "line", "hello");
