@@ -9,6 +9,7 @@
 #include "engine/ui/interaction.hpp"
 #include "engine/ui/node.hpp"
 #include "guild_core/guild.hpp"
+#include "item_info/game_text.hpp"
 #include "net/server.hpp"
 #include "party_core/party.hpp"
 #include "player_info/card.hpp"
@@ -23,6 +24,11 @@
 #include "windows_core/records.hpp"
 
 #include <gtest/gtest.h>
+
+#include "support/log_capture.hpp"
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <chrono>
 #include <mutex>
@@ -217,6 +223,24 @@ TEST(CardCommands, TheMastersEntriesComeLastTheStoreFirstAndRefusalsGrey) {
   EXPECT_EQ(sent[0].command, cmdwin::CommandKind::Party);
   EXPECT_EQ(sent[0].target, 300);
   EXPECT_FALSE(t.world().resource<ui::Panes>().is_open("playercard"));
+}
+
+TEST(CardCommands, TheDrawnListNamesEachCommandByItsLabelAndARefusalByItsName) {
+  (void)item_info::provide_game_text_table({{944, "Invite"}});  // as the game's text table has it
+  orv::test::LogCapture log;
+  CardRig t;
+  t.world().resource_mut<canvas::Stats>().level = 3;
+  t.world().resource_mut<party::Party>().members = {{"Mira"}};
+  t.open();
+  using K = cmdwin::CommandKind;
+  const auto label = [](K k, std::string_view why = {}) {
+    return cmdwin::social_entry_label(k) + (why.empty() ? std::string() : fmt::format(" ({})", why));
+  };
+  const std::vector<std::string> shown{label(K::Trade, "TradeLevel"), label(K::Party, "NotLeader"), label(K::Join, "InParty"),
+                                       label(K::Whisper), label(K::Friend), label(K::Follow), label(K::Guild, "NotMaster"),
+                                       label(K::Duel, "DuelLevel")};
+  EXPECT_EQ(log.count(fmt::format("lookup: 8 commands on Alice: {}", fmt::join(shown, ", "))), 1);
+  if (cmdwin::social_entry_label(K::Party) == "Invite") EXPECT_EQ(log.count("Invite (NotLeader)"), 1);
 }
 
 TEST(CardWindow, TheClassLineJoinsTheClassTextAndThePublicLevel) {
