@@ -3,6 +3,7 @@
 #include "actors/actor.hpp"
 #include "assets/models/animated.hpp"
 #include "effects/buffs/buff_systems.hpp"
+#include "effects/items/bone_points.hpp"
 #include "effects/log_target.hpp"
 #include "effects/machinery/context.hpp"
 #include "effects/machinery/part_posing.hpp"
@@ -216,6 +217,11 @@ void cast(engine::World& world, Scene& scene, const TwinTick& caster, const Cast
   const auto* actor = world.get<actors::Actor>(caster.entity);
   ORV_LOG(info, kTwinsLog, "twins: {} casts {} on {}", actor ? actor->name : std::string(),
           request.cls == kFirstTwin ? "Xelvorn's Echo" : "Undying Pact", request.index);
+  // The ribbons leave the hand as the model stands before it turns to cast: its plain pose, not
+  // the blend or the twin's own sway.
+  const auto* standing = world.get<assets::Animated>(caster.entity);
+  const glm::vec3 hand = standing ? bone_world_point(*standing, caster.place, caster.twin->first_hand, glm::vec3(0.0f))
+                                  : caster.place.translation;
   if (auto* model = world.get_mut<assets::Animated>(caster.entity); model && !(model->action >= 3 && model->action <= 9)) {
     const std::size_t to = model->model && model->model->actions.size() >= 10 ? 7 : 4;
     if (model->action != to) {
@@ -226,7 +232,7 @@ void cast(engine::World& world, Scene& scene, const TwinTick& caster, const Cast
     model->speed = 8.25f;
     model->looping = false;
   }
-  cast_on(scene, *caster.twin, caster.point(caster.twin->first_hand), target.first, target.second);
+  cast_on(scene, *caster.twin, hand, target.first, target.second);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The twin shadows through twins_fx: their arrival, their own sway, their aura every tick, their
 // death and departure in black smoke, and the ground rings.
+#include "effects/items/bone_points.hpp"
 #include "effects/packets_fixture.hpp"
 #include "effects_core/buffs.hpp"
 #include "effects/twins/twins_effects.hpp"
@@ -151,7 +152,16 @@ TEST_F(Twins, TheNearestTwinCastsTheEchoAndASwingLeavesTrailsOnce) {
   world.resource_mut<Buffs>().by_index[512] = {93};
   run(0);
   std::size_t homing = 0;
-  for (const Joint& j : scene().joints) homing += j.kind == JointKind::Homing;
+  // The hand as the model stands, without the twin's sway (the test model's pose is the same in
+  // every action and frame, so the turn to cast does not move it).
+  const glm::vec3 hand = bone_world_point(*world.get<assets::Animated>(near), *world.get<engine::Transform>(near), 11,
+                                          glm::vec3(0.0f));
+  ASSERT_NE(world.get<assets::Animated>(near)->root, glm::mat4(1.0f)) << "the twin sways";
+  for (const Joint& j : scene().joints) {
+    if (j.kind != JointKind::Homing) continue;
+    ++homing;
+    EXPECT_NEAR(glm::distance(j.head, hand), 0.0f, 1e-3f) << "from its first hand";
+  }
   EXPECT_EQ(homing, 3u) << "three ribbons at the hero";
   EXPECT_EQ(world.get<assets::Animated>(near)->action, 7u) << "the nearer twin turns to cast";
 
