@@ -299,7 +299,6 @@ void twins_fx(engine::World& world) {
     gait.last_action = model.action;
     gait.last_frame = model.frame;
 
-    if (fade != nullptr && fade->current < 0.01f) continue;
     TwinTick t;
     t.entity = e;
     t.twin = &twin;
@@ -313,6 +312,8 @@ void twins_fx(engine::World& world) {
     t.action = model.action;
     t.frame = model.frame;
     t.gait = &gait;
+    // A twin faded out is left out of the aura; it still lives, casts and counts for "apart".
+    t.faded = fade != nullptr && fade->current < 0.01f;
     if (strikes) {
       glm::vec2 facing = glm::vec2(place.rotation * glm::vec3(0.0f, -1.0f, 0.0f));
       facing = glm::length(facing) > 0.0f ? glm::normalize(facing) : glm::vec2(0.0f, -1.0f);
@@ -423,6 +424,7 @@ void twins_fx(engine::World& world) {
   for (std::uint32_t n = 0; n < ticks; ++n) {
     draw_ground_rings(fx.rings, scene);
     for (const TwinTick& t : living) {
+      if (t.faded) continue;
       draw_aura(scene, t, mode);
       draw_state_auras(scene, t);
       draw_swing_trails(scene, t);

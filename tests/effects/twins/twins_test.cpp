@@ -178,6 +178,18 @@ TEST_F(Twins, TheNearestTwinCastsTheEchoAndASwingLeavesTrailsOnce) {
   EXPECT_EQ(trails, 2u) << "one per hand, made once a swing";
 }
 
+TEST_F(Twins, ATwinFadedOutWearsNoAuraButStillLivesAndCasts) {
+  const engine::Entity e = twin(308, kSecondTwin, {1200.0f, 1050.0f, 0.0f});
+  world.insert(e, assets::Fade{0.005f, 0.0f, 1.0f});
+  run(0);
+  scene().rings.clear();
+  world.resource_mut<Buffs>().by_index[512] = {94};
+  run(2);
+  EXPECT_EQ(decals_of("Effect/Magic_Ground2.OZJ"), 0u) << "no aura below 0.01";
+  EXPECT_EQ(std::ranges::count(scene().joints, JointKind::Homing, &Joint::kind), 3) << "the Pact is cast all the same";
+  EXPECT_EQ(world.get<assets::Animated>(e)->action, 7u);
+}
+
 TEST(TwinsRings, ARingIsDrawnOverItsLifeGrowingAndFadingThenGone) {
   Scene scene;
   std::vector<GroundRing> rings{{glm::vec3(0.0f), glm::vec3(1.0f), 0.0f, 300.0f, 22, 0}};
