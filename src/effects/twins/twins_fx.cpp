@@ -411,7 +411,7 @@ void twins_fx(engine::World& world) {
     }
   }
   if (elapsed >= fx.next_apart_log) {
-    if (fx.apart_seen) ORV_LOG(info, kTwinsLog, "twins: apart {:.1f} at the closest", fx.apart_min);
+    if (fx.apart_seen) ORV_LOG(info, kTwinsLog, "twins: apart {} at the closest", fx.apart_min);
     fx.apart_seen = false;
     fx.next_apart_log = elapsed + 5.0f;
   }

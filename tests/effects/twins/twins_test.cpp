@@ -5,6 +5,7 @@
 #include "effects_core/buffs.hpp"
 #include "effects/twins/twins_effects.hpp"
 #include "effects/twins/twins_fx.hpp"
+#include "support/log_capture.hpp"
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
@@ -188,6 +189,16 @@ TEST_F(Twins, ATwinFadedOutWearsNoAuraButStillLivesAndCasts) {
   EXPECT_EQ(decals_of("Effect/Magic_Ground2.OZJ"), 0u) << "no aura below 0.01";
   EXPECT_EQ(std::ranges::count(scene().joints, JointKind::Homing, &Joint::kind), 3) << "the Pact is cast all the same";
   EXPECT_EQ(world.get<assets::Animated>(e)->action, 7u);
+}
+
+TEST_F(Twins, TheClosestTheTwinsCameIsToldEveryFiveSecondsAsANumber) {
+  twin(320, kFirstTwin, {1100.0f, 1050.0f, 0.0f});
+  twin(321, kSecondTwin, {1400.0f, 1050.0f, 0.0f});
+  test::LogCapture log;
+  run(0);
+  run(0);
+  EXPECT_EQ(log.count("twins: apart"), 1) << "once in five seconds";
+  EXPECT_EQ(log.count("twins: apart 300 at the closest"), 1);
 }
 
 TEST(TwinsRings, ARingIsDrawnOverItsLifeGrowingAndFadingThenGone) {
