@@ -67,6 +67,12 @@ bool plain_monster(std::uint16_t c, bool siege_war_on, std::string_view model_fi
   return true;
 }
 
+bool takes_npc_stand_in(std::uint16_t c) {
+  if ((c >= 100 && c <= 110) || c == 204) return false;
+  if (c >= 216 && c <= 219) return false;
+  return c != 367 && c != 368;
+}
+
 std::optional<Gesture> gesture_for(std::uint8_t action_byte, std::int32_t body) {
   // Per action byte 128..148: the action for body code 3, then for every other body.
   static constexpr std::array<std::array<std::uint16_t, 2>, 21> kTable{{

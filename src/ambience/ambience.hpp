@@ -86,9 +86,11 @@ struct MountedActor {
   std::uint16_t index = 0;  // the mount item's
   std::uint8_t kind = 0;    // its variant byte
   bool safe = false;        // on a safe tile
-  engine::Entity root;      // the map root
+  engine::Entity root;      // the map root (the stage's anchor for a figure of the selection)
+  bool on_stage = false;    // a figure of the character selection (login::Rides)
 };
-// Every actor, then the hero, wearing item (13, 2), (13, 3), (13, 4) or (13, 37).
+// Every actor, then the hero, wearing item (13, 2), (13, 3), (13, 4) or (13, 37), then every
+// mounted figure of the selection stage.
 std::vector<MountedActor> mounted_actors(engine::World& world);
 // The mount's action and speed for the rider's action, or nothing to keep what plays.
 std::optional<std::pair<std::size_t, float>> mount_action(std::uint16_t index, std::size_t rider_action, bool flying);

@@ -8,11 +8,14 @@
 #include "assets/items/item_looks.hpp"
 #include "assets/models/model_builder.hpp"
 #include "assets/shading/model_lighting.hpp"
+#include "engine/core/world.hpp"
 #include "engine/log/log.hpp"
+#include "login/select/rides.hpp"
 #include "orv/models/bmd_files.hpp"
 #include "player_core/hero_control.hpp"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace orv::ambience {
@@ -27,22 +30,26 @@ std::optional<std::pair<std::uint16_t, std::uint8_t>> mount_in(const Slots& slot
   return std::nullopt;
 }
 
+// A mount's model file, light and the model options the builder takes (the option flag, the
+// level byte, the factor pair; none: the defaults).
 struct MountModel {
   const char* file;
   float light;
   bool flag;
   std::uint8_t level;
+  std::optional<std::array<float, 2>> factors;
 };
 
 std::optional<MountModel> mount_model(std::uint16_t index, std::uint8_t kind) {
   switch (index) {
-    case 2: return MountModel{"Skill/Rider01.bmd", 3.0f, false, 0};
-    case 3: return MountModel{"Skill/Rider02.bmd", 3.0f, false, 0};
-    case 4: return MountModel{"Skill/DarkHorse.bmd", 1.0f, true, 12};
+    case 2: return MountModel{"Skill/Rider01.bmd", 3.0f, false, 0, std::nullopt};
+    case 3: return MountModel{"Skill/Rider02.bmd", 3.0f, false, 0, std::nullopt};
+    case 4: return MountModel{"Skill/DarkHorse.bmd", 1.0f, true, 12, std::array{0.8f, 0.3f}};
     case 37: {
       constexpr const char* kWolves[] = {"Skill/fenril_red.bmd", "Skill/fenril_black.bmd", "Skill/fenril_blue.bmd",
                                          "Skill/fenril_gold.bmd"};
-      return MountModel{kWolves[std::min<std::uint8_t>(kind, 3)], 1.0f, true, static_cast<std::uint8_t>(kind >= 3 ? 0 : 1)};
+      return MountModel{kWolves[std::min<std::uint8_t>(kind, 3)], 1.0f, true, static_cast<std::uint8_t>(kind >= 3 ? 0 : 1),
+                        std::array{1.0f, 1.0f}};
     }
     default: return std::nullopt;
   }
@@ -54,21 +61,26 @@ bool within(std::size_t a, std::size_t lo, std::size_t hi) { return a >= lo && a
 
 std::vector<MountedActor> mounted_actors(engine::World& world) {
   std::vector<MountedActor> out;
-  const auto* map = world.get_resource<world::TerrainMap>();
-  if (!map) return out;
-  const auto& attributes = map->terrain.attributes;
-  const engine::Entity root = map->root;
-  for (auto [e, actor, place, model] : world.query<const actors::Actor, const engine::Transform, const assets::Animated>()) {
-    const auto mount = mount_in(actor.look, [](const actors::LookSlot& s) { return s.grade; });
-    if (mount)
-      out.push_back({place, e, model.action, mount->first, mount->second,
-                     safe_tile(attributes, actor.tile.first, actor.tile.second), root});
+  if (const auto* map = world.get_resource<world::TerrainMap>()) {
+    const auto& attributes = map->terrain.attributes;
+    const engine::Entity root = map->root;
+    for (auto [e, actor, place, model] : world.query<const actors::Actor, const engine::Transform, const assets::Animated>()) {
+      const auto mount = mount_in(actor.look, [](const actors::LookSlot& s) { return s.grade; });
+      if (mount)
+        out.push_back({place, e, model.action, mount->first, mount->second,
+                       safe_tile(attributes, actor.tile.first, actor.tile.second), root});
+    }
+    for (auto [e, hero, place, model] : world.query<const player::Player, const engine::Transform, const assets::Animated>()) {
+      const auto mount = mount_in(hero.worn, [](const player::WornSlot& s) { return s.spare; });
+      if (mount)
+        out.push_back({place, e, model.action, mount->first, mount->second,
+                       safe_tile(attributes, hero.tile.first, hero.tile.second), root});
+    }
   }
-  for (auto [e, hero, place, model] : world.query<const player::Player, const engine::Transform, const assets::Animated>()) {
-    const auto mount = mount_in(hero.worn, [](const player::WornSlot& s) { return s.spare; });
-    if (mount)
-      out.push_back({place, e, model.action, mount->first, mount->second,
-                     safe_tile(attributes, hero.tile.first, hero.tile.second), root});
+  // The selection stage has no map: its figures' mounts stand beside them under the stage's anchor.
+  for (auto [e, rides, place, model, parent] :
+       world.query<const login::Rides, const engine::Transform, const assets::Animated, const engine::ChildOf>()) {
+    if (is_mount(rides.index)) out.push_back({place, e, model.action, rides.index, rides.kind, false, parent.parent, true});
   }
   return out;
 }
@@ -130,20 +142,23 @@ void riders_system(engine::World& world) {
     auto e = cmd.spawn(r->transform, engine::Visibility::Inherited, Mount{r->entity, r->index, r->kind},
                        assets::GroundLight{{look.light, look.light, look.light}});
     if (world.alive(r->root)) e.insert(engine::ChildOf{r->root});
-    assets::Animated animated = one_part_model(*ctx, cmd, e.id(), model, look.file, assets::kBuiltModelSpeed,
-                                               assets::item_look_spec(13, r->index, look.level, false, false));
-    animated.part_settings.flag = look.flag;
-    e.insert(std::move(animated));
+    assets::PartSettings options;
+    options.flag = look.flag;
+    options.factors = look.factors;
+    e.insert(one_part_model(*ctx, cmd, e.id(), model, look.file, assets::kBuiltModelSpeed,
+                            assets::item_look_spec(13, r->index, look.level, false, false), options));
   }
 
   const std::uint16_t number = map ? map->record.map : 0;
   for (auto [e, mount, place, model] : world.query<const Mount, engine::Transform, assets::Animated>()) {
     const MountedActor* r = listed(mount);
     if (!r) continue;
-    const bool flying = mount.index == 3 && (number == 8 || number == 10);
+    const bool flying = !r->on_stage && mount.index == 3 && (number == 8 || number == 10);
     place.rotation = r->transform.rotation;
     place.translation = r->transform.translation + glm::vec3(0, 0, mount.index == 3 ? (flying ? -10.0f : -30.0f) : 0.0f);
-    place.scale = glm::vec3(mount.index == 37 ? 0.9f : 1.0f);
+    // A figure of the stage stands at its own size (1.2); its mount takes that size too.
+    const glm::vec3 size = r->on_stage ? r->transform.scale : glm::vec3(1.0f);
+    place.scale = size * (mount.index == 37 ? 0.9f : 1.0f);
     world.set_if_neq(e, r->safe ? engine::Visibility::Hidden : engine::Visibility::Inherited);
     if (const auto next = mount_action(mount.index, r->action, flying)) {
       if (flying && next->first != model.action)

@@ -30,12 +30,13 @@ std::optional<engine::Entity> map_root(const engine::World& world, const world::
 }
 
 assets::Animated one_part_model(assets::AssetContext& ctx, engine::Commands& cmd, engine::Entity entity,
-                                const bmd::SharedBmd& model, std::string_view path, float speed, const LookSpec& look) {
+                                const bmd::SharedBmd& model, std::string_view path, float speed, const LookSpec& look,
+                                const assets::PartSettings& options) {
   assets::ModelPart part;
   part.model = model;
   part.folder = assets::model_folder_of(path);
   part.look = look;
-  assets::Animated animated = assets::build_item_model(ctx, cmd, entity, model, {&part, 1});
+  assets::Animated animated = assets::build_item_model(ctx, cmd, entity, model, {&part, 1}, options);
   animated.speed = speed;
   animated.looping = true;
   return animated;

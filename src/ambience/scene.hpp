@@ -37,10 +37,11 @@ float ground_at(const world::TerrainMap& map, float x, float y);
 // The map's root when it is alive.
 std::optional<engine::Entity> map_root(const engine::World& world, const world::TerrainMap& map);
 
-// The model at `path` (read already) built on `entity` as its one part, playing in a loop at
-// `speed` frames per second; the caller inserts the result.
+// The model at `path` (read already) built on `entity` as its one part with the given model
+// options, playing in a loop at `speed` frames per second; the caller inserts the result.
 assets::Animated one_part_model(assets::AssetContext& ctx, engine::Commands& cmd, engine::Entity entity,
-                                const bmd::SharedBmd& model, std::string_view path, float speed, const LookSpec& look = {});
+                                const bmd::SharedBmd& model, std::string_view path, float speed, const LookSpec& look = {},
+                                const assets::PartSettings& options = {});
 
 // An unlit textured material drawn from both sides.
 engine::StandardMaterial ambient_material(engine::Handle<engine::Image> texture, engine::AlphaMode mode);

@@ -2,6 +2,7 @@
 
 #include "canvas/canvas.hpp"
 #include "engine/input/button_input.hpp"
+#include "engine/input/input.hpp"
 #include "engine/input/keys.hpp"
 #include "engine/log/log.hpp"
 #include "helper/notices.hpp"
@@ -16,7 +17,12 @@
 #include "player_core/hero_control.hpp"
 #include "player_core/hero_state.hpp"
 #include "item_info/skill_names.hpp"
+#include "select_forest/touch_layout.hpp"
 #include "skills_core/skills.hpp"
+#include "ui/canvas_placement.hpp"
+#include "ui/panes.hpp"
+#include "ui/window_env.hpp"
+#include "windows_core/dock_layout.hpp"
 #include "windows_core/open.hpp"
 #include "windows_core/pointer_over_ui.hpp"
 
@@ -46,6 +52,23 @@ std::optional<std::string_view> window_label(std::string_view kind) {
   return std::nullopt;
 }
 
+// A finger on the open world (not on the bottom bar, a pane or the docked windows) is the player
+// playing, as a mouse button held over it is.
+bool touch_on_the_world(engine::World& world) {
+  const auto* touches = world.get_resource<engine::Touches>();
+  if (!touches || (touches->active.empty() && touches->started.empty())) return false;
+  const ui::CanvasPlacement fit = ui::primary_canvas_fit(world);
+  static const ui::Panes kNoPanes;
+  const auto* panes = world.get_resource<ui::Panes>();
+  const auto* open = world.get_resource<windows::Open>();
+  const std::optional<float> docked = open ? windows::docked_windows_edge(*open) : std::nullopt;
+  const auto on_world = [&](const engine::Touch& t) {
+    return select_forest::select_forest_touch_layout({fit.x, fit.y}, fit.scale, t.position, panes ? *panes : kNoPanes,
+                                                     docked);
+  };
+  return std::ranges::any_of(touches->active, on_world) || std::ranges::any_of(touches->started, on_world);
+}
+
 }  // namespace
 
 void fill_buff_slots(engine::World& world) {
@@ -70,6 +93,7 @@ void pause_while_player_plays(engine::World& world) {
   if (buttons && !(over && over->value))
     for (engine::MouseButton b : {engine::MouseButton::Left, engine::MouseButton::Right})
       if (buttons->pressed(b) || buttons->just_pressed(b)) mouse = true;
+  if (!mouse) mouse = touch_on_the_world(world);
   const bool key = keys && keys->just_pressed(engine::KeyCode::Space) && !(typing && (typing->chat_typing || typing->in_field));
   if (!mouse && !key) return;
   if (!helper.pause_until) ORV_LOG(info, kLog, "helper: paused, the player plays");

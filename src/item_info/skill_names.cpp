@@ -4,9 +4,9 @@
 #include "orv/text.hpp"
 #include "paths/folders.hpp"
 #include "paths/resolve.hpp"
-#include "shell/utf8.hpp"
 
 #include <algorithm>
+#include <array>
 
 namespace orv::item_info {
 namespace {
@@ -24,20 +24,21 @@ engine::OnceCell<SkillNames>& names_cell() {
 
 }  // namespace
 
+std::string skill_record_name(std::span<const std::uint8_t> deciphered) {
+  const auto field = deciphered.first(std::min(deciphered.size(), kSkillNameBytes));
+  const auto end = std::find(field.begin(), field.end(), std::uint8_t{0});
+  return orv::lossy_utf8(std::span<const std::uint8_t>(field.begin(), end));
+}
+
 SkillNames parse_skill_names(std::span<const std::uint8_t> file, const orv::bmd::XorKey& key) {
   const std::size_t count = std::min(file.size() / kSkillRecordSize, kMaxSkills);
   SkillNames names;
   names.reserve(count);
-  std::vector<std::uint8_t> bytes;
+  std::array<std::uint8_t, kSkillNameBytes> bytes{};
   for (std::size_t k = 0; k < count; ++k) {
     const auto field = file.subspan(k * kSkillRecordSize, kSkillNameBytes);
-    bytes.clear();
-    for (std::size_t i = 0; i < kSkillNameBytes; ++i) {
-      const std::uint8_t c = key[i % 3];
-      if (field[i] == c) break;
-      bytes.push_back(field[i] ^ c);
-    }
-    names.emplace_back(shell::trim_white_space(orv::lossy_utf8(bytes)));
+    for (std::size_t i = 0; i < kSkillNameBytes; ++i) bytes[i] = field[i] ^ key[i % 3];
+    names.push_back(skill_record_name(bytes));
   }
   return names;
 }

@@ -20,6 +20,11 @@ inline constexpr std::size_t kMaxSkills = 650;
 
 using SkillNames = std::vector<std::string>;
 
+// A record's name from its deciphered bytes: those before the first zero byte among the first 32
+// (all 32 without one), as UTF-8 with each invalid sequence replaced; nothing else is changed.
+// The skill table reads its names with it too.
+std::string skill_record_name(std::span<const std::uint8_t> deciphered);
+
 SkillNames parse_skill_names(std::span<const std::uint8_t> file, const orv::bmd::XorKey& key);
 // Empty when the file cannot be read.
 SkillNames load_skill_names_from(const std::filesystem::path& data_dir, const orv::bmd::XorKey& key);

@@ -3,6 +3,7 @@
 #include "canvas/canvas.hpp"
 #include "chat/chat_log.hpp"
 #include "engine/core/time.hpp"
+#include "engine/core/visibility.hpp"
 #include "engine/input/button_input.hpp"
 #include "engine/input/events.hpp"
 #include "engine/input/keys.hpp"
@@ -176,8 +177,9 @@ void map_view_input(engine::World& world) {
       const MapKeys& held = world.resource<MapKeys>();
       const bool shift = held.shift, ctrl = held.ctrl;
       std::vector<player::MapPin> listed;
-      for (auto [e, pin, rect] : world.query<const Pin, const canvas::Virt>())
-        if (pin.kind == static_cast<std::uint8_t>(MarkerKind::Listed)) listed.push_back({3, false, rect.x0, rect.y0, rect.x1, rect.y1, pin.name});
+      for (auto [e, pin, rect, shown] : world.query<const Pin, const canvas::Virt, engine::Maybe<const engine::Visibility>>())
+        if (pin.kind == static_cast<std::uint8_t>(MarkerKind::Listed))
+          listed.push_back({3, shown && *shown == engine::Visibility::Hidden, rect.x0, rect.y0, rect.x1, rect.y1, pin.name});
       const std::optional<std::string> traced = listed.empty() ? std::nullopt : player::pin_at_point(p.x, p.y, listed);
       if (shift || ctrl) {
         const auto tile = tile_under(p);

@@ -15,7 +15,7 @@
 
 namespace orv::party {
 
-void reset_party(engine::World& world) {
+void reset_party_state(engine::World& world) {
   world.insert_resource(Party{});
   world.insert_resource(Rules{});
   world.insert_resource(ListHover{});
@@ -37,7 +37,7 @@ void PartyPlugin::build(engine::App& app) {
   app.add_systems(engine::PostUpdate, {party_head_bars, place_party_list})
       .before(engine::UiSystems::Layout)
       .run_if(engine::in_state(screen::Screen::World));
-  app.add_systems(engine::OnExit(screen::Screen::World), reset_party);
+  app.add_systems(engine::OnExit(screen::Screen::World), reset_party_state);
 }
 
 }  // namespace orv::party

@@ -7,7 +7,7 @@
 namespace orv::party {
 
 // Forgets the party and the loaded preferences (the next entry loads them again).
-void reset_party(engine::World& world);
+void reset_party_state(engine::World& world);
 
 struct PartyPlugin {
   void build(engine::App& app);

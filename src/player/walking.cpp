@@ -225,7 +225,8 @@ void walk_hero(engine::World& world) {
     }
     pos = target;
     budget -= distance;
-    if (hero.path.empty()) break;
+    // The echo watch runs at rest too: steps lost before the hero stopped must not hold the
+    // next walk for another 10 s.
     if (hero.unechoed > 1) {
       if (!memory.stalled) {
         memory.stalled = true;
@@ -242,6 +243,7 @@ void walk_hero(engine::World& world) {
     }
     memory.stalled = false;
     hero.stall_time = 0.0f;
+    if (hero.path.empty()) break;
     if (!hero.awaited_moves.empty()) {
       if (!memory.logged_sword_wait) {
         memory.logged_sword_wait = true;

@@ -72,6 +72,7 @@ std::optional<PublicProfile> parse_public_profile(std::string_view body) {
     p.profile = p.stall = true;
     return p;
   }
+  p.kudos_known = doc->find("kudos") != nullptr;
   const JsonValue* in_game = doc->find("inGame");
   if (!in_game) {
     p.equipment = p.profile = p.stall = true;

@@ -51,6 +51,7 @@ struct PublicProfile {
   bool equipment = false;
   bool profile = false;
   bool stall = false;
+  bool kudos_known = false;  // the answer has a "kudos" member (any value)
   friend bool operator==(const PublicProfile&, const PublicProfile&) = default;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
-// Whether a touch lands on the open world rather than on the interface: the helper's touch
-// handling asks this before it treats a touch as a walk or a target.
+// Whether a touch lands on the open world rather than on the interface: the automatic helper's
+// touch handling asks this (a finger on the world pauses the helper, as a click on it does).
 #include "ui/panes.hpp"
 
 #include <glm/vec2.hpp>

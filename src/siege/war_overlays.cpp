@@ -1,8 +1,9 @@
-// The siege field's overlays: the foe count in the log and the siege objects shown only while the
-// battle runs.
+// The siege field's overlays: the foe count in the log (and the sides the target rule reads) and
+// the siege objects shown only while the battle runs.
 #include "actors/actor.hpp"
 #include "assets/asset_context.hpp"
 #include "assets/shading/textures.hpp"
+#include "combat_core/pk_states.hpp"
 #include "engine/ui/image_node.hpp"
 #include "guild_core/guild.hpp"
 #include "paths/folders.hpp"
@@ -26,6 +27,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <unordered_map>
 
 namespace orv::siege_war {
 namespace {
@@ -202,6 +204,8 @@ void track_foes(engine::World& world) {
   using Foes = std::map<std::uint16_t, std::uint8_t>;
   Foes& kept = world.local<Foes>();
   Foes now;
+  // The target rule's sides: every other player on the field, a foe (cloaked or not) or one of ours.
+  std::unordered_map<std::uint16_t, bool> sides;
   const std::uint8_t our = our_side(world);
   if (our != 0 && on_siege_field(world)) {
     const auto* buffs = world.get_resource<effects::Buffs>();
@@ -210,9 +214,12 @@ void track_foes(engine::World& world) {
       std::span<const std::uint8_t> list;
       if (buffs)
         if (const auto it = buffs->by_index.find(a.index); it != buffs->by_index.end()) list = it->second;
-      if (const std::uint8_t k = foe_kind(our, list); k != 2) now[a.index] = k;
+      const std::uint8_t k = foe_kind(our, list);
+      sides[a.index] = k != 2;
+      if (k != 2) now[a.index] = k;
     }
   }
+  if (auto& pk = world.init_resource<combat::PkStates>(); pk.foes != sides) pk.foes = std::move(sides);
   if (now == kept) return;
   const auto count = [&](std::uint8_t k) { return std::ranges::count_if(now, [k](const auto& p) { return p.second == k; }); };
   ORV_LOG(info, siege::kLog, "siege_war: {} foes, {} cloaked (our side {})", count(1), count(0), our);

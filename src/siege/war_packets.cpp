@@ -13,7 +13,6 @@
 #include "ui/painter.hpp"
 #include "ui/panes.hpp"
 #include "world/terrain/terrain_map.hpp"
-#include "world/world_state.hpp"
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -148,10 +147,6 @@ void follow_flags(engine::World& world) {
   const auto* map = world.get_resource<world::TerrainMap>();
   const bool on_field = war.battle != 0 && map && map->record.map == kSiegeMap;
   set_siege_battle(war.battle != 0);
-  // The world's siege light follows this reading of the battle packet; the world reads no copy
-  // of its own.
-  if (const auto* light = world.get_resource<world::WarLight>(); light && light->siege != (war.battle != 0))
-    world.resource_mut<world::WarLight>().siege = war.battle != 0;
   const bool was = swap_siege_on_field(on_field);
   if (was != on_field) {
     ORV_LOG(info, kLog, "siege_war: the siege frame {} TAB", on_field ? "takes" : "gives back");

@@ -2,7 +2,6 @@
 
 #include "engine/log/log.hpp"
 #include "item_info/skill_names.hpp"
-#include "orv/text.hpp"
 #include "paths/resolve.hpp"
 
 #include <algorithm>
@@ -16,12 +15,6 @@ T read_le(std::span<const std::uint8_t> bytes, std::size_t at) {
   T value = 0;
   for (std::size_t i = 0; i < sizeof(T); ++i) value |= static_cast<T>(static_cast<T>(bytes[at + i]) << (8 * i));
   return value;
-}
-
-std::string record_name(std::span<const std::uint8_t> bytes) {
-  const auto field = bytes.first(32);
-  const auto end = std::find(field.begin(), field.end(), std::uint8_t{0});
-  return orv::lossy_utf8(std::span<const std::uint8_t>(field.begin(), end));
 }
 
 void apply_overrides(std::size_t skill, SkillRecord& r, const ContentGate& content) {
@@ -61,7 +54,7 @@ std::vector<SkillRecord> parse_skill_table(std::span<const std::uint8_t> file, c
     orv::bmd::xor3(bytes, key);
     const std::span<const std::uint8_t> b(bytes);
     SkillRecord r;
-    r.name = record_name(b);
+    r.name = item_info::skill_record_name(b);
     r.level = read_le<std::uint16_t>(b, 32);
     r.damage = read_le<std::uint16_t>(b, 34);
     r.mana = read_le<std::uint16_t>(b, 36);

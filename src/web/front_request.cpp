@@ -52,11 +52,10 @@ struct CargoRow {
 // The player's own secrets, whoever asks: the first row whose prefix the path has.
 constexpr CargoRow kPlayerRows[] = {
     {"/register", "it carries a password"},
+    {"/wiki-sync", "it carries a password"},
     {"/auth/status", "it carries a password"},
-    {"/wiki-sync/", "its path is kept with the wiki sync's passwords"},
-    {"/wiki-sync", "it carries a password or a token"},
-    {"/kudos", "it carries a password or a token"},
-    {"/report-player", "it carries a password or a token"},
+    {"/kudos", "it carries a password"},
+    {"/report-player", "it carries a password"},
     {"/seen", "it carries an account name"},
 };
 // What the service's own (Secure) requests hold.
@@ -100,12 +99,11 @@ FrontPlan plan_front_bases(std::string_view path, const FrontEnv& env, FrontTrus
   if (env.game_host.find(':') != std::string::npos) plain = fmt::format("http://[{}]:{}", env.game_host, kFrontPort);
   std::string secure = env.orv_front_https.value_or(env.secure_base);
   bool secure_ok = shell::ascii_lower(secure).starts_with("https://");
-  // A local game server talks to the local plain front, unless an HTTPS front was named for it.
-  if (engine::net::is_local_host(env.game_host)) {
-    if (env.orv_front_https && secure_ok) return {{secure, plain}, std::nullopt, {}};
-    return {{plain}, std::nullopt, {}};
-  }
+  // The game server named localhost talks to its own plain front alone; so does another host of
+  // this computer outside the service's domain.
+  if (shell::ascii_lower(env.game_host) == "localhost") return {{plain}, std::nullopt, {}};
   const bool own = of_domain(env.game_host, env.domain);
+  if (!own && engine::net::is_local_host(env.game_host)) return {{plain}, std::nullopt, {}};
   switch (cargo.care) {
     case FrontCare::Player:
       // Another server's front is plain HTTP, and the service's is not that server's.
@@ -150,6 +148,8 @@ FrontOutcome front_request(std::string_view method, std::string_view path, std::
     request.max_body = kMaxAnswerBytes;
     request.ca_file = std::string(settings::value("web.ca_file"));
     request.connect_to = std::string(settings::value("web.connect_to"));
+    // The front a developer named stands for its host wherever a pin serves it.
+    request.stand_in = env.orv_front && settings::trust_switches_built();
     // Every body sent to the front is the player's: a password, a token, an account name, a report.
     request.secret = !request.body.empty() || guarded;
     auto start = std::chrono::steady_clock::now();
@@ -159,6 +159,10 @@ FrontOutcome front_request(std::string_view method, std::string_view path, std::
       return {std::nullopt, "stopped"};
     }
     net::wipe(request.body);
+    if (response.refused_landing) {
+      ORV_LOG(warn, kLog, "web: {} not sent: {} {}", path, plan.bases[i], response.error);
+      return {std::nullopt, response.error};
+    }
     if (response.refused_redirect) {
       ORV_LOG(warn, kLog, "web: {} not sent on: {} answered with {}", path, plan.bases[i], response.error);
       return {std::nullopt, response.error};

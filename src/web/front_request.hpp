@@ -58,10 +58,10 @@ FrontCargo front_cargo(std::string_view path, FrontTrust trust = FrontTrust::Any
 // The bases a request may try, in order:
 // - ORV_FRONT: its plain base alone; a Player or Service request only when it names this
 //   computer.
-// - a game server on this computer: its own plain front (after the HTTPS front when
-//   ORV_FRONT_HTTPS names one);
+// - the game server named localhost: its own plain front alone;
 // - a game server of the service's domain: the HTTPS front, then its plain front; a Player or
 //   Service request the HTTPS front alone;
+// - another game server on this computer: its own plain front alone;
 // - any other game server: its own plain front alone. A Player request is refused: its
 //   password or account name goes nowhere but to its own server, and that server has no HTTPS
 //   front. A Service request goes to the service's HTTPS front alone.

@@ -57,7 +57,7 @@ bool is_content_hash(std::string_view hash) {
 std::string url_path_escape(std::string_view text) { return url_encode(text, "/"); }
 
 PackFile pack_get(std::span<const shell::PackSource> sources, std::string_view name, const std::optional<std::string>& hash,
-                  std::stop_token stop, PackTrust trust) {
+                  const PackProgress& on_progress, std::stop_token stop, PackTrust trust) {
   const std::string escaped = url_path_escape(name);
   // The hash becomes part of an address and the check of the bytes: nothing but a SHA-256.
   if (hash && !is_content_hash(*hash)) return {std::nullopt, "its hash is not 64 hexadecimal digits"};
@@ -76,6 +76,7 @@ PackFile pack_get(std::span<const shell::PackSource> sources, std::string_view n
       continue;
     }
     request.max_body = kMaxPackBytes;
+    request.on_progress = on_progress;
     request.ca_file = std::string(settings::value("web.ca_file"));
     const auto start = Clock::now();
     engine::http::Response response = engine::http::perform(request, stop);
@@ -87,7 +88,9 @@ PackFile pack_get(std::span<const shell::PackSource> sources, std::string_view n
       failures.push_back(fmt::format("{}: {}", request.url, response.error));
       continue;
     }
-    if (!response.ok()) {
+    // A body cut short of its announced length is judged by what arrived, below; any other broken
+    // read (one without a length among them) by its error.
+    if (!response.ok() && !(response.cut_short && response.content_length)) {
       failures.push_back(fmt::format("{}: {}", request.url, response.error));
       continue;
     }
@@ -167,11 +170,13 @@ bool wants_a_folder(std::string_view wanted) {
 }
 
 void pack_job(std::string wanted, std::stop_token stop) {
+  // The job counts whole files only.
+  static const PackProgress kNoProgress = [](std::uint64_t) {};
   const auto start = Clock::now();
   const std::vector<shell::PackSource>& sources = pack_sources();
   std::vector<std::pair<std::string, std::string>> index;
   if (wants_a_folder(wanted)) {
-    PackFile got = pack_get(sources, "files.txt", std::nullopt, stop, PackTrust::Index);
+    PackFile got = pack_get(sources, "files.txt", std::nullopt, kNoProgress, stop, PackTrust::Index);
     if (got.bytes) index = parse_pack_index(*got.bytes);
   }
   const auto entries = expand_wanted(wanted, index);
@@ -179,7 +184,7 @@ void pack_job(std::string wanted, std::stop_token stop) {
   std::uint64_t bytes = 0;
   for (const auto& [name, hash] : entries) {
     if (stop.stop_requested()) return;
-    PackFile got = pack_get(sources, name, hash && !hash->empty() ? hash : std::nullopt, stop);
+    PackFile got = pack_get(sources, name, hash && !hash->empty() ? hash : std::nullopt, kNoProgress, stop);
     if (!got.bytes) {
       ORV_LOG(warn, kLog, "web: pack get {} failed ({})", name, got.error);
       continue;

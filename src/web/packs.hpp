@@ -32,9 +32,10 @@ enum class PackTrust : std::uint8_t { Any, Index };
 
 // The first source that delivers the file whole (and, with a hash, with that SHA-256 content);
 // a source that could not be reached is passed over for a minute. A hash that is not a SHA-256
-// fetches nothing.
+// fetches nothing. `on_progress` gets the running count of body bytes of each try after each chunk.
+using PackProgress = std::function<void(std::uint64_t received)>;
 PackFile pack_get(std::span<const shell::PackSource> sources, std::string_view name, const std::optional<std::string>& hash,
-                  std::stop_token stop = {}, PackTrust trust = PackTrust::Any);
+                  const PackProgress& on_progress, std::stop_token stop = {}, PackTrust trust = PackTrust::Any);
 
 // "files.txt": (path, hash) lines.
 std::vector<std::pair<std::string, std::string>> parse_pack_index(std::string_view text);

@@ -103,7 +103,8 @@ void drain_wiki_sync(engine::World& world) {
       ORV_LOG(info, kLog, "wikisync: {} {}", result.name, on ? "shared with the wiki" : "not shared");
       if (on && result.mode == "on")
         chat::post_notice(world.init_resource<chat::ChatLog>(),
-                          i18n::fill_placeholders(i18n::tr("wikisync.shared"), {{"name", result.name}}), kSharedColour);
+                          i18n::fill_placeholders(i18n::tr("wikisync.shared"), {{"name", result.name}, {"site", wiki::wiki_base()}}),
+                          kSharedColour);
       sync = &world.resource_mut<WikiSync>();
       sync->share = on ? Share::Yes : Share::No;
       wiki::set_wiki_sync_token(on ? std::optional<std::string>(result.name + ":" + web::server_kind()) : std::nullopt);

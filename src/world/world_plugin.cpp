@@ -1,11 +1,13 @@
 #include "world/world_plugin.hpp"
 
+#include "assets/assets_plugin.hpp"
 #include "audio_core/sfx.hpp"
 #include "engine/core/app.hpp"
 #include "engine/core/state.hpp"
 #include "engine/input/input.hpp"
 #include "engine/render/scene/light.hpp"
 #include "net/events.hpp"
+#include "online/online.hpp"
 #include "screen/screen.hpp"
 #include "world/components.hpp"
 #include "world/objects/item_shine.hpp"
@@ -31,17 +33,18 @@ void WorldPlugin::build(engine::App& app) {
   app.insert_resource(assets::ModelGroundSource{&read_model_ground});
 
   app.add_systems(Startup, map_boot);
-  // The map switch and the frame lights open the frame's update, after the session's events of
-  // the frame were pumped and the screen moved.
-  app.configure_sets(Update, {WorldSystems::Switch, WorldSystems::Looks}).chain();
-  app.add_systems(Update, enter_map).in_set(WorldSystems::Switch);
-  app.add_systems(Update, raise_loading_on_request).before(enter_map).in_set(WorldSystems::Switch);
-  app.add_systems(Update, {light_ground, relight_objects}).chain().after(enter_map).in_set(WorldSystems::Switch);
-  app.add_systems(Update, war_light_events).before(enter_map).in_set(WorldSystems::Switch);
-  app.add_systems(Update, relight_map)
+  // The map switch, the war lights and the frame lights run before the frame, after the session's
+  // events of the frame were pumped.
+  app.configure_sets(PreUpdate, {WorldSystems::Switch}).after(online::pump_net_events);
+  app.add_systems(PreUpdate, enter_map).in_set(WorldSystems::Switch);
+  app.add_systems(PreUpdate, {light_ground, relight_objects}).chain().after(enter_map).in_set(WorldSystems::Switch);
+  app.add_systems(PreUpdate, war_light_events).before(enter_map).in_set(WorldSystems::Switch);
+  app.add_systems(PreUpdate, relight_map)
       .after(enter_map)
       .in_set(WorldSystems::Switch)
       .run_if(in_state(screen::Screen::Playing));
+  // Entering onto the loaded map raises the loading screen the map switch does not.
+  app.add_systems(Update, raise_loading_on_request).before(WorldSystems::Looks);
   app.add_systems(OnExit(screen::Screen::Playing), reset_war_light);
   app.init_resource<WarLight>();
   app.init_resource<Caustics>();
@@ -53,12 +56,14 @@ void WorldPlugin::build(engine::App& app) {
   app.add_systems(Update, {show_fetch_bar, lift_loading_screen, fit_to_window}).chain().in_set(WorldSystems::Looks);
   app.add_systems(PreUpdate, block_input_while_loading).after(InputSystems{});
   app.add_systems(Update, {scroll_tile_uv, sway_grass, fade_roofs, animate_clouds, animate_map_objects,
-                            swap_wake_meshes, push_flicker_lights, animate_moving_looks, swing_doors, wave_sea,
-                            fade_arrival, ripple_water, shine_system, relight_near_hero, caustics_crossfade, animate_sheen})
+                            swap_wake_meshes, push_flicker_lights, animate_moving_looks, rebuild_ground, swing_doors,
+                            wave_sea, fade_arrival, ripple_water, relight_near_hero, caustics_crossfade, animate_sheen})
       .in_set(WorldSystems::Looks);
+  // The item shine rewrites the meshes the model update posed and faded, before their hover edges.
+  app.add_systems(PostUpdate, world_mesh_update).in_set(assets::ModelSystems::WorldMeshes);
   app.add_systems(Update, move_sea_waves).before(wave_sea).in_set(WorldSystems::Looks);
   app.init_resource<GroundHidden>();
-  app.add_systems(Update, {bob_floating_objects, hide_ground, rebuild_ground})
+  app.add_systems(Update, {bob_floating_objects, hide_ground})
       .in_set(WorldSystems::Looks);
   app.add_systems(Last, {set_distance_fog, unfog_blended_materials});
 }

@@ -9,7 +9,8 @@ class App;
 
 namespace orv::world {
 
-// Update opens with the map switch and the frame lights (Switch); the looks follow (Looks).
+// Before the frame: the map switch, the war lights and the frame lights (Switch); each frame:
+// the looks (Looks).
 enum class WorldSystems : std::uint8_t { Switch, Looks };
 
 struct WorldPlugin {

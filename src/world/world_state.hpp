@@ -13,9 +13,9 @@ struct ShowMap {
 // Written once each time a new map is built, and when the hero re-enters the loaded map.
 struct MapSwitched {};
 
-// The two war states the servers announce: the castle siege (map 30's siege light, set by the
-// siege war's reading of its battle packet) and the Brennisk occupation (map 34: 0 normal, 1 and 2
-// the two alternative lights).
+// The two war states the servers announce, both read by the world's war-light system: the castle
+// siege (map 30's siege light, C1 B2 17) and the Brennisk occupation (map 34, C1 BD 00: 0 normal,
+// 1 and 2 the two alternative lights).
 struct WarLight {
   bool siege = false;
   std::uint8_t occupation = 0;

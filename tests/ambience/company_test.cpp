@@ -2,12 +2,16 @@
 // guardian figures with their halos, lightning, the sea monster and the drifting sandstorm.
 #include "actors/actor.hpp"
 #include "ambience_rig.hpp"
+#include "login/select/rides.hpp"
 #include "safe/safe_area.hpp"
 #include "world/terrain/frame_lights.hpp"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
+
+#include <array>
+#include <optional>
 
 namespace {
 
@@ -80,6 +84,67 @@ TEST(Mounts, SitUnderTheirRidersAndFollowWhatTheyDo) {
     EXPECT_EQ(got->second, speed);
   }
   for (std::size_t unchanged : {0u, 89u, 130u, 230u, 232u}) EXPECT_FALSE(mount_action(37, unchanged, false)) << unchanged;
+}
+
+// The model options each mount is built with: the option flag and the factor pair.
+TEST(Mounts, AreBuiltWithTheirModelOptions) {
+  Company t;
+  t.model("Skill/DarkHorse.bmd");
+  t.enter(3, 4);
+  struct Case {
+    std::uint16_t index;
+    std::uint8_t kind;
+    bool flag;
+    std::optional<std::array<float, 2>> factors;
+  };
+  for (const Case c : {Case{4, 0, true, std::array{0.8f, 0.3f}}, Case{37, 2, true, std::array{1.0f, 1.0f}},
+                       Case{3, 0, false, std::nullopt}}) {
+    t.rides(c.index, c.kind);
+    t.frame();
+    t.frame();
+    const auto mounts = t.all<Mount>();
+    ASSERT_EQ(mounts.size(), 1u) << c.index;
+    const auto* model = t.world().get<orv::assets::Animated>(mounts[0].first);
+    ASSERT_NE(model, nullptr) << c.index;
+    EXPECT_EQ(model->part_settings.flag, c.flag) << c.index;
+    EXPECT_EQ(model->part_settings.factors, c.factors) << c.index;
+  }
+}
+
+// The selection stage has no map: a mounted figure there (login::Rides) gets its mount beside it
+// under the stage's anchor, at the figure's size, never flying and never hidden.
+TEST(Mounts, StandUnderTheMountedFiguresOfTheSelection) {
+  Company t;
+  t.enter(8, 9);  // a map where a Pothrak flies: not on the stage
+  const engine::Entity anchor = t.world().spawn(engine::Transform{}, engine::Visibility::Inherited);
+  const glm::vec3 at{36, 200, -39970};
+  const engine::Entity figure =
+      t.world().spawn(orv::login::Rides{3, 0}, engine::Transform{at, glm::quat(1, 0, 0, 0), glm::vec3(1.2f)},
+                      engine::Visibility::Inherited, orv::assets::Animated{}, engine::ChildOf{anchor});
+  t.frame();
+  t.frame();
+  auto mounts = t.all<Mount>();
+  ASSERT_EQ(mounts.size(), 1u);
+  const engine::Entity pothrak = mounts[0].first;
+  EXPECT_EQ(mounts[0].second.owner, figure);
+  EXPECT_EQ(t.world().get<engine::ChildOf>(pothrak)->parent, anchor);
+  const auto* place = t.world().get<engine::Transform>(pothrak);
+  EXPECT_EQ(place->translation, at - glm::vec3(0, 0, 30)) << "on the stage's floor, under the lifted figure";
+  EXPECT_EQ(place->scale, glm::vec3(1.2f));
+  EXPECT_EQ(*t.world().get<engine::Visibility>(pothrak), engine::Visibility::Inherited);
+  EXPECT_EQ(t.world().get<orv::assets::Animated>(pothrak)->action, 0u) << "standing, not flying";
+
+  *t.world().get_mut<orv::login::Rides>(figure) = orv::login::Rides{37, 2};
+  t.frame();
+  t.frame();
+  mounts = t.all<Mount>();
+  ASSERT_EQ(mounts.size(), 1u);
+  EXPECT_EQ(mounts[0].second.index, 37);
+  EXPECT_EQ(t.world().get<engine::Transform>(mounts[0].first)->scale, glm::vec3(1.2f * 0.9f));
+  t.world().despawn(figure);
+  t.frame();
+  t.frame();
+  EXPECT_TRUE(t.all<Mount>().empty()) << "the mount leaves with its figure";
 }
 
 TEST(Guardians, FollowTheirWearerWithAHaloAndLeaveWithTheItem) {

@@ -64,7 +64,8 @@ TEST(BugReport, ACrashLeavesItsMarkerAndTheNextStartReportsIt) {
   auto web = orv::e2e::TestWeb::start(w.home);
   ASSERT_TRUE(web);
   const fs::path settings = w.home / "settings.txt";
-  std::ofstream(settings) << "web.ca_file = " << web->cert.string() << "\n";
+  // The test front is the service's: its domain names the game server, this computer.
+  std::ofstream(settings) << "web.ca_file = " << web->cert.string() << "\nweb.domain = 127.0.0.1\n";
   const fs::path store = w.home / "user" / "orv-client";
   // ORV_TELEMETRY makes this test run behave as a player's run: markers and reports on.
   const std::vector<engine::os::EnvVar> env{{"ORV_FRONT_HTTPS", web->secure_base()},

@@ -1,8 +1,8 @@
 // The fan quick menu on the real program in the phone layout (ORV_PHONE): the test script opens it
 // as the world starts, its six keys stand on their arc beside the fan's key, each the touch
 // controls' round face with its own picture, and a tap on its Command key presses D for the player,
-// which opens the command window; the fan folds away. A tap on the chat key opens the chat rows, and the Normal row opens
-// the chat line, whose typed line leaves as its packet.
+// which opens the command window; the fan folds away. A tap on the chat key is Enter: it opens the chat line, whose
+// typed line leaves as its packet.
 #include "engine/image/image.hpp"
 #include "engine/os/process.hpp"
 #include "scripted_world.hpp"
@@ -75,21 +75,14 @@ TEST(FanMenu, TheScriptOpensTheFanAndItsCommandKeyOpensTheCommandWindow) {
   orv::e2e::send_input(w.input, "cursor 600 400\nshot fan-folded\n");
   ASSERT_TRUE(orv::e2e::printed(w, "login: screenshot fan-folded.png saved"));
 
-  // The chat key opens the rows in a column above it; the lowest row, Normal, opens the chat line.
-  const float s = std::clamp(height / 402.0f, 0.85f, 1.1f);
-  const float bottom = chat_y - 22.0f - 6.0f;
-  const float top = std::min(std::max(bottom - 5.0f * 44.0f * s, 6.0f), bottom);
-  const int rx = static_cast<int>(std::lround(chat_x - 22.0f + 70.0f * s));
-  const int ry = static_cast<int>(std::lround(top + 4.5f * (bottom - top) / 5.0f));
+  // A tap on the chat key is Enter: it opens the chat line, whose typed line leaves as its packet.
   orv::e2e::send_input(w.input, "cursor " + std::to_string(std::lround(chat_x)) + " " + std::to_string(std::lround(chat_y)) +
                                   "\npress left\nrelease left\n");
-  ASSERT_TRUE(orv::e2e::printed(w, "fan: the Chat key held"));
+  ASSERT_TRUE(orv::e2e::printed(w, "phone: key Chat"));
   std::this_thread::sleep_for(500ms);
-  orv::e2e::send_input(w.input, "cursor " + std::to_string(rx) + " " + std::to_string(ry) + "\npress left\nrelease left\n");
-  ASSERT_TRUE(orv::e2e::printed(w, "fan: chat menu Normal"));
-  ASSERT_TRUE(orv::e2e::printed(w, "chat: the line opens on Normal"));
   orv::e2e::send_input(w.input, "type hello fan\nkey Enter\n");
   EXPECT_TRUE(orv::e2e::wait_recorded(w.record, orv::e2e::chat_packet_hex(0x00, "Hero", "hello fan"))) << w.client.log;
+  EXPECT_EQ(w.client.log.find("fan: the Chat key held"), std::string::npos) << "a tap opens no chat rows";
 
   (void)orv::e2e::stop_world(w);
   EXPECT_EQ(w.client.log.find("player: walk to"), std::string::npos) << "the tap never walks the hero\n" << w.client.log;

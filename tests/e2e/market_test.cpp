@@ -53,7 +53,8 @@ TEST(Market, AListingBoughtAndCollectedAndOneListedAndWithdrawn) {
   auto web = orv::e2e::TestWeb::start(w.home);
   ASSERT_TRUE(web);
   const auto settings = w.home / "settings.txt";
-  std::ofstream(settings) << "web.ca_file = " << web->cert.string() << "\n";
+  // The test front is the service's: its domain names the game server, this computer.
+  std::ofstream(settings) << "web.ca_file = " << web->cert.string() << "\nweb.domain = 127.0.0.1\n";
   ASSERT_TRUE(orv::e2e::start_world_run(w, {.script = "market_clerk.script",
                                             .env = {{"ORV_HOVER", "1"},
                                                     {"ORV_FRONT_HTTPS", web->secure_base()},

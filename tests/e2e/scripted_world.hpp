@@ -42,6 +42,7 @@ struct WorldOptions {
   bool chat_rooms = false;
   bool front = false;                   // the server's web front stand-in, ORV_FRONT pointing at it
   bool auto_login = true;               // ORV_USER, ORV_PASS and ORV_CHAR; without them log_in_by_hand
+  std::string server_host;              // the name the client dials the server by; empty: 127.0.0.1
   // The demo's interface pictures in the data folder (write_interface_art); without them every
   // missing picture is drawn as the client's one rule says (nothing, a button's box, white HUD parts).
   bool interface_art = false;
@@ -93,6 +94,7 @@ inline ::testing::AssertionResult start_world_run(ScriptedWorld& world, const Wo
   if (!world.server) return ::testing::AssertionFailure() << "the test server did not start";
   world.server->record = world.record.string();  // the last --record is the one it writes
   std::string address = world.server->address();
+  if (!options.server_host.empty()) address = options.server_host + address.substr(address.rfind(':'));
   std::vector<engine::os::EnvVar> offset;
   if (options.chat_rooms) {
     const auto world_offset = static_cast<std::uint16_t>(world.server->chat_port - 55980);

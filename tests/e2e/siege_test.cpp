@@ -59,6 +59,9 @@ TEST(Siege, TheGuardsmansWindowAndTheBattleMapWithAnOrderAndAGate) {
   orv::e2e::open_gate(w.gate, "war");
   ASSERT_TRUE(orv::e2e::printed(w, "siege_war: the siege frame takes TAB"));
   ASSERT_TRUE(orv::e2e::printed(w, "siege_war: gate 42 opens")) << "the gate in view follows the server";
+  // The battle packet turns the world's siege light on: the field is drawn with its war light.
+  ASSERT_TRUE(orv::e2e::printed(w, "world: Brennisk occupation 0, castle siege on"));
+  ASSERT_TRUE(orv::e2e::printed(w, "reloaded in place for TerrainLight2"));
   orv::e2e::tap_key(w, "Tab");
   ASSERT_TRUE(orv::e2e::printed(w, "siege_war: the siege frame opens"));
   std::this_thread::sleep_for(std::chrono::milliseconds(500));

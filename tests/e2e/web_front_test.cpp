@@ -14,11 +14,16 @@
 // nor a password goes there, only the plain news request. In the world, the news icon's press
 // opens the panel and, come back with newer news, leaves the open panel open; the same run reads
 // the watched platform's build from the version answer and sends the device census.
+#include "engine/net/this_computer.hpp"
 #include "scripted_world.hpp"
 #include "settings/trust_switches.hpp"
 #include "test_web.hpp"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -57,7 +62,8 @@ TEST(WebFront, BlockedLoginAsksTheFrontAndTheNewsPanelOpens) {
   auto web = orv::e2e::TestWeb::start(w.home);
   ASSERT_TRUE(web);
   const auto settings = w.home / "settings.txt";
-  std::ofstream(settings) << "web.ca_file = " << web->cert.string() << "\n";
+  // The test front is the service's: its domain names the game server, this computer.
+  std::ofstream(settings) << "web.ca_file = " << web->cert.string() << "\nweb.domain = 127.0.0.1\n";
   ASSERT_TRUE(orv::e2e::start_world_run(w, {.env = {{"ORV_FRONT_HTTPS", web->secure_base()},
                                                     {"ORV_SETTINGS", settings.string()},
                                                     {"ORV_NEWS_ACCOUNT", "tester"},
@@ -198,10 +204,12 @@ TEST(WebFront, AForeignFrontLeadsNoRequestIntoThisComputer) {
 }
 
 // "localhost." is no name of this computer: the transport asks a resolver for it, and a resolver
-// may answer another address. A pin stands for such a resolver, leading "localhost." to a
-// recorder. With the game server so named, the plain news request reaches it and the account's
-// name does not; with the front so named, neither the login's password, nor the account's name,
-// nor a new account's password does.
+// may answer any address. A pin stands for such a resolver, leading "localhost." to a recorder on
+// this computer. With the game server so named, no request goes there: not the account's name,
+// nor the plain news request (the address names no computer of this one, yet leads to it). With
+// the front so named (a developer's front, which stands for another computer wherever it is
+// served), the plain news request reaches it, and neither the login's password, nor the
+// account's name, nor a new account's password does.
 TEST(WebFront, NoAccountNameOrPasswordGoesToADottedLocalhost) {
   if (!orv::settings::trust_switches_built()) GTEST_SKIP() << "a player's build takes no web.connect_to";
   orv::e2e::ScriptedWorld w;
@@ -219,9 +227,9 @@ TEST(WebFront, NoAccountNameOrPasswordGoesToADottedLocalhost) {
     ASSERT_TRUE(orv::e2e::start_world_run(w, {.env = {{"ORV_SERVER", "localhost.:1"},
                                                       {"ORV_SETTINGS", settings.string()},
                                                       {"ORV_NEWS_ACCOUNT", "tester"}}}));
-    ASSERT_TRUE(orv::e2e::printed(w, "web: news: 3 items, 3 unread")) << "the pin leads its plain front to the recorder";
+    ASSERT_TRUE(orv::e2e::printed(w, "web: /news not sent: http://localhost.:44480 leads to this computer, which its address does not name"));
     EXPECT_TRUE(orv::e2e::stops_cleanly(w));
-    EXPECT_EQ(elsewhere->requests_with(R"("path": "/seen")"), 0u) << w.client.log;
+    EXPECT_EQ(elsewhere->requests(), std::vector<std::string>{}) << w.client.log;
   }
   {
     SCOPED_TRACE("the front named localhost.");
@@ -253,7 +261,49 @@ TEST(WebFront, NoAccountNameOrPasswordGoesToADottedLocalhost) {
   for (const char* carried : {R"("path": "/seen")", R"("path": "/register")", R"("path": "/auth/status")", "tester",
                               "secret", "pw1234"})
     EXPECT_EQ(elsewhere->requests_with(carried), 0u) << carried;
-  EXPECT_GE(elsewhere->requests_with(R"("path": "/news")"), 2u) << "each run's plain request reached the recorder";
+  EXPECT_GE(elsewhere->requests_with(R"("path": "/news")"), 1u) << "the front's plain request reached the recorder";
+  std::filesystem::remove_all(w.home);
+}
+
+// A name of this computer's own that the system's resolver answers with a loopback address, and
+// that is not "localhost" (the machine's host name, as many systems list it); empty when it has none.
+std::string loopback_host_name() {
+  char name[256] = {};
+  if (::gethostname(name, sizeof name - 1) != 0 || engine::net::is_local_host(name)) return {};
+  addrinfo hints{};
+  hints.ai_family = AF_INET;
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* found = nullptr;
+  if (::getaddrinfo(name, "80", &hints, &found) != 0) return {};
+  bool loopback = found != nullptr;
+  for (addrinfo* a = found; a; a = a->ai_next)
+    loopback = loopback && (ntohl(reinterpret_cast<sockaddr_in*>(a->ai_addr)->sin_addr.s_addr) >> 24) == 127;
+  ::freeaddrinfo(found);
+  return loopback ? name : std::string();
+}
+
+// A game server whose name the resolver answers with a loopback address: the game connection is
+// made, and then its plain front's requests, whose name a pin leads to a recorder on this computer
+// as a resolver would, go nowhere: the address names no computer of this one, yet leads to it.
+TEST(WebFront, AGameServerWhoseNameLeadsHereGetsNoFrontRequestHere) {
+  if (!orv::settings::trust_switches_built()) GTEST_SKIP() << "a player's build takes no web.connect_to";
+  const std::string name = loopback_host_name();
+  if (name.empty()) GTEST_SKIP() << "this computer's host name does not lead to a loopback address";
+  orv::e2e::ScriptedWorld w;
+  ASSERT_TRUE(orv::e2e::make_world_home(w, "web-rebind", false));
+  std::ofstream(w.home / "news.txt") << kNews;
+  auto here = orv::e2e::TestWeb::start(w.home, {"--plain"});
+  ASSERT_TRUE(here);
+  const auto settings = w.home / "settings.txt";
+  std::ofstream(settings) << "web.connect_to = " << name << ":44480:127.0.0.1:" << here->port << "\n";
+  ASSERT_TRUE(orv::e2e::start_world_run(
+      w, {.env = {{"ORV_WORLD", "0"}, {"ORV_SETTINGS", settings.string()}}, .server_host = name}));
+  ASSERT_TRUE(orv::e2e::printed(w, "login: in the world"));
+  for (const char* path : {"/news", "/version"})
+    ASSERT_TRUE(orv::e2e::printed(w, "web: " + std::string(path) + " not sent: http://" + name +
+                                         ":44480 leads to this computer, which its address does not name"));
+  EXPECT_TRUE(orv::e2e::stops_cleanly(w));
+  EXPECT_EQ(here->requests(), std::vector<std::string>{}) << "nothing reached the listener here";
   std::filesystem::remove_all(w.home);
 }
 

@@ -140,6 +140,63 @@ TEST_F(Fire, DarkPuffsMultiplyAndBubblesKeepTheirQuietHalf) {
   EXPECT_GE(all<Bubble>().size(), 5u);
 }
 
+// A sparkler near the hero spits a spark every tick, each under the one anchor in shade 10; a
+// spark climbs 2.5 units a tick, jitters, shrinks through the shades and dies when its size or its
+// life runs out.
+TEST_F(Fire, ASparklerSpitsASparkEveryTickThatClimbsShrinksAndBurnsOut) {
+  spot(Sparkler{}, {0.0f, 0.0f, 40.0f});
+  for (int i = 0; i < 25; ++i) frame(kTick, {spawn_sparks});
+  const auto sparks = all<Spark>();
+  ASSERT_EQ(sparks.size(), 25u) << "no chance gate: one a tick";
+  const Sparks& set = world.resource<Sparks>();
+  ASSERT_EQ(set.materials.size(), 11u);
+  EXPECT_EQ(set.width, 8.0f) << "the texture's width";
+  std::set<engine::Entity> anchors;
+  for (const engine::Entity e : sparks) {
+    const Spark& s = *world.get<Spark>(e);
+    EXPECT_GE(s.life, 10.0f);
+    EXPECT_LE(s.life, 19.0f);
+    EXPECT_EQ(s.life, std::floor(s.life));
+    EXPECT_GE(s.size, 0.5f);
+    EXPECT_LE(s.size, 1.0f);
+    EXPECT_EQ(world.get<engine::MeshMaterial3d<engine::StandardMaterial>>(e)->material, set.materials.back());
+    EXPECT_EQ(world.get<engine::Transform>(e)->translation, glm::vec3(0.0f, 0.0f, 40.0f));
+    anchors.insert(world.get<engine::ChildOf>(e)->parent);
+  }
+  ASSERT_EQ(anchors.size(), 1u);
+  EXPECT_EQ(world.get<engine::ChildOf>(*anchors.begin())->parent, root);
+  world.get_mut<engine::Transform>(hero)->translation = {0.0f, 2500.0f, 0.0f};
+  for (int i = 0; i < 25; ++i) frame(kTick, {spawn_sparks});
+  EXPECT_EQ(all<Spark>().size(), 25u) << "the gate shuts beyond 2400 units";
+  for (const engine::Entity e : sparks) world.despawn(e);
+
+  const auto spark = [&](float life, float size) {
+    return world.spawn(engine::Mesh3d{*set.quad}, engine::MeshMaterial3d<engine::StandardMaterial>{set.materials.back()},
+                       engine::Transform{}, Spark{life, size}, engine::ChildOf{root});
+  };
+  const engine::Entity small = spark(19.0f, 0.5f);
+  const engine::Entity big = spark(12.0f, 1.0f);
+  frame(kTick, {animate_sparks});
+  EXPECT_EQ(world.get<engine::MeshMaterial3d<engine::StandardMaterial>>(small)->material, set.materials[5]) << "size 0.45";
+  EXPECT_EQ(world.get<engine::MeshMaterial3d<engine::StandardMaterial>>(big)->material, set.materials[10]) << "size 0.95";
+  const glm::vec3 moved = world.get<engine::Transform>(small)->translation;
+  EXPECT_NEAR(moved.z, 2.5f, 1e-4f);
+  EXPECT_LE(std::abs(moved.x), 0.2f + 1e-5f);
+  EXPECT_NE(moved.x, world.get<engine::Transform>(big)->translation.x) << "each spark jitters its own way";
+  EXPECT_NEAR(world.get<engine::Transform>(small)->scale.x, 8.0f * 0.45f, 1e-4f);
+  int ticks = 1;
+  while (world.alive(small) && ticks < 30) {
+    frame(kTick, {animate_sparks});
+    ++ticks;
+  }
+  EXPECT_EQ(ticks, 10) << "its size runs out first";
+  while (world.alive(big) && ticks < 30) {
+    frame(kTick, {animate_sparks});
+    ++ticks;
+  }
+  EXPECT_EQ(ticks, 12) << "its life runs out first";
+}
+
 TEST(GlintBrightness, ByMode) {
   world::GlowSpriteDef look;
   struct Case {

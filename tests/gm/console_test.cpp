@@ -7,6 +7,7 @@
 #include "online/session_record.hpp"
 #include "shell/test_env.hpp"
 #include "ui/asks.hpp"
+#include "ui/components.hpp"
 #include "windows_core/records.hpp"
 
 #include <gtest/gtest.h>
@@ -254,6 +255,51 @@ TEST(ConsoleFrame, RebuildsOnlyWhenItsKeyChanges) {
   rig.frame();
   rig.frame();
   EXPECT_EQ(rig.console().fields_built_for.mode, 2);
+}
+
+// On the Commands tab the frame gives every placeholder a label and every free-text one a field
+// (a choice placeholder is the body's drop-down); an idle frame keeps its nodes, so a field's
+// caret and focus survive.
+TEST(ConsoleFrame, TheCommandFieldsAreTheFreeTextPlaceholdersAndAnIdleFrameIsKept) {
+  GmRig rig;
+  rig.act(Toggle{});
+  rig.act(Tab{1});
+  rig.act(Group{1});  // Travel; its first row is "/move {char} {map} {x?} {y?}"
+  rig.frame();
+  const auto fields = [&] {
+    std::vector<std::pair<std::string, engine::Entity>> out;
+    for (auto [e, box] : rig.world().query<const orv::ui::FieldBox>())
+      if (box.pane == gm::kPane) out.emplace_back(std::string(box.key), e);
+    std::ranges::sort(out);
+    return out;
+  };
+  const auto frame_texts = [&] {
+    std::vector<std::string> out;
+    for (auto [e, text, part] : rig.world().query<const engine::Text, const orv::ui::Part>())
+      if (part.pane == gm::kPane) out.push_back(text.text);
+    return out;
+  };
+  const auto move = fields();
+  ASSERT_EQ(move.size(), 3u);
+  EXPECT_EQ(move[0].first, "char");
+  EXPECT_EQ(move[1].first, "x");
+  EXPECT_EQ(move[2].first, "y");
+  for (std::string_view label : {"Character", "Map", "X", "Y"}) EXPECT_TRUE(drawn(frame_texts(), label)) << label;
+  rig.set("char", "Abc");
+  rig.frame();
+  rig.frame();
+  EXPECT_EQ(fields(), move) << "typing and idle frames rebuild nothing";
+  rig.act(Command{1});  // "/trace {char}"
+  rig.frame();
+  const auto trace = fields();
+  ASSERT_EQ(trace.size(), 1u);
+  EXPECT_EQ(trace[0].first, "char");
+  EXPECT_NE(trace[0].second, move[0].second) << "a new command builds the frame anew";
+  EXPECT_EQ(rig.field("char"), "Abc");
+  EXPECT_FALSE(drawn(frame_texts(), "Map"));
+  rig.act(Group{6});  // Self; "/hide" has no placeholder
+  rig.frame();
+  EXPECT_TRUE(fields().empty());
 }
 
 // The body is drawn again once a second on the Players tab (its "s ago" counts move), and only on

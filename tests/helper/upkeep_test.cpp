@@ -2,15 +2,19 @@
 // durability, paid from the purse), mana potions, the pauses it makes for the player and the
 // game's windows, the stop on leaving the world, and the raven's order.
 #include "engine/input/button_input.hpp"
+#include "engine/input/input.hpp"
 #include "engine/input/keys.hpp"
 #include "helper/pauses.hpp"
 #include "helper_world.hpp"
 #include "item_info/item_figures.hpp"
 #include "items/item_def.hpp"
+#include "ui/panes.hpp"
 #include "windows_core/open.hpp"
 #include "windows_core/pointer_over_ui.hpp"
 
 #include <gtest/gtest.h>
+
+#include <glm/vec2.hpp>
 
 #include <algorithm>
 #include <optional>
@@ -96,12 +100,16 @@ TEST(HelperPause, ThePlayersMouseOrSpaceOnTheWorldPausesItForOneAndAHalfSeconds)
     const char* what;
     bool mouse, over_ui, space, typing;
     bool pauses;
+    std::optional<glm::vec2> finger = std::nullopt;  // a touch, in canvas units (no window: one pixel each)
   };
   const Case cases[] = {
       {"a button held on the world", true, false, false, false, true},
       {"a button over a window", true, true, false, false, false},
       {"Space", false, false, true, false, true},
       {"Space while typing", false, false, true, true, false},
+      {"a finger on the world", false, false, false, false, true, glm::vec2{320, 200}},
+      {"a finger on the bottom bar", false, false, false, false, false, glm::vec2{320, 440}},
+      {"a finger on an open pane", false, false, false, false, false, glm::vec2{150, 120}},
   };
   for (const Case& c : cases) {
     HelperWorld w;
@@ -110,6 +118,12 @@ TEST(HelperPause, ThePlayersMouseOrSpaceOnTheWorldPausesItForOneAndAHalfSeconds)
     engine::ButtonInput<engine::KeyCode> keys;
     if (c.mouse) mouse.press(engine::MouseButton::Left);
     if (c.space) keys.press(engine::KeyCode::Space);
+    engine::Touches touches;
+    if (c.finger) touches.active.push_back({1, *c.finger, *c.finger, *c.finger});
+    w.world.insert_resource(std::move(touches));
+    orv::ui::Panes panes;
+    panes.open("msgbox", 100, 100, 100, 50);
+    w.world.insert_resource(std::move(panes));
     w.world.insert_resource(mouse);
     w.world.insert_resource(keys);
     w.world.insert_resource(orv::windows::PointerOverUi{c.over_ui});

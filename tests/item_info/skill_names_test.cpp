@@ -55,7 +55,7 @@ TEST(SkillNames, NameFields) {
   ASSERT_EQ(names.size(), 4u);
   EXPECT_EQ(names[0], "");
   EXPECT_EQ(names[1], full);  // all 32 bytes, no terminator
-  EXPECT_EQ(names[2], "Twin Shot");
+  EXPECT_EQ(names[2], "  Twin Shot \t");  // as the file spells it
   EXPECT_EQ(names[3], "ab\uFFFD" "c");
 }
 

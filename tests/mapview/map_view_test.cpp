@@ -643,6 +643,31 @@ TEST(MapTab, TogglesTheMapAndTakesEveryKeyWhileItIsUp) {
   EXPECT_FALSE(keys().pressed(KeyCode::KeyA)) << "the closing frame takes every key too";
 }
 
+// A listed player just below the map's lower edge: the view hides the pin, and a click at the
+// edge, within reach of its foot, traces nobody.
+TEST(GmMap, APinTheViewHidesIsNotTraced) {
+  FullMapRig t;
+  t.picture({});
+  t.world().init_resource<effects::Buffs>().by_index[effects::kHeroNumber].push_back(28);
+  t.open();
+  t.frame();
+  t.world().write(net::NetEvent{net::Raw{gm_list(0, {{144, 57, 0, "Far"}})}});
+  t.frame();
+  t.frame();
+  const auto far = t.marker("Far", MarkerKind::Listed);
+  ASSERT_TRUE(far);
+  const canvas::Virt r = t.rect(*far);
+  ASSERT_GT(r.y1, 430.0f) << "its foot lies below the map";
+  ASSERT_LT(r.y1, 436.0f) << "within a click's reach of the edge";
+  EXPECT_FALSE(t.shown(*far));
+  t.pointer((r.x0 + r.x1) / 2, 429.5f);
+  t.mouse(engine::ButtonState::Pressed);
+  t.frame();
+  t.mouse(engine::ButtonState::Released);
+  t.frame();
+  for (const chat::Said& s : t.world().read<chat::Said>()) EXPECT_EQ(s.text.find("/trace"), std::string::npos) << s.text;
+}
+
 // A phone in landscape: a touch device 400 units high.
 struct PhoneMapRig : FullMapRig {
   PhoneMapRig() : FullMapRig(640, 400) {

@@ -37,6 +37,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -160,6 +161,37 @@ TEST(PartyPreferences, LoadedAtTheEntryAndSavedOnAPressThatChangesThem) {
   const auto lines = t.lines();
   EXPECT_EQ(lines, (std::vector<std::string>{"/partyrules join on", "/partyprefs pelk picker join on"}))
       << "the party's rule was off: Join asks for it on, and the preference follows";
+}
+
+// Leaving the world, for the login screen or the character selection, forgets the party, a
+// pending join request, the list's hover and the loaded preferences, so the next stay reads the
+// character's file afresh; nothing is sent for it.
+TEST(PartyPreferences, LeavingTheWorldForgetsThePartyAndTheNextStayReadsThemAfresh) {
+  PartyRig t(PartyRig::Files{{kFile, "pelk=shared join=off level=200 max=250"}});
+  t.enter();
+  for (const auto& [to, file, join] : {std::tuple{screen::Screen::Front, "pelk=picker join=on", true},
+                                       std::tuple{screen::Screen::Select, "pelk=picker join=off", false}}) {
+    SCOPED_TRACE(static_cast<int>(to));
+    ASSERT_EQ(t.world().resource<party::Settings>().name, "Hero");
+    t.members({"Hero", "Wren"});
+    party::Rules& rules = t.world().resource_mut<party::Rules>();
+    rules.asker = "Orla";
+    rules.asker_text = "Orla, level 90, asks to join";
+    rules.asker_level = 90;
+    rules.pelk_shared = rules.join_on = true;
+    t.world().insert_resource(party::ListHover{1});
+    (void)t.packets();
+    t.go(to);
+    EXPECT_TRUE(t.world().resource<party::Party>().members.empty());
+    EXPECT_EQ(t.world().resource<party::Rules>(), party::Rules{});
+    EXPECT_EQ(t.world().resource<party::ListHover>(), party::ListHover{});
+    EXPECT_EQ(t.world().resource<party::Settings>(), party::Settings{});
+    EXPECT_TRUE(t.packets().empty()) << "nothing answered or sent";
+    std::ofstream(t.home.dir / "orv-client" / kFile) << file;
+    t.enter();
+    EXPECT_EQ(t.world().resource<party::Settings>().join_on, join) << "the file read afresh";
+    EXPECT_TRUE(t.world().resource<party::Party>().members.empty());
+  }
 }
 
 TEST(PartyPreferences, TheOlderFileServesOnlyWhenTheCharactersOwnIsMissing) {

@@ -63,6 +63,28 @@ TEST(HeroWalk, WithoutEchoesTwoStepsThenTheWatchdogLetsItOn) {
   EXPECT_GT(app.player().tile.first, 132);
 }
 
+// Two echoes lost on a walk that then ends: the watch keeps counting while the hero stands, so a
+// click 6 s later sends its first step when the 10 s since the stop are up, not 10 s after the click.
+TEST(HeroWalk, TheEchoWatchRunsWhileTheHeroStands) {
+  HeroApp app(0.05);
+  app.walk(east({130, 120}, 2));
+  app.frames(20);  // 1 s: both tiles walked
+  ASSERT_EQ(app.sent().size(), 2u);
+  ASSERT_TRUE(app.player().path.empty());
+  app.frames(120);  // 6 s at rest
+  EXPECT_EQ(app.player().unechoed, 2);
+  app.walk(east({132, 120}, 3));
+  int frames = 0;
+  while (app.sent().empty() && frames < 400) {
+    app.frame();
+    ++frames;
+  }
+  // The hero stopped about 0.7 s into the walk: some 3.7 s of the watch are left at the click.
+  EXPECT_GT(frames * 0.05, 3.0);
+  EXPECT_LT(frames * 0.05, 4.5) << "the rest of the 10 s, not 10 s more";
+  EXPECT_EQ(app.player().tile, (Tile{133, 120}));
+}
+
 // On a map shown only locally the server knows nothing of the hero's place: no step may go out,
 // and the hero only finishes the move onto its tile.
 TEST(HeroWalk, OnALocalMapNoStepsGoOut) {

@@ -26,6 +26,7 @@
 
 #include <chrono>
 #include <mutex>
+#include <string>
 #include <thread>
 
 namespace {
@@ -116,8 +117,11 @@ TEST(PublicProfile, TheFrontsAnswerGivesTheGearInDisplayOrder) {
   for (std::string_view other : {"null", "[]", " 3 "}) {
     const auto p = parse_public_profile(other);
     ASSERT_TRUE(p) << other << ": a well-formed answer that is no object";
-    EXPECT_TRUE(p->profile && p->stall && !p->equipment && p->gear.empty()) << other;
+    EXPECT_TRUE(p->profile && p->stall && !p->equipment && p->gear.empty() && !p->kudos_known) << other;
   }
+  EXPECT_FALSE(p->kudos_known);
+  for (std::string_view kudos : {"0", "null", R"({"count": 4})"})
+    EXPECT_TRUE(parse_public_profile(R"({"level": 3, "kudos": )" + std::string(kudos) + "}")->kudos_known) << kudos;
   EXPECT_EQ(parse_stall_count(R"({"forSale": 4})"), 4u);
   EXPECT_EQ(parse_stall_count(R"({"items": 2, "forSale": 4})"), 2u);
 }

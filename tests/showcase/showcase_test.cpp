@@ -28,6 +28,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -117,10 +119,17 @@ bool small_world(std::uint8_t group, std::uint16_t index, std::uint8_t cls) {
 }
 
 TEST(Look, DrawnFromWhatTheClassMayWear) {
+  std::array<int, 4> sets{};  // the sets seen, by index
   for (std::uint32_t seed = 1; seed < 400; seed += 3) {
     for (std::uint8_t cls : {1, 2, 3}) {
       std::uint32_t state = seed;
+      // The set the pose's first two draws choose (class 1 may wear armours 0..3): the first under
+      // 0.33 chooses one, the second picks its index.
+      std::uint32_t ahead = seed;
+      const bool with_set = cls == 1 && draw(ahead) < 0.33f;
+      const std::uint16_t set = with_set ? static_cast<std::uint16_t>(std::min(3.0f, std::floor(4.0f * draw(ahead)))) : 0;
       const GearLook look = showcase_pose(cls, state, small_world);
+      if (with_set) ++sets[set];
       EXPECT_NE(state, seed);
       for (const LookSlot& s : look.slots) {
         if (s.empty()) continue;
@@ -128,10 +137,15 @@ TEST(Look, DrawnFromWhatTheClassMayWear) {
         EXPECT_LE(s.excellent, 1);
       }
       EXPECT_TRUE(look.slots[8].empty());
-      // Only class 1 wears armour; a set index without a helm leaves the helm empty.
+      // Only class 1 wears armour. A set dresses every piece in its own index; a set without a
+      // helm (1, 3) leaves the helm empty rather than taking another one.
       for (int slot = 2; slot <= 6; ++slot) {
         if (cls != 1) EXPECT_TRUE(look.slots[slot].empty());
         if (!look.slots[slot].empty() && slot == 2) EXPECT_TRUE(look.slots[2].index == 0 || look.slots[2].index == 2);
+        if (!with_set) continue;
+        const bool has_piece = slot != 2 || set == 0 || set == 2;
+        ASSERT_EQ(look.slots[slot].empty(), !has_piece) << "seed " << seed << " set " << set << " slot " << slot;
+        if (has_piece) EXPECT_EQ(look.slots[slot].index, set) << "seed " << seed << " slot " << slot;
       }
       // Class 1 holds staffs only, and the small world has none.
       if (cls == 1) EXPECT_TRUE(look.slots[0].empty() && look.slots[1].empty());
@@ -146,6 +160,7 @@ TEST(Look, DrawnFromWhatTheClassMayWear) {
       }
     }
   }
+  for (int k = 0; k < 4; ++k) EXPECT_GT(sets[k], 0) << "set " << k << " never drawn";
 }
 
 TEST(Look, DrawsStayInRange) {

@@ -7,6 +7,8 @@
 #include "actors/motion/frame_rules.hpp"
 #include "actors/motion/frame_systems.hpp"
 #include "assets/models/animated.hpp"
+#include "combat_core/pk_states.hpp"
+#include "effects_core/buffs.hpp"
 #include "canvas/canvas.hpp"
 #include "ui/components.hpp"
 #include "ui/painter.hpp"
@@ -14,9 +16,10 @@
 #include "engine/ui/node.hpp"
 #include "engine/ui/text.hpp"
 #include "world/terrain/terrain_map.hpp"
-#include "world/world_state.hpp"
 
 #include <gtest/gtest.h>
+
+#include <unordered_map>
 
 namespace {
 
@@ -79,12 +82,10 @@ TEST(SiegeWarPackets, OrdersGatesTimeAndTheBattlesEnd) {
 TEST(SiegeWarPackets, TheCrownFlagNeedsTheFieldAndLeavingTheWorldClearsEveryFlag) {
   SiegeRig t;
   on_map(t, 0);
-  t.world().init_resource<orv::world::WarLight>();
   t.raw({0xC1, 0x05, 0xB2, 0x17, 0x01});
   t.raw({0xC1, 0x05, 0xB2, 0x16, 0x00});
   t.frame();
   EXPECT_TRUE(sw::siege_battle());
-  EXPECT_TRUE(t.world().resource<orv::world::WarLight>().siege) << "the world's siege light follows the one reading";
   EXPECT_FALSE(sw::siege_on_field());
   EXPECT_FALSE(sw::crown_open()) << "off the siege field";
   on_map(t, 30);
@@ -93,7 +94,6 @@ TEST(SiegeWarPackets, TheCrownFlagNeedsTheFieldAndLeavingTheWorldClearsEveryFlag
   t.raw({0xC3, 0x05, 0xB2, 0x17, 0x00});
   t.frame();
   EXPECT_FALSE(sw::siege_battle());
-  EXPECT_FALSE(t.world().resource<orv::world::WarLight>().siege);
   t.raw({0xC1, 0x05, 0xB2, 0x17, 0x01});
   t.frame();
   t.go(orv::screen::Screen::Select);
@@ -391,6 +391,40 @@ TEST(SiegeWarSides, MarksAndFoesFollowTheSideBytes) {
   EXPECT_EQ(sw::foe_kind(1, both), 0) << "a cloaked foe for the defenders";
   EXPECT_EQ(sw::foe_kind(1, std::vector<std::uint8_t>{}), 1);
   EXPECT_EQ(sw::foe_kind(0, std::vector<std::uint8_t>{}), 2);
+}
+
+// The target rule's sides come from the siege war: every other player on the field is a foe
+// (cloaked or not) or one of ours, and the sides are gone with the battle.
+TEST(SiegeWarSides, PlayersOnTheFieldBecomeTheTargetRulesFoesAndAllies) {
+  SiegeRig t;
+  on_map(t, 30);
+  t.war().side = 1;  // the defenders
+  t.world().init_resource<orv::combat::PkStates>();  // the combat module's
+  auto& buffs = t.world().init_resource<orv::effects::Buffs>();
+  buffs.by_index[40] = {14};  // a defender
+  buffs.by_index[41] = {18};  // a cloaked attacker
+  const auto player = [&](std::uint16_t index, orv::actors::ActorKind kind) {
+    orv::actors::Actor a;
+    a.kind = kind;
+    a.index = index;
+    t.world().spawn(std::move(a), engine::Transform{});
+  };
+  player(40, orv::actors::ActorKind::Player);
+  player(41, orv::actors::ActorKind::Player);
+  player(42, orv::actors::ActorKind::Player);  // no buff list: a visible foe
+  player(43, orv::actors::ActorKind::Monster);
+  const auto foes = [&] { return t.world().resource<orv::combat::PkStates>().foes; };
+  t.frame();
+  EXPECT_TRUE(foes().empty()) << "no battle yet";
+  t.raw({0xC1, 0x05, 0xB2, 0x17, 0x01});
+  t.frame();
+  t.frame();
+  const std::unordered_map<std::uint16_t, bool> sides{{40, false}, {41, true}, {42, true}};
+  EXPECT_EQ(foes(), sides);
+  t.raw({0xC1, 0x05, 0xB2, 0x17, 0x00});
+  t.frame();
+  t.frame();
+  EXPECT_TRUE(foes().empty()) << "the battle is over";
 }
 
 }  // namespace

@@ -98,6 +98,22 @@ TEST(SkillTable, NamesTakeAll32BytesWithoutAZeroAndReplaceBadUtf8) {
   EXPECT_EQ(table[1].name, "ab\xEF\xBF\xBD" "c");
 }
 
+// The table and the process-wide names list read a record's name alike: white space around it
+// is part of the name in both.
+TEST(SkillTable, TheNamesListReadsEachNameAsTheTableDoes) {
+  std::vector<std::uint8_t> file;
+  for (const char* name : {"  Twin Shot \t", "Flame", " ", "ab\xFF" "c"}) {
+    const auto r = record({.name = name});
+    file.insert(file.end(), r.begin(), r.end());
+  }
+  const auto table = orv::skills::parse_skill_table(file, kKey, gate({}));
+  const auto names = orv::item_info::parse_skill_names(file, kKey);
+  ASSERT_EQ(table.size(), 4u);
+  ASSERT_EQ(names.size(), 4u);
+  EXPECT_EQ(table[0].name, "  Twin Shot \t");
+  for (std::size_t i = 0; i < table.size(); ++i) EXPECT_EQ(names[i], table[i].name) << i;
+}
+
 TEST(SkillTable, BuiltInOverrides) {
   const auto file = file_of(53, {.name = "File", .level = 5, .mana = 40, .distance = 3, .energy = 11});
   const auto with_tier = orv::skills::parse_skill_table(file, kKey, gate({}));

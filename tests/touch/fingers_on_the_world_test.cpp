@@ -7,6 +7,7 @@
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/render/scene/camera.hpp"
+#include "engine/ui/text.hpp"
 #include "fan/fan_state.hpp"
 #include "pings/marks.hpp"
 #include "player/records.hpp"
@@ -144,6 +145,37 @@ TEST(TouchPlayerMenu, TwoRowsPressedInOneFrameRunBothCommands) {
   EXPECT_EQ((*t.sent)[1].target, 260);
   EXPECT_NE((*t.sent)[0].command, (*t.sent)[1].command);
   EXPECT_FALSE(t.fingers().menu_open);
+}
+
+// Trade, the first social row, is lit only for a player within two tiles of the hero on both axes
+// who is not leaving; three tiles away on either axis it is dimmed.
+TEST(TouchPlayerMenu, TradeIsDimmedForAPlayerThreeTilesAwayOrLeaving) {
+  MenuRig t;
+  t.actor(260, orv::actors::ActorKind::Player);
+  const auto trade_colour = [&](std::pair<std::int32_t, std::int32_t> tile, bool leaving) -> std::optional<engine::Color> {
+    for (auto [e, a] : t.world().query<orv::actors::Actor>()) a.tile = tile, a.dying = leaving;
+    t.fingers().menu_open = false;
+    t.frame();
+    t.fingers().menu_open = true;
+    t.fingers().menu_player = 260;
+    t.frame();
+    t.frame();
+    for (auto [e, row, children] : t.world().query<const orv::touch::MenuRow, const engine::Children>())
+      if (row.entry == 0)
+        for (engine::Entity c : children)
+          if (const auto* colour = t.world().get<engine::TextColor>(c)) return colour->color;
+    return std::nullopt;
+  };
+  // The hero stands on (128, 120).
+  const auto lit = trade_colour({126, 122}, false);
+  ASSERT_TRUE(lit);
+  const std::pair<std::pair<std::int32_t, std::int32_t>, bool> dim[] = {{{125, 120}, false}, {{128, 123}, false}, {{127, 120}, true}};
+  for (const auto& [tile, leaving] : dim) {
+    const auto c = trade_colour(tile, leaving);
+    ASSERT_TRUE(c);
+    EXPECT_NE(*c, *lit) << tile.first << "," << tile.second << (leaving ? " leaving" : "");
+  }
+  EXPECT_EQ(trade_colour({130, 118}, false), lit) << "two tiles on both axes is near";
 }
 
 // The menu stands beside the player, centred on the point 60 units up his own figure: with the map

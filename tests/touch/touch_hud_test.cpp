@@ -17,7 +17,10 @@
 #include "touch_core/fingers.hpp"
 #include "touch_core/pictures.hpp"
 #include "touch_core/touch.hpp"
+#include "support/log_capture.hpp"
+#include "ui/panes.hpp"
 #include "ui/toolkit_fixture.hpp"
+#include "windows_core/open.hpp"
 
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
@@ -166,6 +169,35 @@ TEST(BarTab, OverTheBarWithItsArrowAndGoneWhileTheGameSharesTheScreen) {
   orv::safe::set_portrait_layout(false);
   t.frame();
   EXPECT_TRUE(t.shown(*tab));
+}
+
+// Docked window columns reaching over the bottom centre hide the tab, with one line; one column
+// at the right edge leaves it, and closing the columns brings it back without a line.
+TEST(BarTab, HidesUnderDockedColumnsOverTheBottomCentreOnce) {
+  HudRig t;
+  orv::test::LogCapture log;
+  orv::touch::set_bar_slide(0.0f);
+  t.world().init_resource<orv::windows::Open>();
+  t.world().init_resource<orv::ui::Panes>();
+  t.frame();
+  t.frame();
+  const auto tab = t.one<tp::Tab>();
+  ASSERT_TRUE(tab);
+  const auto columns = [&](bool inventory, bool character) {
+    auto& open = t.world().resource_mut<orv::windows::Open>();
+    open.inventory_open = inventory;
+    open.character_open = character;
+    t.frame();
+  };
+  columns(true, false);
+  EXPECT_TRUE(t.shown(*tab)) << "the bag's column (canvas 450 on) stands right of the tab";
+  columns(true, true);
+  EXPECT_FALSE(t.shown(*tab)) << "two columns (canvas 260 on) reach over it";
+  t.frame();
+  EXPECT_EQ(log.count("touch_hud: bar tab hidden under a window"), 1);
+  columns(false, false);
+  EXPECT_TRUE(t.shown(*tab));
+  EXPECT_EQ(log.count("touch_hud: bar tab hidden under a window"), 1);
 }
 
 // Every built-in picture decodes, at the sizes the buttons are laid out for (a face of size n is

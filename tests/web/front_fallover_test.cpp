@@ -5,6 +5,7 @@
 
 #include "engine/http/test_server.hpp"
 #include "engine/net/socket.hpp"
+#include "settings/settings.hpp"
 #include "settings/trust_switches.hpp"
 #include "shell/test_env.hpp"
 #include "support/log_capture.hpp"
@@ -17,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 
@@ -97,9 +100,16 @@ TEST(FrontRequest, FallsOverFromAnUnreachableBaseToTheNextAndSaysSo) {
   env.unset("ORV_FRONT");
   env.set("ORV_FRONT_HTTPS", secure);
   env.set("ORV_SERVER", spot->first + ":44406");
+  // The service's domain names the game server: its HTTPS front first, then its plain one.
+  const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "orv_fallover_settings.txt";
+  std::ofstream(file) << "web.domain = " << spot->first << "\n";
+  env.set("ORV_SETTINGS", file.string());
+  settings::reload();
   test::LogCapture log;
 
   const web::FrontOutcome got = web::front_request("GET", "/news", {});
+  env.unset("ORV_SETTINGS");
+  settings::reload();
   ASSERT_TRUE(got.reply) << got.error;
   EXPECT_EQ(got.reply->status, 200);
   EXPECT_EQ(got.reply->text, "fresh");

@@ -41,8 +41,14 @@ TEST(FrontBases, PasswordsGoOnlyToTheServiceOverHttpsOrToThisComputer) {
       {"/register", env("LocalHost"), {"http://LocalHost:44480"}},
       {"/register", env("127.0.0.1"), {"http://127.0.0.1:44480"}},
       {"/register?x=1", env("::1"), {"http://[::1]:44480"}},
-      {"/register", env("127.0.0.1", std::nullopt, "https://127.0.0.1:9/front"), {"https://127.0.0.1:9/front", "http://127.0.0.1:44480"}},
+      // An HTTPS front named for a server of this computer outside the service's domain is not asked.
+      {"/register", env("127.0.0.1", std::nullopt, "https://127.0.0.1:9/front"), {"http://127.0.0.1:44480"}},
+      {"/news", env("localhost", std::nullopt, "https://127.0.0.1:9/front"), {"http://localhost:44480"}},
       {"/news", env("127.0.0.1", std::nullopt, "http://127.0.0.1:9/front"), {"http://127.0.0.1:44480"}},
+      // One of this computer that the service's domain names is served as the domain's.
+      {"/news", {std::nullopt, "https://127.0.0.1:9/front", "127.0.0.1", "", "127.0.0.1"},
+       {"https://127.0.0.1:9/front", "http://127.0.0.1:44480"}},
+      {"/register", {std::nullopt, "https://127.0.0.1:9/front", "127.0.0.1", "", "127.0.0.1"}, {"https://127.0.0.1:9/front"}},
       // The service's own domain, in any letter case and at any depth: passwords to its HTTPS front.
       {"/register", env("connect.tarnvale.test"), kSecure},
       {"/auth/status", env("CONNECT.TarnVale.TEST"), kSecure},
@@ -116,9 +122,12 @@ TEST(FrontRequest, ARefusalSaysWhatTheRequestCarries) {
   };
   const Case cases[] = {
       {"/register", web::FrontTrust::Any, false, "it carries a password"},
-      {"/wiki-sync", web::FrontTrust::Any, false, "it carries a password or a token"},
+      {"/wiki-sync", web::FrontTrust::Any, false, "it carries a password"},
+      {"/wiki-sync/zone?x=1", web::FrontTrust::Any, false, "it carries a password"},
+      {"/auth/status", web::FrontTrust::Any, false, "it carries a password"},
+      {"/kudos", web::FrontTrust::Any, false, "it carries a password"},
       {web::kSeenPath, web::FrontTrust::Any, false, "it carries an account name"},
-      {"/report-player", web::FrontTrust::Secure, false, "it carries a password or a token"},
+      {"/report-player", web::FrontTrust::Secure, false, "it carries a password"},
       {"/telemetry", web::FrontTrust::Secure, true, "it carries the telemetry"},
       {"/report", web::FrontTrust::Secure, true, "it carries a report"},
       {"/shop", web::FrontTrust::Secure, true, "its answer is the shop's price list"},

@@ -53,17 +53,31 @@ TEST(PackGet, FallsThroughShortOrForgedFilesAndPassesOverARefusedSource) {
   });
   const std::vector<shell::PackSource> sources{{forged.url("/p"), true}, {short_one.url("/p"), false}, {plain.url("/p"), false}};
 
-  web::PackFile got = web::pack_get(sources, "maps/x y.bin", digest);
+  std::vector<std::uint64_t> progress;
+  web::PackFile got = web::pack_get(sources, "maps/x y.bin", digest, [&](std::uint64_t n) { progress.push_back(n); });
   ASSERT_TRUE(got.bytes) << got.error;
   EXPECT_EQ(*got.bytes, good);
+  EXPECT_NE(std::ranges::find(progress, 60u), progress.end()) << "the cut body's bytes were counted";
+  ASSERT_FALSE(progress.empty());
+  EXPECT_EQ(progress.back(), good.size()) << "the running count of the try that delivered";
   {
     std::lock_guard lock(mutex);
     EXPECT_EQ(asked, (std::vector<std::string>{"forged /p/h/" + digest, "short /p/maps/x%20y.bin", "plain /p/maps/x%20y.bin"}));
   }
-  got = web::pack_get(sources, "f.bin", std::string(64, '0'));
+  got = web::pack_get(sources, "f.bin", std::string(64, '0'), {});
   EXPECT_FALSE(got.bytes) << "no source has the content that hash names";
-  EXPECT_NE(got.error.find(short_one.url("/p/f.bin") + ": "), std::string::npos) << "a cut body: the next source, and asked again";
+  EXPECT_NE(got.error.find(short_one.url("/p/f.bin") + ": 200, 60 of Some(100) bytes;"), std::string::npos)
+      << "a cut body: the next source, and asked again: " << got.error;
   EXPECT_NE(got.error.find("the content does not match its hash"), std::string::npos) << got.error;
+
+  // A body without an announced length that breaks off is no file, whatever arrived of it.
+  ::TestServer broken([&](const SeenRequest&) {
+    return Reply{"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n", false, true};
+  });
+  const std::vector<shell::PackSource> unannounced{{broken.url("/p"), false}, {plain.url("/p"), false}};
+  got = web::pack_get(unannounced, "g.bin", std::nullopt, {});
+  ASSERT_TRUE(got.bytes) << got.error;
+  EXPECT_EQ(*got.bytes, good) << "the next source's whole file";
 
   // A source that refuses the connection is not asked again within the minute.
   std::uint16_t closed_port = 0;
@@ -72,8 +86,8 @@ TEST(PackGet, FallsThroughShortOrForgedFilesAndPassesOverARefusedSource) {
     closed_port = l->port;
   }
   const std::vector<shell::PackSource> gone{{"http://127.0.0.1:" + std::to_string(closed_port), false}};
-  EXPECT_FALSE(web::pack_get(gone, "a.bin", std::nullopt).bytes);
-  EXPECT_EQ(web::pack_get(gone, "b.bin", std::nullopt).error, "every place passed over for a minute");
+  EXPECT_FALSE(web::pack_get(gone, "a.bin", std::nullopt, {}).bytes);
+  EXPECT_EQ(web::pack_get(gone, "b.bin", std::nullopt, {}).error, "every place passed over for a minute");
 }
 
 TEST(PackGet, TheIndexComesOnlyOverHttpsOrFromThisComputerAndAHashIsNothingButASha256) {
@@ -90,18 +104,18 @@ TEST(PackGet, TheIndexComesOnlyOverHttpsOrFromThisComputerAndAHashIsNothingButAS
   const std::string disguised = "http://127.0.0.1:9@0.0.0.0/p";
   const std::vector<shell::PackSource> sources{
       {"https://203.0.113.9/p", true}, {"http://203.0.113.9/p", false}, {disguised, false}};
-  web::PackFile got = web::pack_get(sources, "files.txt", std::nullopt, {}, web::PackTrust::Index);
+  web::PackFile got = web::pack_get(sources, "files.txt", std::nullopt, {}, {}, web::PackTrust::Index);
   EXPECT_FALSE(got.bytes);
   EXPECT_EQ(got.error, "http://203.0.113.9/p/files.txt: not trusted for the index, plain HTTP from another computer; " +
                            disguised + "/files.txt: not trusted for the index, plain HTTP from another computer");
   const std::vector<shell::PackSource> local{{"https://203.0.113.9/p", true}, {"http://203.0.113.9/p", false},
                                              {here.url("/p"), false}};
-  got = web::pack_get(local, "files.txt", std::nullopt, {}, web::PackTrust::Index);
+  got = web::pack_get(local, "files.txt", std::nullopt, {}, {}, web::PackTrust::Index);
   ASSERT_TRUE(got.bytes) << got.error;
 
   for (const std::string& hash : {std::string("../../../etc/passwd"), std::string(63, 'a'), std::string(64, 'g'),
                                   std::string(63, 'a') + "/"}) {
-    got = web::pack_get(local, "maps/a.bin", hash);
+    got = web::pack_get(local, "maps/a.bin", hash, {});
     EXPECT_FALSE(got.bytes) << hash;
     EXPECT_EQ(got.error, "its hash is not 64 hexadecimal digits") << hash;
   }

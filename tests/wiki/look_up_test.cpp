@@ -29,8 +29,15 @@
 #include "windows_core/records.hpp"
 #include "wiki/hide_hero.hpp"
 #include "wiki/look_up_hint.hpp"
+#include "wiki/world_pick.hpp"
+#include "combat_core/hovered.hpp"
+#include "drops/drops.hpp"
+#include "windows_core/pointer_over_ui.hpp"
 
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -156,8 +163,8 @@ TEST_F(LookUp, ADoubleClickOnBareGroundEndsIt) {
   EXPECT_FALSE(armed());
 }
 
-TEST_F(LookUp, AClickOnAPlayerAsksForTheirCardNotAPage) {
-  // A flat map seen from straight above tile (10, 10), the window's centre on it.
+// A flat map seen from straight above tile (10, 10), the window's centre on it.
+void overhead_view(engine::World& w) {
   world::TerrainMap map;
   map.terrain.heights.assign(orv::terrain::kCells, 0.0f);
   w.insert_resource(std::move(map));
@@ -171,6 +178,10 @@ TEST_F(LookUp, AClickOnAPlayerAsksForTheirCardNotAPage) {
   computed.clip_from_view = engine::projection_matrix(engine::Projection::from(lens));
   w.spawn(engine::Camera{}, engine::Camera3d{}, computed,
           engine::GlobalTransform{engine::Transform::from_xyz(1050.0f, 1050.0f, 800.0f).matrix()});
+}
+
+TEST_F(LookUp, AClickOnAPlayerAsksForTheirCardNotAPage) {
+  overhead_view(w);
   actors::Actor hero;
   hero.kind = actors::ActorKind::Player;
   hero.name = "Aldric";
@@ -187,6 +198,49 @@ TEST_F(LookUp, AClickOnAPlayerAsksForTheirCardNotAPage) {
   EXPECT_FALSE(armed());
   EXPECT_EQ(last_notice(), "") << "no wiki page was opened";
   EXPECT_FALSE(w.resource<engine::ButtonInput<engine::MouseButton>>().just_pressed(engine::MouseButton::Left));
+}
+
+// While armed over the world, the hover highlights follow what a click would pick: an actor only
+// when it has a page, a ground item always; over a window, or disarmed, the ordinary hover
+// systems keep them.
+TEST_F(LookUp, TheHoverFollowsWhatAClickWouldPick) {
+  overhead_view(w);
+  w.get_mut<engine::Window>(window)->cursor_position = glm::vec2(320, 240);
+  const auto monster = [&](std::uint16_t c, int tx) {
+    actors::Actor a;
+    a.kind = actors::ActorKind::Monster;
+    a.plain_monster = true;
+    a.class_number = c;
+    a.tile = {tx, 10};
+    return w.spawn(std::move(a), engine::Transform::from_xyz(tx * 100.0f + 50.0f, 1050.0f, 0.0f));
+  };
+  const engine::Entity elsewhere = monster(26, 30);
+  const auto hover = [&](bool armed, bool over_ui) {
+    w.insert_resource(web::Lookup{armed});
+    w.insert_resource(windows::PointerOverUi{over_ui});
+    w.insert_resource(combat::Hovered{elsewhere, std::nullopt});
+    w.insert_resource(drops::HoveredDrop{drops::HoveredDrop::Item{1, 30, 10}});
+    w.run_system(wiki::feed_look_up_hover);
+    return std::pair{w.resource<combat::Hovered>().entity, w.resource<drops::HoveredDrop>().item};
+  };
+  const engine::Entity goblin = monster(26, 10);
+  EXPECT_EQ(hover(true, false), std::pair(std::optional(goblin), std::optional<drops::HoveredDrop::Item>()));
+  EXPECT_EQ(hover(false, false).first, elsewhere) << "disarmed: the ordinary hover's";
+  EXPECT_EQ(hover(true, true).first, elsewhere) << "over a window: the ordinary hover's";
+  w.despawn(goblin);
+  const engine::Entity gated = monster(426, 10);  // its content tier is off: no page
+  EXPECT_EQ(hover(true, false), std::pair(std::optional<engine::Entity>(), std::optional<drops::HoveredDrop::Item>()));
+  w.despawn(gated);
+  drops::Drop heap;  // a heap of Pelk on the tile next to the pointer's
+  heap.index = 7;
+  heap.tile_x = 11;
+  heap.tile_y = 10;
+  w.spawn(std::move(heap));
+  EXPECT_EQ(hover(true, false),
+            std::pair(std::optional<engine::Entity>(), std::optional(drops::HoveredDrop::Item{7, 11, 10})));
+  w.get_mut<engine::Window>(window)->cursor_position.reset();
+  EXPECT_EQ(hover(true, false), std::pair(std::optional<engine::Entity>(), std::optional<drops::HoveredDrop::Item>()))
+      << "no cursor: nothing";
 }
 
 TEST_F(LookUp, ItsButtonsToggleItAndTheWikiButtonEndsIt) {

@@ -82,8 +82,12 @@ TEST_F(Sync, OnePerHeroAndStayAndTheAnswerSetsTheToken) {
   wikisync::forget_wiki_sync(w);
   EXPECT_FALSE(wiki::wiki_sync_token());
   env.set("ORV_WIKISYNC", "on");
+  env.set("ORV_WIKI", "https://wiki.example");
   frame();
-  EXPECT_EQ(notices(), 1u);
+  ASSERT_EQ(notices(), 1u);
+  EXPECT_EQ(w.resource<chat::ChatLog>().notice_ring.back().text,
+            "Shared: the wiki now knows Anna. Type the name in \"Your character\" on https://wiki.example to find it.")
+      << "the notice names where to look";
   answer = http_reply(200, "off");
   w.resource_mut<canvas::Stats>().name = "Bert";
   frame();

@@ -54,35 +54,6 @@ using namespace orv::world;
 using namespace world_test;
 using engine::Entity;
 
-struct WorldApp {
-  engine::App app;
-  explicit WorldApp(double step = 0.05) {
-    engine::World& w = app.world();
-    w.insert_resource(engine::Assets<engine::Mesh>{});
-    w.insert_resource(engine::Assets<engine::StandardMaterial>{});
-    w.insert_resource(engine::Assets<engine::Image>{});
-    w.insert_resource(engine::Assets<orv::assets::AlphaTestMaterial>{});
-    w.insert_resource(orv::assets::Cache{});
-    w.insert_resource(engine::TimeUpdateStrategy{step});
-    w.insert_resource(engine::State<orv::screen::Screen>{orv::screen::Screen::Playing});
-    app.add_plugins(engine::TransformPlugin{});
-    app.add_plugins(WorldPlugin{});
-  }
-  engine::World& world() { return app.world(); }
-  const TerrainMap& map() { return world().resource<TerrainMap>(); }
-  template <class C>
-  std::vector<Entity> with() {
-    std::vector<Entity> out;
-    for (auto [e] : world().query<>(engine::With<C>{})) out.push_back(e);
-    return out;
-  }
-  const engine::StandardMaterial* material_of(Entity e) {
-    const auto* m = world().get<engine::MeshMaterial3d<engine::StandardMaterial>>(e);
-    return m ? world().resource<engine::Assets<engine::StandardMaterial>>().get(m->material) : nullptr;
-  }
-  Entity hero(glm::vec3 at) { return world().spawn(engine::Transform::from_translation(at), Hero{}); }
-};
-
 class WorldMap : public ::testing::Test {
  protected:
   DataFolder data{"map"};
@@ -406,30 +377,35 @@ TEST_F(WorldMap, WarLightRebuildsInPlaceWithTheSameHeights) {
   EXPECT_EQ(light_stem_for(30, WarLight{true, 0}), "TerrainLight2");
 }
 
-// The occupation follows its packet; the castle siege half is set by the siege war's reading of
-// the battle packet, never by a second reading here.
-TEST_F(WorldMap, WarLightFollowsTheOccupationPacketAndIgnoresShortOnes) {
+// Both war states follow their packets here (C1 B2 17 the castle siege, C1 BD 00 the
+// occupation), each change logged once.
+TEST_F(WorldMap, WarLightFollowsTheSiegeAndOccupationPacketsAndIgnoresShortOnes) {
   WorldApp w;
   struct Step {
     std::vector<std::uint8_t> packet;
+    bool siege;
     std::uint8_t occupation;
     std::size_t lines;  // state lines logged so far
   };
   const Step steps[] = {
-      {{0xC1, 0x05, 0xB2, 0x17, 0x01}, 0, 0},  // the battle packet: not the world's to read
-      {{0xC1, 0x04, 0xBD, 0x00}, 0, 0},        // too short to carry a state
-      {{0xC3, 0x05, 0xBD, 0x00, 0x02}, 0, 0},  // another head
-      {{0xC1, 0x05, 0xBD, 0x00, 0x02}, 2, 1},
-      {{0xC1, 0x05, 0xBD, 0x00, 0x02}, 2, 1},  // the same again: nothing new
+      {{0xC1, 0x05, 0xB2, 0x17, 0x01}, true, 0, 1},   // the battle begins
+      {{0xC1, 0x05, 0xB2, 0x17, 0x01}, true, 0, 1},   // the same again: nothing new
+      {{0xC1, 0x04, 0xBD, 0x00}, true, 0, 1},         // too short to carry a state
+      {{0xC3, 0x05, 0xBD, 0x00, 0x02}, true, 0, 1},   // another head
+      {{0xC1, 0x05, 0xB2, 0x16, 0x00}, true, 0, 1},   // another sub code
+      {{0xC1, 0x05, 0xBD, 0x00, 0x02}, true, 2, 2},
+      {{0xC1, 0x05, 0xB2, 0x17, 0x00}, false, 2, 3},  // the battle is over
   };
   for (const Step& s : steps) {
     w.world().write(orv::net::NetEvent{orv::net::Raw{s.packet}});
     w.app.update();
     const WarLight war = w.world().resource<WarLight>();
-    EXPECT_FALSE(war.siege);
+    EXPECT_EQ(war.siege, s.siege);
     EXPECT_EQ(war.occupation, s.occupation);
     EXPECT_EQ(log.count("world: Brennisk occupation"), s.lines);
   }
+  EXPECT_EQ(log.count("world: Brennisk occupation 0, castle siege on"), 1u);
+  EXPECT_EQ(log.count("world: Brennisk occupation 2, castle siege on"), 1u);
   EXPECT_EQ(log.count("world: Brennisk occupation 2, castle siege off"), 1u);
 }
 

@@ -1,9 +1,24 @@
 #pragma once
 // A generated game-data folder for the world's ECS tests: ORV_DATA points at it for the test's
-// life, the map files are written with the configured keys, and log lines of the world are kept.
+// life, the map files are written with the configured keys, and log lines of the world are kept;
+// the world plugin in a headless app (no GPU) with the stores it needs.
+#include "assets/cache.hpp"
+#include "assets/shading/material_extensions.hpp"
+#include "engine/asset/assets.hpp"
+#include "engine/core/app.hpp"
+#include "engine/core/state.hpp"
+#include "engine/core/time.hpp"
+#include "engine/defaults/default_plugins.hpp"
+#include "engine/core/transform.hpp"
 #include "engine/log/log.hpp"
+#include "engine/render/scene/material.hpp"
+#include "engine/render/scene/mesh.hpp"
 #include "fixtures/test_map.hpp"
 #include "orv/terrain/terrain_files.hpp"
+#include "screen/screen.hpp"
+#include "world/components.hpp"
+#include "world/terrain/terrain_map.hpp"
+#include "world/world_plugin.hpp"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +89,37 @@ struct WorldLines {
     for (const auto& l : lines) n += l.find(part) != std::string::npos ? 1 : 0;
     return n;
   }
+};
+
+using engine::Entity;
+
+struct WorldApp {
+  engine::App app;
+  explicit WorldApp(double step = 0.05) {
+    engine::World& w = app.world();
+    w.insert_resource(engine::Assets<engine::Mesh>{});
+    w.insert_resource(engine::Assets<engine::StandardMaterial>{});
+    w.insert_resource(engine::Assets<engine::Image>{});
+    w.insert_resource(engine::Assets<orv::assets::AlphaTestMaterial>{});
+    w.insert_resource(orv::assets::Cache{});
+    w.insert_resource(engine::TimeUpdateStrategy{step});
+    w.insert_resource(engine::State<orv::screen::Screen>{orv::screen::Screen::Playing});
+    app.add_plugins(engine::TransformPlugin{});
+    app.add_plugins(orv::world::WorldPlugin{});
+  }
+  engine::World& world() { return app.world(); }
+  const orv::world::TerrainMap& map() { return world().resource<orv::world::TerrainMap>(); }
+  template <class C>
+  std::vector<Entity> with() {
+    std::vector<Entity> out;
+    for (auto [e] : world().query<>(engine::With<C>{})) out.push_back(e);
+    return out;
+  }
+  const engine::StandardMaterial* material_of(Entity e) {
+    const auto* m = world().get<engine::MeshMaterial3d<engine::StandardMaterial>>(e);
+    return m ? world().resource<engine::Assets<engine::StandardMaterial>>().get(m->material) : nullptr;
+  }
+  Entity hero(glm::vec3 at) { return world().spawn(engine::Transform::from_translation(at), orv::world::Hero{}); }
 };
 
 }  // namespace world_test

@@ -8,6 +8,7 @@
 #include "actors/looks/monster_looks.hpp"
 #include "actors/names/name_box.hpp"
 #include "actors/looks/npc_looks.hpp"
+#include "actors/messages/actor_messages.hpp"
 #include "actors/messages/message_context.hpp"
 #include "assets/models/animated.hpp"
 #include "assets/shading/model_lighting.hpp"
@@ -219,7 +220,7 @@ void create_actor(MessageContext& ctx, const net::InView& view) {
     } else {
       const std::uint16_t key = monsters::look_class(actor.class_number, actor.index);
       model = build_monster_body(ctx.world, entity, key, (c == 700 || c == 701) && map == 10);
-      if (!model.built && info && info->model.empty()) {
+      if (!model.built && info && info->model.empty() && takes_npc_stand_in(c)) {
         // An NPC whose own model file is not supplied yet: the common robed body stands in, so its
         // shop or service can still be reached.
         ORV_LOG(info, "orv_client::actors", "actors: NPC {} has no model of its own, the common NPC body stands in", c);

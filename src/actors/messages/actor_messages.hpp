@@ -52,6 +52,11 @@ bool starts_with_action_one(std::uint16_t class_number);
 std::optional<std::uint8_t> monster_content_tier(std::uint16_t class_number);
 // Monsters shown without a name box.
 bool plain_monster(std::uint16_t class_number, bool siege_war_on, std::string_view model_file);
+// Whether a class whose model file is not supplied yet is drawn with the common robed NPC body,
+// so that the service of the NPC it is can still be reached. Traps (100-110, 204), the siege
+// war's pieces (216-219) and the two placed fixtures 367 and 368 are no such NPCs: without a
+// model they are dropped like any other class.
+bool takes_npc_stand_in(std::uint16_t class_number);
 
 // The gesture an action byte 128..148 starts, by body code.
 struct Gesture {

@@ -13,6 +13,7 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
+#include <array>
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -69,6 +70,9 @@ struct PartSettings {
   std::optional<float> value;
   bool flag = false;
   float flag_value = 0.0f;
+  // The factor pair of the model options a builder's caller gives (the mounts); none for the
+  // defaults. Kept with the model for what draws it; nothing here reads it.
+  std::optional<std::array<float, 2>> factors;
 };
 
 // Cross-fade from the previous action while the new action's frame is below 1.

@@ -175,9 +175,11 @@ std::filesystem::path model_folder_of(std::string_view relative_model_path) {
 }
 
 Animated build_item_model(AssetContext& ctx, engine::Commands& commands, engine::Entity parent,
-                          const bmd::SharedBmd& skeleton, std::span<const ModelPart> given) {
+                          const bmd::SharedBmd& skeleton, std::span<const ModelPart> given,
+                          const PartSettings& settings) {
   Animated out;
   out.model = skeleton;
+  out.part_settings = settings;
   out.speed = kBuiltModelSpeed;
   out.looping = true;
   std::vector<ModelPart> parts(given.begin(), given.end());

@@ -35,9 +35,10 @@ inline constexpr float kBuiltModelSpeed = 7.0f;
 // ones. The result: action 0, frame 0, speed 7, looping; the parts with their display states
 // (one per mesh, none for a mesh not drawn); per part the alpha-cut texture of each mesh; the
 // shine passes as look layers; and every spawned entity in spawn order. The caller inserts it on
-// the parent.
+// the parent. The model options (`settings`: the option flag, the factor pair) go on the result.
 Animated build_item_model(AssetContext& ctx, engine::Commands& commands, engine::Entity parent,
-                          const bmd::SharedBmd& skeleton, std::span<const ModelPart> parts);
+                          const bmd::SharedBmd& skeleton, std::span<const ModelPart> parts,
+                          const PartSettings& settings = {});
 
 // The parts of a monster or NPC class: its body (its part files, else its model file), the rider
 // of class 77, then its held items on its model's hand bones. Empty for an unknown class; model

@@ -2,6 +2,7 @@
 
 #include "engine/ascii/letter_case.hpp"
 
+#include "engine/net/socket.hpp"
 #include "engine/net/this_computer.hpp"
 #include "engine/os/thread.hpp"
 
@@ -58,10 +59,10 @@ std::string_view trim(std::string_view s) {
   return s;
 }
 
-// How one exchange may meet this computer. A hop that follows a redirect from a host not named
-// as this computer may not connect to an address that lands here: judged on the address the
-// transport connected to, before anything is sent, so every spelling of an address and every
-// resolver's answer is caught in one place.
+// How one exchange may meet this computer. A request to a host not named as this computer, and a
+// hop that follows a redirect from one, may not connect to an address that lands here: judged on
+// the address the transport connected to, before anything is sent, so every spelling of an
+// address and every resolver's answer is caught in one place.
 struct Landing {
   bool keep_off_here = false;   // refuse a connection that lands here
   std::string port;             // the port the address names: a direct connection's
@@ -154,6 +155,49 @@ curl_slist* connect_to_pins(std::string_view list) {
     list = comma == std::string_view::npos ? std::string_view{} : list.substr(comma + 1);
   }
   return pins;
+}
+
+// One part of a pin: a host (an IPv6 one in brackets) or a port, up to the next colon.
+std::string_view pin_part(std::string_view& rest) {
+  std::size_t end = rest.starts_with('[') ? rest.find(']') : 0;
+  end = end == std::string_view::npos ? rest.size() : rest.find(':', end);
+  const std::string_view part = rest.substr(0, end);
+  rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
+  return part;
+}
+
+// The host a pin of `list` leads `origin` to (an empty host or port in a pin stands for any), or
+// nothing when no pin names it.
+std::optional<std::string> pinned_host(std::string_view list, const UrlOrigin& origin) {
+  while (!list.empty()) {
+    const std::size_t comma = list.find(',');
+    std::string_view rest = trim(list.substr(0, comma));
+    list = comma == std::string_view::npos ? std::string_view{} : list.substr(comma + 1);
+    const std::string_view host = pin_part(rest), port = pin_part(rest), to = pin_part(rest);
+    if ((host.empty() || equals_ascii_ignoring_case(host, origin.host)) && (port.empty() || port == origin.port) &&
+        !to.empty())
+      return std::string(to);
+  }
+  return std::nullopt;
+}
+
+// Whether a hop through a proxy may land here. The proxy dials the host on its own resolver's
+// answer, which the transport never sees: so the host is looked up first (a pin answers for the
+// resolver, as it does for the transport), and any answer that lands here counts. A host that
+// cannot be looked up here is left to the proxy.
+bool proxied_hop_may_land_here(const UrlOrigin& origin, const Request& request, const std::stop_token& stop) {
+  if (const std::optional<std::string> pinned = pinned_host(request.connect_to, origin)) return may_land_here(*pinned);
+  if (may_land_here(origin.host)) return true;
+  std::string host = origin.host;
+  if (host.size() >= 2 && host.front() == '[') host = host.substr(1, host.size() - 2);
+  unsigned port = 0;
+  for (char c : origin.port) port = port * 10 + static_cast<unsigned>(c - '0');
+  const auto answers = engine::net::resolve(host, static_cast<std::uint16_t>(port), stop);
+  if (!answers) return false;
+  return std::any_of(answers->begin(), answers->end(), [](const engine::net::Address& a) {
+    const std::string text = a.text();  // "127.0.0.1:80", "[::1]:80"
+    return may_land_here(std::string_view(text).substr(0, text.rfind(':')));
+  });
 }
 
 // Called once the connection stands (made or reused), before the request goes on it.
@@ -294,6 +338,9 @@ namespace {
 
 constexpr int kMaxRedirects = 10;
 
+constexpr const char* kNoLandingJudge =
+    "not sent: this libcurl cannot tell where a connection lands (CURLOPT_PREREQFUNCTION, libcurl 7.80 or later)";
+
 // One exchange with one address, following nothing. A redirect's head ends it, its Location
 // kept in `location`; otherwise `response` is the answer (or what arrived of it, with the error).
 void exchange(const Request& request, std::string_view url, bool post, Clock::time_point started,
@@ -328,6 +375,11 @@ void exchange(const Request& request, std::string_view url, bool post, Clock::ti
   landing.port = origin ? origin->port : std::string();
   landing.may_be_proxied = proxy && origin && environment_names_proxy(origin->scheme);
   landing.here = landing.refused = false;
+  if (landing.keep_off_here && landing.may_be_proxied && proxied_hop_may_land_here(*origin, request, stop)) {
+    landing.here = landing.refused = true;
+    curl_easy_cleanup(curl);
+    return;
+  }
   curl_easy_setopt(curl, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -347,8 +399,13 @@ void exchange(const Request& request, std::string_view url, bool post, Clock::ti
   curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &on_tick);
   curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
   curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(curl, CURLOPT_PREREQFUNCTION, &on_connected);
-  curl_easy_setopt(curl, CURLOPT_PREREQDATA, &transfer);
+  // Without the judge of where a connection lands, no request goes at all.
+  if (curl_easy_setopt(curl, CURLOPT_PREREQFUNCTION, &on_connected) != CURLE_OK ||
+      curl_easy_setopt(curl, CURLOPT_PREREQDATA, &transfer) != CURLE_OK) {
+    response.error = kNoLandingJudge;
+    curl_easy_cleanup(curl);
+    return;
+  }
 
   if (post) {
     curl_easy_setopt(curl, CURLOPT_POST, 1L);
@@ -380,6 +437,7 @@ void exchange(const Request& request, std::string_view url, bool post, Clock::ti
     if (!transfer.abort_reason.empty()) response.error = transfer.abort_reason;
     else if (error_buffer[0] != '\0') response.error = error_buffer;
     else response.error = curl_easy_strerror(rc);
+    response.cut_short = rc == CURLE_PARTIAL_FILE && transfer.abort_reason.empty();
   }
 
   curl_easy_cleanup(curl);
@@ -396,6 +454,10 @@ Response perform(const Request& request, std::stop_token stop) {
   Response response;
   std::optional<std::string> location;
   Landing landing;
+  // A request that starts at a host not named as this computer may not land here either, unless
+  // it stands for another computer (see Request::stand_in).
+  const std::optional<UrlOrigin> first = url_origin(url);
+  landing.keep_off_here = !request.stand_in && !(first && engine::net::is_local_host(first->host));
   Response redirect;  // the answer whose redirect the exchange follows
   const auto refuse = [](Response answer, const std::string& to, const std::string& why) {
     answer.refused_redirect = to;
@@ -404,6 +466,12 @@ Response perform(const Request& request, std::stop_token stop) {
   };
   for (int followed = 0;; ++followed) {
     exchange(request, url, post, started, stop, landing, response, location);
+    if (landing.refused && followed == 0) {
+      response = {};
+      response.refused_landing = true;
+      response.error = "leads to this computer, which its address does not name";
+      return response;
+    }
     if (landing.refused) return refuse(std::move(redirect), url, "from another computer to this one");
     if (!location) return response;
     const std::optional<std::string> to = resolve_address(url, *location);

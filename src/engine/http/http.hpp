@@ -2,10 +2,11 @@
 // HTTP(S) requests over one shared client (libcurl underneath): pooled connections, TLS
 // certificates always verified, HTTP error statuses returned as ordinary responses. Redirects
 // (301, 302, 303, 307, 308) are followed here, each judged before anything goes where it leads
-// (never between this computer and another, either way: a hop from another computer is judged
-// again on the address it connects to, before the request goes); any other answer is the answer. A
-// request to this computer never goes through a proxy, and one carrying a secret only over
-// HTTPS; otherwise the environment's proxy settings stand.
+// (never between this computer and another, either way); any other answer is the answer. A
+// request to a host not named as this computer, and every hop after it, is judged again on the
+// address it connects to before anything goes (through a proxy, on what the host's name is looked
+// up to first). A request to this computer never goes through a proxy, and one carrying a secret
+// only over HTTPS; otherwise the environment's proxy settings stand.
 #include "engine/os/channel.hpp"
 #include "engine/os/thread.hpp"
 
@@ -57,16 +58,21 @@ struct Request {
   std::string ca_file;
   // Where to connect instead, as libcurl's CONNECT_TO takes it: "HOST:PORT:TO-HOST:TO-PORT",
   // comma-separated (a developer's and the tests' pin of a name to another address). Every
-  // judgement by name still reads the address's own host; the judge of where a redirected hop
-  // connects sees the pinned address, as it would a resolver's answer.
+  // judgement by name still reads the address's own host; the judge of where a hop connects sees
+  // the pinned address, as it would a resolver's answer.
   std::string connect_to;
+  // The address stands for another computer wherever it is served: a front a developer named (a
+  // trust switch), pinned to a test server of this computer. Its own first exchange is not judged
+  // by where it connects; every hop a redirect leads to is.
+  bool stand_in = false;
   // Called on the requesting thread with the body bytes received so far, after each chunk.
   std::function<void(std::uint64_t received)> on_progress;
   // The request carries a secret (a password, a token, a report): it follows no redirect to
   // another scheme, host or port, and goes through a proxy only over HTTPS. No request follows
   // one from HTTPS to HTTP, nor from this computer to another, nor from another into this one
   // (by the name it takes, or by the address the hop connects to: a loopback or the unspecified
-  // address, whatever a resolver or a pin answered for its name).
+  // address, whatever a resolver or a pin answered for its name). A request to a host not named
+  // as this computer does not go to such an address either.
   bool secret = false;
 };
 
@@ -78,8 +84,13 @@ struct Response {
   // Empty when the exchange completed, whatever the status. Otherwise what went wrong; status,
   // headers and the body bytes received so far are kept (a body cut short keeps its part).
   std::string error;
+  // The answer's connection ended before the body's announced length arrived (the error says so,
+  // the body holds what came).
+  bool cut_short = false;
   // The address of a redirect that was not followed (the error says why).
   std::optional<std::string> refused_redirect;
+  // The request's own address, not named as this computer, led to it: nothing was sent.
+  bool refused_landing = false;
 
   bool ok() const { return error.empty(); }
   // The first header of that name (compared without regard to ASCII case), or null.

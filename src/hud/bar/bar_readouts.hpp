@@ -6,6 +6,7 @@
 #include "engine/asset/image_asset.hpp"
 #include "engine/core/world.hpp"
 #include "inventory/inventory.hpp"
+#include "world/maps/map_display.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -23,11 +24,9 @@ void update_bar_readouts(engine::World& world);
 std::vector<engine::Entity> layout_number_glyphs(engine::World& world, const engine::Handle<engine::Image>& sheet,
                                                  std::uint32_t value, float centre_x, float top_y, bool shown);
 
-// The short name of a map number: one name per group of maps.
-std::string map_display_name(std::uint16_t map);
-// The first map of the number's group (the number itself for a map of its own), nothing when the
-// number is in no group.
-std::optional<std::uint16_t> map_group(std::uint16_t map);
+// The short name of a map number, the world's one rule.
+using world::map_display_name;
+using world::map_group;
 
 // Tenths of the current level's experience (0 .. 9.999), and where the glow starts after a gain
 // from `last` to `now` (the old fraction of its tenth, 0 when the gain crossed into a new one).

@@ -17,6 +17,7 @@
 #include "login/test_hooks.hpp"
 #include "net/server_address.hpp"
 #include "paths/folders.hpp"
+#include "phone/phone.hpp"
 #include "screen/screen.hpp"
 #include "shell/switches.hpp"
 #include "ui/canvas_placement.hpp"
@@ -162,6 +163,8 @@ void spawn_front_node(engine::World& world, engine::Commands& commands, std::opt
       break;
     }
     case NodeKind::Field:
+      // A phone's typing board comes up for a tap on the field.
+      node.insert(phone::Entry{});
       spawn_line(commands, e, n, false, n.field);
       break;
     case NodeKind::Veil:

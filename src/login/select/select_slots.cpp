@@ -19,6 +19,7 @@
 #include "login/front/front_state.hpp"
 #include "login/log_target.hpp"
 #include "login/parts.hpp"
+#include "login/select/rides.hpp"
 #include "login/select/select_stage.hpp"
 #include "paths/folders.hpp"
 #include "select_forest/ambience.hpp"
@@ -132,6 +133,7 @@ void show_select_characters(engine::World& world) {
             cmd.spawn(engine::Transform{at, glm::quat(1, 0, 0, 0), glm::vec3(kSlotScale)}, engine::Visibility::Inherited,
                       SelectChar{i}, assets::GroundLight{{kIdleLight, kIdleLight, kIdleLight}}, engine::ChildOf{anchor})
                 .id();
+        if (rides(c)) cmd.entity(root).insert(Rides{c.gear[8].index, c.gear[8].extra});
         if (makers && makers->build && ctx) {
           if (auto animated = makers->build(*ctx, cmd, root, c)) cmd.entity(root).insert(std::move(*animated));
         } else if (!shown.builder_missing_logged) {
@@ -176,12 +178,8 @@ void show_select_characters(engine::World& world) {
     const bool only_pulse = enhanced && selected && current >= kPickedLight && target > current;
     if (only_pulse) continue;
     const assets::Animated* animated = world.get<assets::Animated>(e);
-    // The pick's light is told once; the pulse's every frame after it only at debug level.
-    const auto level = enhanced && selected && current >= kPickedLight ? engine::log::Level::debug : engine::log::Level::info;
-    if (engine::log::enabled(level, kLog))
-      engine::log::write(level, kLog, fmt::format("login: slot {} light {:.1f}, action {} at {:.1f} keys/s{}", slot, target,
-                                                  animated ? animated->action : 0, animated ? animated->speed : 0.0f,
-                                                  enhanced ? " (pulsing)" : ""));
+    ORV_LOG(info, kLog, "login: slot {} light {:.1f}, action {} at {:.1f} keys/s{}", slot, target,
+            animated ? animated->action : 0, animated ? animated->speed : 0.0f, enhanced ? " (pulsing)" : "");
   }
 }
 

@@ -230,8 +230,7 @@ void sync_skill_list(Skills& skills, std::span<const net::NetEvent> events, cons
   if (skills.current_skill != before || skills.main_skill)
     ORV_LOG(info, kLog, "skills: current {} (main {}) on map {}", skill_text(skills.current_skill),
             skill_text(skills.main_skill), in.map);
-  // Placement counts only skills the bar may show.
-  std::erase_if(remembered, [&](std::uint16_t s) { return !learned_has(skills.learned, s); });
+  // Every remembered skill goes on a key, also one the list does not show (66, content off).
   place_on_keys(skills, remembered, table);
 }
 

@@ -92,8 +92,7 @@ std::optional<MaterialHandle> build_sea(engine::Commands& cmd, assets::AssetCont
               Sea{layer}, engine::NoFrustumCulling{}, engine::ChildOf{root}, MapPart{});
   }
   ORV_LOG(info, "orv_client::world", "world: Nethrine's sea, {} glazed vertices", glaze.positions.size());
-  // The water1 layer blends; no cut or late order is applied to it.
-  ORV_LOG(info, "orv_client::world", "world: the sea's water1 layer blends over the ground, drawn with the others");
+  ORV_LOG(info, "orv_client::world", "world: the sea's water1 layer is alpha-tested at 0.25 and sorted after everything else");
   return glaze_material;
 }
 

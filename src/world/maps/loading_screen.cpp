@@ -127,15 +127,6 @@ std::pair<engine::Entity, engine::Entity> raise_loading_screen(engine::Commands&
   return {root, picture};
 }
 
-engine::Entity spawn_arrival_veil(engine::Commands& cmd) {
-  engine::Node node;
-  node.width = Val::percent(100);
-  node.height = Val::percent(100);
-  return cmd.spawn(node, engine::BackgroundColor{engine::colors::black}, engine::GlobalZIndex{kMapSwitchLoadingZ},
-                   engine::FocusPolicy::Pass, Arrival{})
-      .id();
-}
-
 std::tuple<engine::Entity, engine::Entity, engine::Entity> spawn_loading_screen(
     engine::Commands& cmd, std::optional<assets::AssetContext>& ctx, engine::Entity parent,
     std::optional<std::int32_t> z) {

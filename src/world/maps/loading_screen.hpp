@@ -40,9 +40,6 @@ inline constexpr std::int32_t kMapSwitchLoadingZ = 2147483646;
 std::pair<engine::Entity, engine::Entity> raise_loading_screen(engine::Commands& cmd,
                                                                std::optional<assets::AssetContext>& ctx,
                                                                std::int32_t z = kLoadingZ);
-// The black veil over a map reached without the loading screen (a teleport); it fades out by
-// itself (fade_arrival).
-engine::Entity spawn_arrival_veil(engine::Commands& cmd);
 // The two picture layers (cover at 35 %, then fit) under the parent; the fit layer.
 engine::Entity loading_picture(engine::Commands& cmd, std::optional<assets::AssetContext>& ctx, engine::Entity parent);
 // The download bar under the parent: (fill, text, frame).

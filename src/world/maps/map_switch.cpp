@@ -15,6 +15,7 @@
 #include "world/components.hpp"
 #include "world/maps/builder.hpp"
 #include "world/maps/loading_screen.hpp"
+#include "world/maps/map_display.hpp"
 #include "world/maps/map_loading.hpp"
 #include "world/systems.hpp"
 #include "world/world_state.hpp"
@@ -32,11 +33,6 @@ struct Request {
   std::uint16_t map = 0;
   RequestKind kind = RequestKind::plain;
 };
-
-std::string_view display_name_of(std::uint16_t map) {
-  if (auto record = map_record(map)) return record->display_name;
-  return i18n::tr("world.the_map");
-}
 
 void despawn_map_parts(engine::World& world, engine::Commands& cmd) {
   for (auto [e] : world.query<>(engine::With<MapPart>{})) cmd.entity(e).despawn();
@@ -131,7 +127,7 @@ void enter_map(engine::World& world) {
             here);
     if (!(undrawn.flag == 1 && undrawn.map == request->map)) {
       const std::string text =
-          i18n::fill_placeholders(i18n::tr("world.you_are_in_name_which"), {{"name", display_name_of(request->map)}});
+          i18n::fill_placeholders(i18n::tr("world.you_are_in_name_which"), {{"name", map_display_name(request->map)}});
       world.write(ArrivalNotice{text, engine::Color::linear_rgba(1.0f, 0.4706f, 0.3137f, 1.0f)});
       undrawn = Undrawn{1, request->map};
     }
@@ -158,11 +154,8 @@ void enter_map(engine::World& world) {
   despawn_map_parts(world, cmd);
   cmd.insert_resource(std::move(*map));
   world.write(MapSwitched{});
-  if (request->kind == RequestKind::teleport) {
-    // No loading screen covers a teleport; a short black veil hides the build instead.
-    spawn_arrival_veil(cmd);
-    return;
-  }
+  // A teleport is served here: no loading screen covers it.
+  if (request->kind == RequestKind::teleport) return;
   // The loading screen covers the build until the world shows; one raised on entering already
   // does, and starts its fade again.
   bool covered = false;
@@ -204,9 +197,10 @@ void war_light_events(engine::World& world) {
     const auto* raw = std::get_if<net::Raw>(&ev);
     if (raw == nullptr || raw->bytes.size() < 5 || raw->bytes[0] != 0xC1) continue;
     const auto& b = raw->bytes;
-    // The castle siege half is the siege war's: its one reading of the battle packet sets it.
-    if (b[2] != 0xBD || b[3] != 0x00 || b[4] == war.occupation) continue;
-    war.occupation = b[4];
+    const WarLight was = war;
+    if (b[2] == 0xB2 && b[3] == 0x17) war.siege = b[4] != 0;
+    if (b[2] == 0xBD && b[3] == 0x00) war.occupation = b[4];
+    if (war.siege == was.siege && war.occupation == was.occupation) continue;
     ORV_LOG(info, "orv_client::world", "world: Brennisk occupation {}, castle siege {}", war.occupation,
             war.siege ? "on" : "off");
   }

@@ -28,5 +28,8 @@ void shine_part(const assets::StillShine& part, bool picked, std::optional<glm::
 // Rewrites the colours (and coordinates) of every shining part's mesh; parts whose mesh is gone
 // are skipped.
 void shine_system(engine::World& world);
+// The world's mesh system in the model systems' chain (fourth, after the fade blending and before
+// the hover edges): the item shine, so the shine sees the frame the model update posed.
+inline constexpr void (*world_mesh_update)(engine::World&) = shine_system;
 
 }  // namespace orv::world

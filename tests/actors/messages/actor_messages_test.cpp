@@ -427,6 +427,38 @@ TEST_F(DrawnActors, BodiesAreBuiltAndNameBoxesStandOnTheirTops) {
   for (const engine::Entity old : drawn) EXPECT_FALSE(world.alive(old));
 }
 
+// A class whose model file is not supplied yet: an NPC with a service (the smith, 243; the supply
+// stall's keeper, 376) stands in the common robed body; a trap, a siege-war piece or a placed
+// fixture is dropped as a class without a model.
+TEST_F(DrawnActors, OnlyNpcsWithoutAModelOfTheirOwnStandInTheCommonBody) {
+  put("NPC/Man01.bmd", model_of(2, 160.0f));
+  const std::uint16_t npcs[] = {243, 376};
+  const std::uint16_t dropped[] = {105, 216, 217, 218, 219, 367, 368};
+  std::vector<net::NetEvent> events;
+  std::uint16_t index = 1;
+  const auto add = [&](std::uint16_t c) {
+    events.push_back(monster(index, c, static_cast<std::uint8_t>(10 + 2 * index), 20));
+    ++index;
+  };
+  for (const std::uint16_t c : npcs) add(c);
+  for (const std::uint16_t c : dropped) add(c);
+  for (const std::uint16_t c : npcs) ASSERT_TRUE(monsters::monster_info(c)->model.empty()) << c;
+  for (const std::uint16_t c : dropped) ASSERT_TRUE(monsters::monster_info(c)->model.empty()) << c;
+  frame(events);
+  index = 1;
+  for (const std::uint16_t c : npcs) {
+    const auto e = world.resource<Actors>().find(index++);
+    ASSERT_TRUE(e) << c;
+    const auto* body = world.get<assets::Animated>(*e);
+    ASSERT_NE(body, nullptr) << c;
+    EXPECT_EQ(body->model, bmd::read_bmd(world.resource_mut<assets::Cache>().models, "NPC/Man01.bmd")) << c;
+  }
+  for (const std::uint16_t c : dropped) EXPECT_FALSE(world.resource<Actors>().find(index++)) << c << " is dropped";
+  std::size_t robed = 0;
+  for (auto [e, a] : world.query<const Actor>()) robed += a.class_number != 243 && a.class_number != 376;
+  EXPECT_EQ(robed, 0u) << "nothing else walks about as a robed figure";
+}
+
 // The event-castle fighters: the index picks the variant (1 x -25033 has the top of its low 16
 // bits set, 2 x -25033 not), which takes class + 1000's model; the same index keeps its variant.
 TEST_F(DrawnActors, FightersTakeTheModelTheirIndexPicks) {

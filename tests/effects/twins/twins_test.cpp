@@ -168,6 +168,80 @@ TEST_F(Twins, TheNearestTwinCastsTheEchoAndASwingLeavesTrailsOnce) {
   EXPECT_EQ(trails, 2u) << "one per hand, made once a swing";
 }
 
+// The states a tick draws: Frenzy burns on the first twin only, an Undying actor wears its halo
+// and ground mark wherever it stands, and a marked actor smokes in both twins' colours in the
+// same ticks.
+TEST_F(Twins, FrenzyBurnsTheFirstTwinAndMarkedAndUndyingActorsShowTheirStates) {
+  const engine::Entity first = twin(320, kFirstTwin, {1100.0f, 1100.0f, 0.0f});
+  twin(321, kSecondTwin, {1400.0f, 1100.0f, 0.0f});
+  world.resource_mut<Buffs>().by_index[320] = {95};
+  world.resource_mut<Buffs>().by_index[321] = {95};  // Frenzy means nothing on the second twin
+  run(0);
+  world.resource_mut<Buffs>().by_index[512] = {91, 92, 97};
+  run(0);  // the Undying burst as it comes on
+  scene().sprites.clear();
+  scene().rings.clear();
+  run(1);
+  const auto with = [&](std::string_view texture) {
+    std::vector<Sprite> out;
+    for (const Sprite& sp : scene().sprites)
+      if (sp.texture == texture) out.push_back(sp);
+    return out;
+  };
+  const auto flames = with("Effect/Fire01.OZJ");
+  ASSERT_EQ(flames.size(), 2u) << "two flames, on the first twin only";
+  for (const Sprite& f : flames) {
+    EXPECT_EQ(f.life, 24);
+    ASSERT_TRUE(f.sheet);
+    EXPECT_EQ(f.sheet->cols, 4u);
+    EXPECT_EQ(f.sheet->start, 23);
+    EXPECT_EQ(f.colour, glm::vec3(1.0f, 0.32f, 0.12f));
+  }
+  const auto hands = with("Effect/flareRed.OZJ");
+  ASSERT_EQ(hands.size(), 2u);
+  for (const Sprite& h : hands) {
+    EXPECT_EQ(h.anchor.tag, Anchor::Tag::Bone);
+    EXPECT_EQ(h.anchor.entity, first);
+    EXPECT_FLOAT_EQ(h.size, 0.7714286f);
+  }
+  EXPECT_NE(hands[0].anchor.bone, hands[1].anchor.bone) << "one on each hand";
+
+  const auto halo = with("Effect/ring_of_gradation.OZJ");
+  ASSERT_EQ(halo.size(), 2u) << "two halo rings over the hero";
+  for (const Sprite& r : halo) {
+    EXPECT_EQ(r.anchor.tag, Anchor::Tag::Entity);
+    EXPECT_EQ(r.anchor.entity, hero);
+    EXPECT_EQ(r.pos, glm::vec3(0.0f, 0.0f, 110.0f));
+    EXPECT_EQ(r.life, 1);
+  }
+  std::vector<Sprite> glow;
+  for (const Sprite& g : with("Effect/flare01.OZJ"))
+    if (g.anchor.tag == Anchor::Tag::Entity && g.anchor.entity == hero) glow.push_back(g);
+  ASSERT_EQ(glow.size(), 1u) << "the halo's glow (the twins' auras glow too)";
+  EXPECT_FLOAT_EQ(glow[0].size, 1.4f);
+  EXPECT_EQ(glow[0].colour, glm::vec3(0.2f, 0.156f, 0.064f));
+  EXPECT_EQ(decals_of("Effect/Magic_Ground2.OZJ"), 3u) << "the hero's ground mark beside the two twins' auras";
+  const auto mark = std::ranges::find_if(scene().rings, [](const effects::GroundRing& r) {
+    return r.texture == "Effect/Magic_Ground2.OZJ" && r.centre.x == 1050.0f && r.centre.y == 1050.0f;
+  });
+  ASSERT_NE(mark, scene().rings.end()) << "under the hero";
+  EXPECT_EQ(mark->size, 180.0f);
+  EXPECT_EQ(mark->colour, glm::vec3(0.3f, 0.234f, 0.096f));
+
+  scene().sprites.clear();
+  run(200);
+  std::size_t red = 0, violet = 0;
+  for (const Sprite& sp : with("Effect/smoke01.OZJ")) {
+    if (sp.anchor.tag != Anchor::Tag::Entity || sp.anchor.entity != hero) continue;  // the twins' own smoke
+    EXPECT_EQ(sp.life, 30);
+    red += sp.colour == glm::vec3(0.6f, 0.096f, 0.048f) ? 1 : 0;
+    violet += sp.colour == glm::vec3(0.36f, 0.132f, 0.6f) ? 1 : 0;
+  }
+  EXPECT_EQ(red, violet) << "both marks smoke in the same ticks";
+  EXPECT_GT(red, 0u);
+  EXPECT_LT(red, 50u) << "in about one tick of twelve";
+}
+
 TEST(TwinsRings, ARingIsDrawnOverItsLifeGrowingAndFadingThenGone) {
   Scene scene;
   std::vector<GroundRing> rings{{glm::vec3(0.0f), glm::vec3(1.0f), 0.0f, 300.0f, 22, 0}};

@@ -214,7 +214,8 @@ TEST(HttpRedirects, NoThreeHundredCodeTakesARequestWhereItMayNotGo) {
 // nothing from this computer's front, and a front elsewhere (a name pinned to a loopback server)
 // sends nothing into this computer, whatever the spelling of the address or the name a resolver
 // (a pin) answers with a loopback address: each redirect is refused where it stands. The same
-// front may lead on to its own address.
+// front may lead on to its own address. (The front elsewhere is a pinned stand-in; a request of
+// its own to a name a pin leads here goes nowhere.)
 TEST(HttpRedirects, NothingGoesToADottedNameOrFromAnotherComputerIntoThisOne) {
   std::atomic<int> reached{0};
   TestServer elsewhere([&](const SeenRequest&) {
@@ -232,9 +233,16 @@ TEST(HttpRedirects, NothingGoesToADottedNameOrFromAnotherComputerIntoThisOne) {
                            ",rebind.example:" + far_port + ":127.0.0.1:" + far_port;
   {
     // The pins lead where they say: straight to the dotted names, a request gets there.
-    http::Response direct = http::perform({.url = "http://localhost.:" + far_port + "/direct", .connect_to = pins});
+    http::Response direct =
+        http::perform({.url = "http://localhost.:" + far_port + "/direct", .connect_to = pins, .stand_in = true});
     ASSERT_EQ(direct.body, "stolen") << direct.error;
     reached = 0;
+  }
+  // A request of its own to a name not of this computer goes nowhere when it leads here.
+  for (const std::string host : {"localhost.", "rebind.example", "0.0.0.0", "127.0.0.1."}) {
+    const http::Response r = http::perform({.url = "http://" + host + ":" + far_port + "/first", .connect_to = pins});
+    EXPECT_TRUE(r.refused_landing) << host << ": " << r.body << " " << r.error;
+    EXPECT_EQ(r.status, 0) << host;
   }
   struct Case {
     std::string from, to, why;
@@ -254,7 +262,7 @@ TEST(HttpRedirects, NothingGoesToADottedNameOrFromAnotherComputerIntoThisOne) {
     cases.push_back({"http://front.example/", "http://" + std::string(host) + ":" + far_port + "/in",
                      "(from another computer to this one)", false});
   for (const Case& c : cases) {
-    const http::Response r = http::perform({.url = c.from + c.to, .connect_to = pins});
+    const http::Response r = http::perform({.url = c.from + c.to, .connect_to = pins, .stand_in = true});
     EXPECT_EQ(r.status, 302) << c.from << " -> " << c.to;
     ASSERT_TRUE(r.refused_redirect) << c.from << " -> " << c.to << ": " << r.body;
     if (c.as_written) EXPECT_EQ(*r.refused_redirect, c.to);
@@ -270,29 +278,41 @@ TEST(HttpRedirects, NothingGoesToADottedNameOrFromAnotherComputerIntoThisOne) {
       const std::string to = "http://" + std::string(host) + ":" + far_port + "/in";
       const std::optional<http::UrlOrigin> origin = http::url_origin(to);
       EXPECT_EQ(origin ? origin->host : "(unreadable)", read);
-      const http::Response r = http::perform({.url = "http://front.example/" + to, .connect_to = pins});
+      const http::Response r = http::perform({.url = "http://front.example/" + to, .connect_to = pins, .stand_in = true});
       EXPECT_TRUE(r.refused_redirect) << to << ": " << r.body;
       EXPECT_NE(r.error.find("(from another computer to this one)"), std::string::npos) << to << ": " << r.error;
     }
     std::setlocale(LC_ALL, before.c_str());
   }
   EXPECT_EQ(reached.load(), 0) << "nothing reached the other address";
-  const http::Response same = http::perform({.url = "http://front.example/http://front.example/landed", .connect_to = pins});
+  const http::Response same =
+      http::perform({.url = "http://front.example/http://front.example/landed", .connect_to = pins, .stand_in = true});
   EXPECT_EQ(same.body, "landed") << "the front that answered from here leads on to its own address: " << same.error;
 }
 
 // The proxy variables stand for other computers over plain HTTP without a secret; a request to
-// this computer never uses the proxy, and a secret reaches one only as an HTTPS tunnel.
+// this computer never uses the proxy, and a secret reaches one only as an HTTPS tunnel. The proxy
+// dials a host on its own resolver's answer, so a host that is looked up to this computer (here a
+// test resolver answers for the names) gets nothing through it: not as the request's own address,
+// not as a redirect's, while other computers are reached through it as ever.
 TEST(HttpProxy, NoRequestToThisComputerAndNoSecretInTheClearGoesThroughAProxy) {
   std::mutex lock;
   std::vector<std::string> proxied;
   TestServer proxy([&](const SeenRequest& req) {
     std::scoped_lock held(lock);
     proxied.push_back(req.method + " " + req.path + " " + req.body);
+    // The proxy passes on what the foreign front answered: redirects, for these two.
+    if (req.path.ends_with("/to-here")) return http_reply(302, "", "Location: http://rebind.example/in\r\n");
+    if (req.path.ends_with("/to-far")) return http_reply(302, "", "Location: http://far2.example/landed\r\n");
     return http_reply(502, "the proxy");
   });
   TestServer server([](const SeenRequest& req) { return http_reply(200, "direct " + req.body); });
   const std::string port = server.url("").substr(server.url("").rfind(':') + 1);
+  engine::net::set_lookup_for_tests([](const std::string& host, std::uint16_t p) {
+    const char* address = host == "rebind.example" ? "127.0.0.1" : host.starts_with("far") ? "198.51.100.7" : nullptr;
+    if (!address) return engine::Outcome<std::vector<engine::net::Address>>(engine::fail("no such name"));
+    return engine::net::resolve(address, p);
+  });
   struct Saved {
     std::string name;
     std::optional<std::string> value;
@@ -308,15 +328,24 @@ TEST(HttpProxy, NoRequestToThisComputerAndNoSecretInTheClearGoesThroughAProxy) {
   struct Case {
     std::string url;
     bool secret;
-    std::string proxy_saw;  // empty: the answer came straight from the server
+    std::vector<std::string> proxy_saw;  // none, and `direct`: the answer came straight from the server
+    bool direct = false;
   };
   const Case cases[] = {
-      {"http://127.0.0.1:" + port + "/register", true, ""},
-      {"http://localhost:" + port + "/register", true, ""},
-      {"http://localhost:" + port + "/news", false, ""},
-      {"http://0.0.0.0:" + port + "/register", true, ""},
-      {"http://0.0.0.0:" + port + "/news", false, "GET http://0.0.0.0:" + port + "/news "},
-      {"https://0.0.0.0:" + port + "/register", true, "CONNECT 0.0.0.0:" + port + " "},
+      {"http://127.0.0.1:" + port + "/register", true, {}, true},
+      {"http://localhost:" + port + "/register", true, {}, true},
+      {"http://localhost:" + port + "/news", false, {}, true},
+      {"http://far.example:" + port + "/news", false, {"GET http://far.example:" + port + "/news "}},
+      {"https://far.example:" + port + "/register", true, {"CONNECT far.example:" + port + " "}},
+      {"http://far.example:" + port + "/register", true, {}},  // straight on, where no such name is
+      // The unspecified address names no computer, yet lands here: it goes neither way.
+      {"http://0.0.0.0:" + port + "/register", true, {}},
+      {"http://0.0.0.0:" + port + "/news", false, {}},
+      {"https://0.0.0.0:" + port + "/register", true, {}},
+      // Names a resolver answers with this computer's address.
+      {"http://rebind.example:" + port + "/news", false, {}},
+      {"http://far.example/to-here", false, {"GET http://far.example/to-here "}},
+      {"http://far.example/to-far", false, {"GET http://far.example/to-far ", "GET http://far2.example/landed "}},
   };
   for (const Case& c : cases) {
     {
@@ -331,13 +360,19 @@ TEST(HttpProxy, NoRequestToThisComputerAndNoSecretInTheClearGoesThroughAProxy) {
     r.secret = c.secret;
     const http::Response got = http::perform(r);
     std::scoped_lock held(lock);
-    if (c.proxy_saw.empty()) {
-      EXPECT_EQ(got.body, "direct " + r.body) << c.url << ": " << got.error;
-      EXPECT_TRUE(proxied.empty()) << c.url;
-    } else {
-      EXPECT_EQ(proxied, std::vector<std::string>{c.proxy_saw}) << c.url;
-    }
+    EXPECT_EQ(proxied, c.proxy_saw) << c.url;
+    EXPECT_EQ(got.body == "direct " + r.body, c.direct) << c.url << ": " << got.body << " " << got.error;
   }
+  {
+    // What the refusals say.
+    const http::Response first = http::perform({.url = "http://rebind.example:" + port + "/news"});
+    EXPECT_TRUE(first.refused_landing) << first.error;
+    EXPECT_EQ(first.error, "leads to this computer, which its address does not name");
+    const http::Response hop = http::perform({.url = "http://far.example/to-here"});
+    EXPECT_EQ(hop.refused_redirect, "http://rebind.example/in");
+    EXPECT_NE(hop.error.find("(from another computer to this one)"), std::string::npos) << hop.error;
+  }
+  engine::net::set_lookup_for_tests({});
   for (const Saved& s : saved) {
     if (s.value) setenv(s.name.c_str(), s.value->c_str(), 1);
     else unsetenv(s.name.c_str());
@@ -364,6 +399,8 @@ TEST(Http, TimeOutsEndAStalledExchange) {
   EXPECT_EQ(cut.status, 200) << "what arrived is kept beside the error";
   EXPECT_EQ(cut.body.size(), 60u);
   EXPECT_EQ(cut.content_length, 100u);
+  EXPECT_TRUE(cut.cut_short) << cut.error;
+  EXPECT_FALSE(total.cut_short || head.cut_short) << "a time-out is no body cut short";
 }
 
 TEST(Http, BodyCapAndProgress) {

@@ -12,6 +12,7 @@
 #include "login/plugin.hpp"
 #include "login/test_hooks.hpp"
 #include "paste/paste.hpp"
+#include "phone/phone.hpp"
 #include "safe/safe_area.hpp"
 #include "settings/settings.hpp"
 #include "engine/ui/interaction.hpp"
@@ -189,6 +190,38 @@ TEST_F(LoginWorld, WithoutItsPicturesTheFrontKeepsItsButtonsAsLabelledBoxes) {
   for (const char* word : {"OK", "Cancel"})
     EXPECT_NE(std::find(words.begin(), words.end(), word), words.end()) << word;
   EXPECT_EQ(words.size(), 3u) << "the box's two buttons and the corner's, nothing of its body or wells";
+}
+
+// The field boxes, and only they, carry the marker that brings up a phone's typing board: the
+// login box's two and each step's three of the account form.
+TEST_F(LoginWorld, EveryFieldBoxAndNothingElseTakesThePhonesTypingBoard) {
+  start();
+  const auto marked = [&] {
+    std::size_t fields = 0, others = 0;
+    for (auto [e, part] : world().query<const orv::login::FrontPart>()) {
+      const Act* act = world().get<Act>(e);
+      const bool field = act && act->tag == orv::login::ActTag::FocusField;
+      if (!world().has<orv::phone::Entry>(e)) {
+        EXPECT_FALSE(field) << "a field without the marker";
+        continue;
+      }
+      (field ? fields : others) += 1;
+    }
+    EXPECT_EQ(others, 0u);
+    return fields;
+  };
+  EXPECT_EQ(marked(), 0u) << "the server list";
+  state().box_shown = true;
+  state().dirty = true;
+  frame();
+  EXPECT_EQ(marked(), 2u);
+  for (const bool step2 : {false, true}) {
+    state().account_form = true;
+    state().account_form_step2 = step2;
+    state().dirty = true;
+    frame();
+    EXPECT_EQ(marked(), 3u) << (step2 ? "step 2" : "step 1");
+  }
 }
 
 // On a small screen the selection's menu box grows about the window's middle below the notch:

@@ -9,7 +9,9 @@
 #include "login/front/front_state.hpp"
 #include "login/parts.hpp"
 #include "login/select/select_slots.hpp"
+#include "login/select/rides.hpp"
 #include "login/select/select_stage.hpp"
+#include "menu/menu_options.hpp"
 #include "select_forest/components.hpp"
 
 #include <map>
@@ -130,6 +132,12 @@ TEST_F(SelectSlots, FiveSlotsStandInARowWithTheirPlates) {
   EXPECT_EQ(row.at(1), glm::vec3(36, 200, -39970));
   EXPECT_EQ(row.at(4), glm::vec3(456, 200, -40000));
   for (auto [e, c, tf] : w.query<const SelectChar, const engine::Transform>()) EXPECT_EQ(tf.scale, glm::vec3(1.2f));
+  // The rider's figure carries its mount for the riders system; the others none.
+  for (auto [e, c] : w.query<const SelectChar>()) {
+    const Rides* mount = w.get<Rides>(e);
+    EXPECT_EQ(mount != nullptr, c.slot == 1) << c.slot;
+    if (mount) EXPECT_EQ(mount->index, 3);
+  }
   const auto texts = plates();
   ASSERT_EQ(texts.size(), 5u);
   EXPECT_EQ(texts[0], "c0\nKaelith 0\nCommoner");
@@ -164,6 +172,29 @@ TEST_F(SelectSlots, ModelsAreBuiltOnceAndLitByThePick) {
   run(show_select_characters);
   EXPECT_EQ(slots().size(), 2u);
   EXPECT_EQ(built, 5);
+}
+
+// The enhanced pick pulses between 1.4 and 1.9 every 2.4 s: its rise is not told, each change on
+// its way down is, at info level like the others.
+TEST_F(SelectSlots, ThePulsesFallingHalfIsToldItsRiseIsNot) {
+  w.insert_resource(CharacterModels{stand_in});
+  w.insert_resource(orv::menu::MenuOptions{});  // the enhanced look
+  state().characters = {named("a"), named("b")};
+  run(show_select_characters);
+  state().character_picked = true;
+  state().selected = 1;
+  run(show_select_characters);
+  ASSERT_EQ(log.count("login: slot 1 light 1.4, action 1 at 7.0 keys/s (pulsing)"), 1);
+  const auto told = [&] { return log.count("login: slot 1 light"); };
+  const auto at = [&](int tenths) {
+    w.resource_mut<engine::Time>().elapsed_secs = 0.1f * static_cast<float>(tenths);
+    run(show_select_characters);
+  };
+  for (int k = 1; k <= 11; ++k) at(k);
+  EXPECT_EQ(told(), 1) << "the rise";
+  for (int k = 14; k <= 23; ++k) at(k);
+  EXPECT_EQ(told(), 1 + 10) << "every frame of the fall";
+  EXPECT_EQ(log.count("login: slot 1 light 1.6, action 1 at 7.0 keys/s (pulsing)"), 2);
 }
 
 TEST_F(SelectSlots, CoveringTheStageHidesThePlatesAndDimsTheForest) {

@@ -128,6 +128,15 @@ TEST(SkillListSync, KeyPlacementOnTheFirstFiveKeys) {
   EXPECT_EQ(s.hot_slots[0], 1);
   EXPECT_EQ(s.hot_slots[1], 3);
 
+  // The placement takes the server's list as it is: skill 66 and a skill whose content is off (25)
+  // get keys too, though the list shows neither.
+  Skills hidden;
+  sync(hidden, {full_list({{0, 66}, {1, 25}, {2, 1}}), key_config({}, std::nullopt)}, inputs());
+  EXPECT_EQ(skills_of(hidden.learned), (std::vector<std::uint16_t>{1}));
+  EXPECT_EQ(hidden.hot_slots[0], 66);
+  EXPECT_EQ(hidden.hot_slots[1], 25);
+  EXPECT_EQ(hidden.hot_slots[2], 1);
+
   // A skill learned later goes on the first free key among 1..5, not when they are full.
   Skills full;
   sync(full, {full_list({{0, 1}}), key_config({10, 0, 12, 13, 14}, std::nullopt)}, inputs());

@@ -72,23 +72,6 @@ struct Complaints {
   }
 };
 
-// The world's plugin on the playing screen with the stores it draws into; its first frame builds
-// the home map.
-engine::World& start_world(engine::App& app) {
-  engine::World& w = app.world();
-  w.insert_resource(engine::Assets<engine::Mesh>{});
-  w.insert_resource(engine::Assets<engine::StandardMaterial>{});
-  w.insert_resource(engine::Assets<engine::Image>{});
-  w.insert_resource(engine::Assets<orv::assets::AlphaTestMaterial>{});
-  w.insert_resource(orv::assets::Cache{});
-  w.insert_resource(engine::TimeUpdateStrategy{0.05});
-  w.insert_resource(engine::State<orv::screen::Screen>{orv::screen::Screen::Playing});
-  app.add_plugins(engine::TransformPlugin{});
-  app.add_plugins(orv::world::WorldPlugin{});
-  app.update();
-  return w;
-}
-
 // The tile textures the map's two layers use.
 std::set<std::uint8_t> ground_textures(const orv::world::TerrainMap& map) {
   std::set<std::uint8_t> used(map.terrain.layer1.begin(), map.terrain.layer1.end());
@@ -522,8 +505,10 @@ TEST_F(DemoData, TheWindowBodiesAndTheQuestionBoxesAreOpaque) {
 }
 
 TEST_F(DemoData, TheWorldBuildsTheHomeMapWithoutAWarning) {
-  engine::App app;
-  engine::World& w = start_world(app);
+  world_test::WorldApp world_app;  // its first frame builds the home map
+  world_app.app.update();
+  engine::App& app = world_app.app;
+  engine::World& w = world_app.world();
 
   ASSERT_TRUE(w.has_resource<orv::world::TerrainMap>());
   const orv::world::TerrainMap& map = w.resource<orv::world::TerrainMap>();
@@ -561,8 +546,10 @@ TEST_F(DemoData, TheWorldBuildsTheHomeMapWithoutAWarning) {
 // load: the court walled in, the occupied fortress's gate shut, the statue's ground closed in the
 // war; the tower's hall has its gate shut until its open walk map frees it.
 TEST_F(DemoData, TheWorldBuildsTheEventMapsWithoutAWarning) {
-  engine::App app;
-  engine::World& w = start_world(app);
+  world_test::WorldApp world_app;  // its first frame builds the home map
+  world_app.app.update();
+  engine::App& app = world_app.app;
+  engine::World& w = world_app.world();
   w.write(orv::world::ShowMap{34});
   app.update();
 

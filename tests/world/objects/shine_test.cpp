@@ -2,12 +2,17 @@
 // pointer's highlight and the model's turn.
 #include "assets/assets_plugin.hpp"
 #include "assets/items/item_look_builder.hpp"
+#include "engine/asset/asset_plugin.hpp"
 #include "engine/asset/assets.hpp"
+#include "engine/asset/image_asset.hpp"
+#include "engine/core/app.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
+#include "engine/render/scene/material.hpp"
 #include "engine/render/scene/mesh.hpp"
 #include "world/objects/item_shine.hpp"
+#include "world/world_plugin.hpp"
 
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
@@ -150,6 +155,43 @@ TEST(ItemShine, TheSystemRewritesMeshesAndSkipsMissingOnes) {
   w.remove<assets::Picked>(lit);
   w.run_system(orv::world::shine_system);
   EXPECT_NEAR(w.resource<engine::Assets<engine::Mesh>>().get(kept)->colors[0].r, 0.5f, 1e-6f);
+}
+
+// The shine's place in the model systems' chain: it rewrites what the fade blending left in the
+// frame's meshes, and the hover edges see what it wrote.
+glm::vec4 seen_by_the_edges{-1.0f};
+void paint_red(engine::World& w) {
+  for (auto [e, mesh] : w.query<const engine::Mesh3d>()) {
+    if (engine::Mesh* m = w.resource_mut<engine::Assets<engine::Mesh>>().get_mut(mesh.mesh)) m->colors.assign(4, {1, 0, 0, 1});
+  }
+}
+void look_as_the_edges(engine::World& w) {
+  for (auto [e, mesh] : w.query<const engine::Mesh3d>()) {
+    if (const engine::Mesh* m = w.resource<engine::Assets<engine::Mesh>>().get(mesh.mesh); m && !m->colors.empty())
+      seen_by_the_edges = m->colors[0];
+  }
+}
+
+TEST(ItemShine, RunsInTheModelChainAfterTheFadeBlendingAndBeforeTheHoverEdges) {
+  engine::App app;
+  engine::init_asset<engine::Mesh>(app);
+  engine::init_asset<engine::StandardMaterial>(app);
+  engine::init_asset<engine::Image>(app);
+  app.add_plugins(orv::assets::AssetsPlugin{});
+  app.add_plugins(orv::world::WorldPlugin{});
+  app.add_systems(engine::PostUpdate, paint_red).in_set(orv::assets::ModelSystems::FadeBlend);
+  app.add_systems(engine::PostUpdate, look_as_the_edges).in_set(orv::assets::ModelSystems::EdgeShells);
+  engine::Mesh plain;
+  plain.positions.assign(4, glm::vec3(0.0f));
+  const auto mesh = app.world().resource_mut<engine::Assets<engine::Mesh>>().add(plain);
+  const engine::Entity model = app.world().spawn(engine::Transform{});
+  app.world().spawn(engine::Mesh3d{mesh}, part(assets::OwnLook{{0.5f, 0.5f, 0.5f}, {}}), engine::ChildOf{model});
+  app.update();
+  const engine::Mesh* m = app.world().resource<engine::Assets<engine::Mesh>>().get(mesh);
+  ASSERT_NE(m, nullptr);
+  ASSERT_EQ(m->colors.size(), 4u);
+  EXPECT_NE(m->colors[0], glm::vec4(1, 0, 0, 1)) << "the shine came after the fade blending";
+  EXPECT_EQ(seen_by_the_edges, m->colors[0]) << "the hover edges came after the shine";
 }
 
 }  // namespace
