@@ -13,8 +13,6 @@
 namespace orv::player {
 namespace {
 
-bool in_pen(std::int32_t x, std::int32_t y) { return combat::in_arena_pen(x, y); }
-
 const EquippedItem* slot(const std::map<std::uint8_t, EquippedItem>& eq, std::uint8_t n) {
   auto it = eq.find(n);
   return it == eq.end() ? nullptr : &it->second;
@@ -89,10 +87,6 @@ EntryRefusal map_entry_refusal(std::uint16_t map, const std::map<std::uint8_t, E
   if (!flying) return {true, 263};
   if (ring || (mount13 && mount->index == 2)) return {true, 263};
   return {};
-}
-
-bool arena_pen_rule(std::uint16_t map, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, bool flag) {
-  return map == 6 && !flag && !in_pen(x1, y1) && !in_pen(x2, y2);
 }
 
 std::optional<EchoSummary> step_echo_summary(std::span<const float> latencies, std::uint32_t stalls) {
