@@ -274,6 +274,7 @@ void create_actor(MessageContext& ctx, const net::InView& view) {
   if (c == 704 && monster_kind && model.actions >= 8) {
     actor.acting = 1;
     actor.gesture = 7;
+    if (auto* animated = ctx.world.get_mut<assets::Animated>(entity)) start_action(*animated, 7, 25.0f, true);
     ORV_LOG(info, "orv_client::actors", "actors: the Zezu Diri {} sits on his throne", index);
   }
   if (monster_kind && c == 8) ctx.world.insert(entity, assets::Tint{{0.3f, 1.0f, 0.5f}});
