@@ -332,7 +332,8 @@ void create_actor(MessageContext& ctx, const net::InView& view) {
   }
   if (monster_kind && (c == 376 || c == 377)) {
     const float yaw = -heading + (c == 377 ? 90.0f * kDegrees : 0.0f);
-    spawn_stall_box(ctx.world, entity, yaw);
+    const glm::vec3 light = ctx.map != nullptr ? world::terrain_light_at(*ctx.map, at.x, at.y) : glm::vec3(1.0f);
+    spawn_stall_box(ctx.world, entity, yaw, light);
     ORV_LOG(info, "orv_client::actors", "actors: supply stall (NPC/box.bmd) beside monster {} ({}), yaw {}", c, index,
             yaw / kDegrees);
   }

@@ -638,3 +638,25 @@ TEST_F(DrawnActors, TheZezuDiriSitsOnHisThroneFromTheStart) {
 
 }  // namespace
 }  // namespace orv::actors
+
+namespace orv::actors {
+namespace {
+
+// The supply stall's box beside its keeper takes the ground's light where it stands.
+TEST_F(DrawnActors, TheSupplyStallsBoxIsLitByTheGroundUnderIt) {
+  put("NPC/Man01.bmd", model_of(2, 160.0f));
+  put("NPC/box.bmd", test::triangle_model(1, 1, 7.0f));
+  world.resource_mut<world::TerrainMap>().terrain.light.assign(terrain::kCells, glm::vec3(0.5f, 0.25f, 0.75f));
+  frame({monster(40, 376, 10, 10)});
+  ASSERT_TRUE(world.resource<Actors>().find(40));
+  std::size_t boxes = 0;
+  world.resource<engine::Assets<engine::Mesh>>().for_each([&](engine::AssetId, const engine::Mesh& mesh) {
+    if (mesh.positions.size() != 3 || mesh.positions[2].z != 7.0f) return;  // the box's one triangle
+    ++boxes;
+    EXPECT_EQ(mesh.colors, std::vector<glm::vec4>(3, glm::vec4(0.5f, 0.25f, 0.75f, 1.0f)));
+  });
+  EXPECT_EQ(boxes, 1u);
+}
+
+}  // namespace
+}  // namespace orv::actors
