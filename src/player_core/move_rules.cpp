@@ -1,6 +1,7 @@
 #include "player_core/move_rules.hpp"
 
 #include "combat_core/targeting.hpp"
+#include "shell/switches.hpp"
 
 #include <algorithm>
 #include <array>
@@ -104,8 +105,9 @@ std::optional<EchoSummary> step_echo_summary(std::span<const float> latencies, s
 }
 
 void wear_override(GearSlots& gear) {
-  const char* value = std::getenv("ORV_WEAR");
-  wear_override_from(gear, value ? std::optional<std::string_view>(value) : std::nullopt);
+  // A value that is not valid text counts as unset: nothing changes, not even the wings.
+  const std::optional<std::string> value = shell::env_text("ORV_WEAR");
+  wear_override_from(gear, value ? std::optional<std::string_view>(*value) : std::nullopt);
 }
 
 void wear_override_from(GearSlots& gear, std::optional<std::string_view> value) {
