@@ -1,13 +1,15 @@
 // The party's systems on a headless world with its plugin: the preferences file loaded at the
 // entry, saved on a change and kept when it cannot be read; the rule presses of a solo hero, a
 // leader and a plain member; kick, leave and the P key; the test hooks; the party window's crosses
-// and markers; the list card's look-up; the life bars over the heads.
+// and markers; what the rules window lets change; the list card's look-up; the life bars over the
+// heads.
 #include "actors/actor.hpp"
 #include "canvas/canvas.hpp"
 #include "canvas/world_text.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/visibility.hpp"
+#include "engine/core/world.hpp"
 #include "engine/render/scene/camera.hpp"
 #include "engine/ui/interaction.hpp"
 #include "engine/ui/node.hpp"
@@ -333,6 +335,66 @@ TEST(PartyWindow, CrossesForTheLeaderAndOneForAMemberAndMarkersOnOtherMaps) {
   t.frame();
   t.frame();
   EXPECT_EQ(crosses(), (std::vector<std::uint8_t>{0, 1, 2}));
+}
+
+// The rules window: alone, the pelk and join rules are buttons showing the preferences; a plain
+// member sees them as grey texts of the party's rules; a leader of three gets two hand-over
+// buttons at y 252 and 282; levels read "Any" for 0, else the join level with a plus.
+TEST(PartyRulesWindow, WhatIsEditableFollowsTheLeadAndLevelsShowTheirSteps) {
+  PartyRig t;
+  t.enter();
+  using Kind = RuleBtn::Kind;
+  // The rules window's buttons: kind, name and top.
+  const auto buttons = [&] {
+    std::vector<std::tuple<Kind, std::string, float>> out;
+    for (auto [e, b, part, at] : t.world().query<const RuleBtn, const ui::Part, const canvas::Virt>())
+      if (part.pane == "party_rules") out.emplace_back(b.kind, b.name, at.y0);
+    std::ranges::sort(out);
+    return out;
+  };
+  // The label a button of this kind shows.
+  const auto label = [&](Kind kind) {
+    for (auto [e, b, part, children] : t.world().query<const RuleBtn, const ui::Part, const engine::Children>())
+      if (part.pane == "party_rules" && b.kind == kind)
+        for (engine::Entity c : children.entities)
+          if (const auto* text = t.world().get<engine::Text>(c)) return text->text;
+    return std::string("(none)");
+  };
+  const auto texts = [&] { return t.pane_texts("party_rules"); };
+  const auto has = [&](std::string_view key) { return std::ranges::count(texts(), std::string(i18n::tr(key))) > 0; };
+  t.world().resource_mut<ui::Panes>().open_right("party");
+  t.frame();
+  t.press(RuleBtn{Kind::Window, {}});
+  t.frame();
+  ASSERT_TRUE(t.world().resource<ui::Panes>().is_open("party_rules"));
+  std::vector<Kind> kinds;
+  for (const auto& [kind, name, y] : buttons()) kinds.push_back(kind);
+  EXPECT_EQ(kinds, (std::vector<Kind>{Kind::PelkRule, Kind::Join, Kind::Requests, Kind::Invites, Kind::JoinLevel, Kind::MaxLevel}));
+  EXPECT_EQ(label(Kind::JoinLevel), i18n::tr("party.any_level"));
+  EXPECT_EQ(label(Kind::MaxLevel), i18n::tr("party.any_level"));
+
+  t.settings().join_level = 150;
+  t.settings().max_level = 300;
+  t.members({"Mira", "Hero"});
+  t.world().resource_mut<party::Rules>().pelk_shared = true;
+  t.frame();
+  t.frame();
+  kinds.clear();
+  for (const auto& [kind, name, y] : buttons()) kinds.push_back(kind);
+  EXPECT_EQ(kinds, (std::vector<Kind>{Kind::Requests, Kind::Invites, Kind::JoinLevel, Kind::MaxLevel}));
+  EXPECT_TRUE(has("party.shared_equally")) << "the party's rule, not the preference";
+  EXPECT_TRUE(has("party.only_the_leader_can_change"));
+  EXPECT_EQ(label(Kind::JoinLevel), "150+");
+  EXPECT_EQ(label(Kind::MaxLevel), "300");
+
+  t.members({"Hero", "Mira", "Tom"});
+  t.frame();
+  t.frame();
+  std::vector<std::pair<std::string, float>> hand_over;
+  for (const auto& [kind, name, y] : buttons())
+    if (kind == Kind::MakeLeader) hand_over.emplace_back(name, y);
+  EXPECT_EQ(hand_over, (std::vector<std::pair<std::string, float>>{{"Mira", 252}, {"Tom", 282}}));
+  EXPECT_FALSE(has("party.only_the_leader_can_change"));
 }
 
 TEST(PartyHelp, TheListCardIsTitledWithItsMember) {
