@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -251,6 +252,16 @@ TEST(GuildMaster, TheMarkIsPaintedByStrokesThatStartWithAPress) {
     t.world().write(engine::MouseButtonInput{b, state, t.window});
   };
   const auto cells = [&] { return t.world().resource<guild::Maker>().cells; };
+  // A press at the first point, held over the others, let go after the last.
+  const auto stroke = [&](engine::MouseButton b, std::initializer_list<glm::vec2> points) {
+    for (const glm::vec2& p : points) {
+      t.pointer(p.x, p.y);
+      if (&p == points.begin()) button(b, engine::ButtonState::Pressed);
+      t.frame();
+    }
+    button(b, engine::ButtonState::Released);
+    t.frame();
+  };
   t.world().resource_mut<guild::Maker>().colour = 4;
 
   // Held from page 1 onto the grid of page 2: no stroke.
@@ -264,29 +275,15 @@ TEST(GuildMaster, TheMarkIsPaintedByStrokesThatStartWithAPress) {
   t.frame();
 
   // A left stroke over two cells, then a right stroke over them.
-  button(engine::MouseButton::Left, engine::ButtonState::Pressed);
-  t.frame();
-  t.pointer(cell(10).x, cell(10).y);
-  t.frame();
+  stroke(engine::MouseButton::Left, {cell(9), cell(10)});
   EXPECT_EQ(cells()[9], 4);
   EXPECT_EQ(cells()[10], 4);
-  button(engine::MouseButton::Left, engine::ButtonState::Released);
-  t.frame();
-  button(engine::MouseButton::Right, engine::ButtonState::Pressed);
-  t.frame();
-  t.pointer(cell(9).x, cell(9).y);
-  t.frame();
+  stroke(engine::MouseButton::Right, {cell(10), cell(9)});
   EXPECT_EQ(cells()[9], 0);
   EXPECT_EQ(cells()[10], 0);
-  button(engine::MouseButton::Right, engine::ButtonState::Released);
-  t.frame();
 
   // The palette square in row 1, column 3 is colour 11.
-  t.pointer(x + 85, 290);
-  button(engine::MouseButton::Left, engine::ButtonState::Pressed);
-  t.frame();
-  button(engine::MouseButton::Left, engine::ButtonState::Released);
-  t.frame();
+  stroke(engine::MouseButton::Left, {glm::vec2(x + 85, 290)});
   t.frame();
   EXPECT_EQ(t.world().resource<guild::Maker>().colour, 11);
   std::vector<engine::Color> current;
