@@ -411,6 +411,25 @@ TEST(Kudos, FrontStatusesAndReports) {
   EXPECT_FALSE(t.world().resource<ui::Panes>().is_open("playerpick"));
 }
 
+// The answer's line carries the front's reply itself: its status and its words, or the error.
+TEST(Kudos, TheAnswerLineCarriesTheReply) {
+  orv::test::LogCapture log;
+  CardRig t;
+  t.open();
+  t.card().pick = 0;
+  const std::pair<web::FrontOutcome, std::string> cases[] = {
+      {{web::FrontReply{200, R"({"counts": {"helpful": 3}})"}, {}},
+       R"(player_info: Commend Give helpful to Alice: 200 {"counts": {"helpful": 3}})"},
+      {{web::FrontReply{403, "Slow down.\n"}, {}}, "player_info: Commend Give helpful to Alice: 403 Slow down.\\x0A"},
+      {{std::nullopt, "no front service"}, "player_info: Commend Give helpful to Alice: no front service"},
+  };
+  for (const auto& [reply, line] : cases) {
+    t.world().resource<CardChannel>().sender.send(PostedAnswer{reply, "helpful", "Alice", PostKind::Commend, KudosMode::Give});
+    t.frame();
+    EXPECT_EQ(log.count(line), 1) << line;
+  }
+}
+
 // Other windows take the pane list for writing every frame without changing it: the card's
 // buttons must outlive that, or no press ever lands on them.
 TEST(CardWindow, TheCardStaysDrawnBetweenChanges) {
