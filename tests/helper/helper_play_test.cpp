@@ -162,6 +162,27 @@ TEST(HelperStart, TheActsPresetSetsTheActivationSkillsOnAStart) {
   }
 }
 
+// ORV_HELPER_HEAL presets both heal levels from its first two entries, percentages in whole
+// tenths held to 1..9; an entry missing or not a byte number gives 60 %, and a third is not read.
+TEST(HelperStart, TheHealPresetTakesItsFirstTwoEntries) {
+  struct Case {
+    const char* heal;
+    std::uint8_t self_at, party_at;
+  };
+  for (const Case& c : {Case{"50,70,80", 5, 7}, Case{"35", 3, 6}, Case{" x , 95", 6, 9}, Case{"5,300", 1, 6},
+                        Case{",+20,", 6, 2}}) {
+    orv::test::ScopedEnv env;
+    env.set("ORV_HELPER_HEAL", c.heal);
+    HelperWorld w;
+    w.world.resource_mut<net::Server>().state->host = "127.0.0.1";
+    w.started();
+    ASSERT_TRUE(w.state().on) << c.heal;
+    EXPECT_TRUE(w.setup().heal_self && w.setup().heal_party) << c.heal;
+    EXPECT_EQ(w.setup().heal_self_at, c.self_at) << c.heal;
+    EXPECT_EQ(w.setup().heal_party_at, c.party_at) << c.heal;
+  }
+}
+
 // The server charges by the settings it holds: a change of the price while the helper runs sends
 // them at once; while it is off nothing goes.
 TEST(HelperStart, APriceChangeWhileRunningSendsTheSettings) {
