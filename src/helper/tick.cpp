@@ -1077,8 +1077,13 @@ void run_tick(Tick& t, float now) {
   // 25. A cast waits: the walk-stop rule only.
   const bool gathering = s.gather && area_skill(s.skills[0]) && !t.v.support && !t.following;
   if (t.cast_waits()) {
-    if (t.v.support || (s.gather && area_skill(s.skills[0])) || t.hero.path.empty() || !own || golden_ours(t.v.actors[*own], t.v) ||
-        tile_distance(t.v.actors[*own].tile, t.v.hero) <= t.v.reach)
+    // The target need only be in sight: a walk toward one that died or was barred stops as well.
+    std::optional<std::size_t> own_seen;
+    if (h.own_target)
+      for (std::size_t i = 0; i < t.v.actors.size() && !own_seen; ++i)
+        if (t.v.actors[i].index == *h.own_target) own_seen = i;
+    if (t.v.support || (s.gather && area_skill(s.skills[0])) || t.hero.path.empty() || !own_seen ||
+        golden_ours(t.v.actors[*own_seen], t.v) || tile_distance(t.v.actors[*own_seen].tile, t.v.hero) <= t.v.reach)
       return;
     const bool other = std::any_of(t.v.actors.begin(), t.v.actors.end(), [&](const MonsterView& m) {
       return m.index != *h.own_target && huntable(m, t.v) && !is_golden_boss_or_event(m.monster_class) &&
@@ -1086,7 +1091,7 @@ void run_tick(Tick& t, float now) {
     });
     if (!other) return;
     ORV_LOG(info, kLog, "helper: the walk to {} ({}) {} tiles off stops: others in reach ({})", *h.own_target,
-            t.v.actors[*own].name, tile_distance(t.v.actors[*own].tile, t.v.hero), t.v.reach);
+            t.v.actors[*own_seen].name, tile_distance(t.v.actors[*own_seen].tile, t.v.hero), t.v.reach);
     t.hero.path.clear();
     t.hero.goal.reset();
     h.own_target.reset();
