@@ -778,7 +778,7 @@ void attack_step(Tick& t, const MonsterView& target, const TargetCounts& counts,
   if (blocked && blocked->second <= WaitReason::NoBolts && !t.h.told_why) {
     t.h.told_why = true;
     ORV_LOG(info, kLog, "helper: skill {} can't go: no {} (in hand or bag)", blocked->first, wait_word(blocked->second));
-    post(t.world, std::string(i18n::tr(wait_key(blocked->second))), engine::Color::linear_rgba(1.0f, 120 / 255.0f, 80 / 255.0f, 1.0f));
+    post(t.world, std::string(i18n::tr(wait_key(blocked->second))), kWarning);
   }
   // 7. A mana potion for the skill.
   if (!list.empty())
@@ -814,7 +814,7 @@ void attack_step(Tick& t, const MonsterView& target, const TargetCounts& counts,
               r ? r->mana : 0, r ? r->ability : 0);
       if (!t.h.told_why) {
         t.h.told_why = true;
-        post(t.world, std::string(i18n::tr(wait_key(blocked->second))), engine::Color::linear_rgba(1.0f, 120 / 255.0f, 80 / 255.0f, 1.0f));
+        post(t.world, std::string(i18n::tr(wait_key(blocked->second))), kWarning);
         ORV_LOG(info, kLog, "helper: said why it waits for {}", wait_word(blocked->second));
       }
     }
