@@ -177,7 +177,7 @@ void mode_lines(Draw& d, std::uint8_t mode) {
   } else if (mode == 2) {
     const bool usable = helper::area_skill(s.skills[0]);
     d.p.label(i18n::fill_placeholders(tr("helper_ui.stack_stack"), {{"stack", s.stack}}), {d.x0 + 21, 152, 30},
-              usable ? kWhite : kGrey, Justify::Left, 9);
+              usable ? kWhite : kDim, Justify::Left, 9);
     step_buttons(d, ActionKind::Stack, 50, 150, usable);
     d.p.label(tr("helper_ui.pulls_inside_range"), {d.x0 + 91, 152, 78}, kWhite, Justify::Left, 9);
     if (usable) home_line(d);

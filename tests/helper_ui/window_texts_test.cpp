@@ -96,6 +96,23 @@ TEST(HelperWindowTexts, TheClassicButtonsTabsAndNotesKeepTheirSizes) {
   }
 }
 
+// Gather without an area basic skill: the classic stack row's label dims as the wide stepper's
+// text does, and its buttons take no clicks.
+TEST(HelperWindowTexts, TheStackRowDimsWithoutAnAreaSkill) {
+  for (const bool wide : {false, true}) {
+    Window w(0, wide);
+    helper::Setup& s = w.t.world().resource_mut<helper::Setup>();
+    s.home = false;
+    s.gather = true;
+    w.t.world().run_system(helper_ui::draw_settings_window);
+    w.t.world().flush();
+    const auto texts = w.texts();
+    const auto it = texts.find("Stack 5");
+    ASSERT_NE(it, texts.end()) << wide;
+    EXPECT_EQ(it->second.colour, engine::Color::linear_rgba(0.47f, 0.47f, 0.47f, 1)) << wide;
+  }
+}
+
 TEST(HelperWindowTexts, TheWidePanelsNotesAreInItsGrey) {
   struct Note {
     std::uint8_t tab;
