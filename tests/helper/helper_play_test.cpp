@@ -338,6 +338,22 @@ TEST(HelperFollow, WalksAfterTheLeaderAndFallsBackOnThePartyList) {
   EXPECT_EQ(w.state().home, (player::Tile{140, 120})) << "home stays";
 }
 
+// When following starts, the hero goes to the leader before it fights anything near it.
+TEST(HelperFollow, AStartWalksToTheLeaderFirst) {
+  HelperWorld w;
+  w.party_of({{"Lead", 10}});
+  w.setup().follow = true;
+  w.setup().home = false;
+  w.add_player("Lead", {134, 120});
+  w.add_monster(257, {129, 120});
+  w.started();
+  w.frame(1.3f);
+  EXPECT_EQ(w.state().follow_state.tag, 1);
+  ASSERT_FALSE(w.control().path.empty());
+  EXPECT_EQ(w.control().goal, std::optional<player::Tile>(player::Tile{134, 120}));
+  EXPECT_FALSE(w.control().attack_target.has_value());
+}
+
 TEST(HelperFollow, TheRuleStartsNearHomeAndEndsOnAJumpOrADeath) {
   using helper::FollowEnd;
   const helper::FollowState off{};
@@ -348,6 +364,10 @@ TEST(HelperFollow, TheRuleStartsNearHomeAndEndsOnAJumpOrADeath) {
   const auto on = helper::update_follow(near, off);
   ASSERT_TRUE(on.started);
   EXPECT_EQ(on.state.tag, 1);
+  EXPECT_TRUE(on.must_walk) << "a start 10 tiles from the leader walks to them first";
+  helper::FollowInput beside = near;
+  beside.hero = {136, 120};
+  EXPECT_FALSE(helper::update_follow(beside, off).must_walk) << "a start beside the leader stays";
 
   helper::FollowInput jump = near;
   jump.seen = player::Tile{141, 121};  // 4 tiles in one tick
