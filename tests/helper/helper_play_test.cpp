@@ -135,6 +135,13 @@ TEST(HelperStart, TheHomePresetMovesTheHomeOnATakeUpOnlyOnThisComputer) {
   }
 }
 
+// The server starts the helper on this computer (where the presets act) with `name` set to `value`.
+void start_with_preset(HelperWorld& w, orv::test::ScopedEnv& env, const char* name, const char* value) {
+  env.set(name, value);
+  w.world.resource_mut<net::Server>().state->host = "127.0.0.1";
+  w.started();
+}
+
 // ORV_HELPER_ACTS presets the two activation skills when the server starts the helper: each
 // entry a skill alone (on the condition) or a skill and its seconds (on the timer), trimmed, a
 // leading "+" allowed, text after a second colon ignored; an entry whose skill does not read is
@@ -150,10 +157,8 @@ TEST(HelperStart, TheActsPresetSetsTheActivationSkillsOnAStart) {
                         Case{"+7:x,12:30:99", {0, 7, 12}, {false, false, true}, {false, true, false}, {0, 10, 30}},
                         Case{":30, 12 : 30, 70000, +, 9", {0, 9, 0}, {false, false, false}, {false, true, false}, {0, 10, 5}}}) {
     orv::test::ScopedEnv env;
-    env.set("ORV_HELPER_ACTS", c.acts);
     HelperWorld w;
-    w.world.resource_mut<net::Server>().state->host = "127.0.0.1";
-    w.started();
+    start_with_preset(w, env, "ORV_HELPER_ACTS", c.acts);
     ASSERT_TRUE(w.state().on) << c.acts;
     EXPECT_EQ(w.setup().skills, c.skills) << c.acts;
     EXPECT_EQ(w.setup().act_delay_on, c.timed) << c.acts;
@@ -172,10 +177,8 @@ TEST(HelperStart, TheHealPresetTakesItsFirstTwoEntries) {
   for (const Case& c : {Case{"50,70,80", 5, 7}, Case{"35", 3, 6}, Case{" x , 95", 6, 9}, Case{"5,300", 1, 6},
                         Case{",+20,", 6, 2}}) {
     orv::test::ScopedEnv env;
-    env.set("ORV_HELPER_HEAL", c.heal);
     HelperWorld w;
-    w.world.resource_mut<net::Server>().state->host = "127.0.0.1";
-    w.started();
+    start_with_preset(w, env, "ORV_HELPER_HEAL", c.heal);
     ASSERT_TRUE(w.state().on) << c.heal;
     EXPECT_TRUE(w.setup().heal_self && w.setup().heal_party) << c.heal;
     EXPECT_EQ(w.setup().heal_self_at, c.self_at) << c.heal;
