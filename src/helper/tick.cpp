@@ -1046,8 +1046,11 @@ void run_tick(Tick& t, float now) {
     const DropView* walked = nullptr;
     for (const DropView& d : t.v.drops)
       if (d.index == t.hero.pick->index) walked = &d;
-    if (walked && tile_distance(walked->tile, t.v.hero) > 3 && pressured(t)) {
-      ORV_LOG(info, kLog, "helper: under pressure, the walk to {} at {} stops", walked->index, tile_text(walked->tile));
+    // By the intent's own tile: a drop that left view is still walked to, and under pressure that
+    // walk stops as well.
+    const player::GroundPick intent = *t.hero.pick;
+    if (tile_distance(intent.tile, t.v.hero) > 3 && pressured(t)) {
+      ORV_LOG(info, kLog, "helper: under pressure, the walk to {} at {} stops", intent.index, tile_text(intent.tile));
       t.hero.pick.reset();
       t.hero.goal.reset();
       t.hero.path.clear();
