@@ -15,9 +15,10 @@ FollowUpdate update_follow(const FollowInput& in, const FollowState& old) {
   if (!in.wanted) return end(FollowEnd::NotWanted);
   FollowState next = old;
   if (!was) {
-    // It starts only with the leader in sight and near home.
+    // It starts only with the leader in sight and near home. The walk's destination is not the
+    // leader's yet: unless the hero already stands by them, it walks there first.
     if (!in.seen || tile_distance(*in.seen, in.home) > in.reach) return out;
-    next.known = next.seen = next.dest = *in.seen;
+    next.known = next.seen = *in.seen;
     out.started = true;
   } else if (old.tag == 1 && in.seen && tile_distance(*in.seen, old.seen) > 3) {
     return end(FollowEnd::Teleported);

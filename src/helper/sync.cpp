@@ -269,8 +269,10 @@ void apply_start_switches(Setup& s) {
       return n ? std::clamp<std::uint8_t>(static_cast<std::uint8_t>(*n / 10), 1, 9) : std::uint8_t{6};
     };
     s.heal_self = s.heal_party = true;
+    // The first two entries only: "50,70,80" heals the party at 70 %.
+    const std::string_view second = comma == std::string::npos ? std::string_view{} : std::string_view(*v).substr(comma + 1);
     s.heal_self_at = tenths(std::string_view(*v).substr(0, comma));
-    s.heal_party_at = comma == std::string::npos ? 6 : tenths(std::string_view(*v).substr(comma + 1));
+    s.heal_party_at = tenths(second.substr(0, second.find(',')));
     ORV_LOG(info, kLog, "helper: heal us at {}0%, the party at {}0%, return home {} (ORV_HELPER_HEAL)", s.heal_self_at,
             s.heal_party_at, s.home);
   }

@@ -142,6 +142,12 @@ std::optional<std::size_t> choose_target(Helper& h, const TickView& v, std::opti
     return *threat_cache;
   };
 
+  // 5: in support the helper takes no target of its own; the kept one goes before its checks, so
+  // none of them is logged.
+  if (v.support) {
+    h.own_target.reset();
+    return std::nullopt;
+  }
   // 6, 7: the kept target.
   std::optional<std::size_t> kept;
   if (h.own_target) {
@@ -181,10 +187,6 @@ std::optional<std::size_t> choose_target(Helper& h, const TickView& v, std::opti
         }
       }
     }
-  }
-  if (v.support) {
-    h.own_target.reset();
-    return std::nullopt;
   }
 
   std::optional<std::size_t> chosen;

@@ -778,7 +778,7 @@ void attack_step(Tick& t, const MonsterView& target, const TargetCounts& counts,
   if (blocked && blocked->second <= WaitReason::NoBolts && !t.h.told_why) {
     t.h.told_why = true;
     ORV_LOG(info, kLog, "helper: skill {} can't go: no {} (in hand or bag)", blocked->first, wait_word(blocked->second));
-    post(t.world, std::string(i18n::tr(wait_key(blocked->second))), engine::Color::linear_rgba(1.0f, 120 / 255.0f, 80 / 255.0f, 1.0f));
+    post(t.world, std::string(i18n::tr(wait_key(blocked->second))), kWarning);
   }
   // 7. A mana potion for the skill.
   if (!list.empty())
@@ -814,7 +814,7 @@ void attack_step(Tick& t, const MonsterView& target, const TargetCounts& counts,
               r ? r->mana : 0, r ? r->ability : 0);
       if (!t.h.told_why) {
         t.h.told_why = true;
-        post(t.world, std::string(i18n::tr(wait_key(blocked->second))), engine::Color::linear_rgba(1.0f, 120 / 255.0f, 80 / 255.0f, 1.0f));
+        post(t.world, std::string(i18n::tr(wait_key(blocked->second))), kWarning);
         ORV_LOG(info, kLog, "helper: said why it waits for {}", wait_word(blocked->second));
       }
     }
@@ -1046,8 +1046,11 @@ void run_tick(Tick& t, float now) {
     const DropView* walked = nullptr;
     for (const DropView& d : t.v.drops)
       if (d.index == t.hero.pick->index) walked = &d;
-    if (walked && tile_distance(walked->tile, t.v.hero) > 3 && pressured(t)) {
-      ORV_LOG(info, kLog, "helper: under pressure, the walk to {} at {} stops", walked->index, tile_text(walked->tile));
+    // By the intent's own tile: a drop that left view is still walked to, and under pressure that
+    // walk stops as well.
+    const player::GroundPick intent = *t.hero.pick;
+    if (tile_distance(intent.tile, t.v.hero) > 3 && pressured(t)) {
+      ORV_LOG(info, kLog, "helper: under pressure, the walk to {} at {} stops", intent.index, tile_text(intent.tile));
       t.hero.pick.reset();
       t.hero.goal.reset();
       t.hero.path.clear();
@@ -1077,8 +1080,13 @@ void run_tick(Tick& t, float now) {
   // 25. A cast waits: the walk-stop rule only.
   const bool gathering = s.gather && area_skill(s.skills[0]) && !t.v.support && !t.following;
   if (t.cast_waits()) {
-    if (t.v.support || (s.gather && area_skill(s.skills[0])) || t.hero.path.empty() || !own || golden_ours(t.v.actors[*own], t.v) ||
-        tile_distance(t.v.actors[*own].tile, t.v.hero) <= t.v.reach)
+    // The target need only be in sight: a walk toward one that died or was barred stops as well.
+    std::optional<std::size_t> own_seen;
+    if (h.own_target)
+      for (std::size_t i = 0; i < t.v.actors.size() && !own_seen; ++i)
+        if (t.v.actors[i].index == *h.own_target) own_seen = i;
+    if (t.v.support || (s.gather && area_skill(s.skills[0])) || t.hero.path.empty() || !own_seen ||
+        golden_ours(t.v.actors[*own_seen], t.v) || tile_distance(t.v.actors[*own_seen].tile, t.v.hero) <= t.v.reach)
       return;
     const bool other = std::any_of(t.v.actors.begin(), t.v.actors.end(), [&](const MonsterView& m) {
       return m.index != *h.own_target && huntable(m, t.v) && !is_golden_boss_or_event(m.monster_class) &&
@@ -1086,7 +1094,7 @@ void run_tick(Tick& t, float now) {
     });
     if (!other) return;
     ORV_LOG(info, kLog, "helper: the walk to {} ({}) {} tiles off stops: others in reach ({})", *h.own_target,
-            t.v.actors[*own].name, tile_distance(t.v.actors[*own].tile, t.v.hero), t.v.reach);
+            t.v.actors[*own_seen].name, tile_distance(t.v.actors[*own_seen].tile, t.v.hero), t.v.reach);
     t.hero.path.clear();
     t.hero.goal.reset();
     h.own_target.reset();

@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace orv::helper_ui {
 namespace kit {
@@ -176,7 +177,7 @@ void mode_lines(Draw& d, std::uint8_t mode) {
   } else if (mode == 2) {
     const bool usable = helper::area_skill(s.skills[0]);
     d.p.label(i18n::fill_placeholders(tr("helper_ui.stack_stack"), {{"stack", s.stack}}), {d.x0 + 21, 152, 30},
-              usable ? kWhite : kGrey, Justify::Left, 9);
+              usable ? kWhite : kDim, Justify::Left, 9);
     step_buttons(d, ActionKind::Stack, 50, 150, usable);
     d.p.label(tr("helper_ui.pulls_inside_range"), {d.x0 + 91, 152, 78}, kWhite, Justify::Left, 9);
     if (usable) home_line(d);
@@ -206,7 +207,7 @@ void hunting_tab(Draw& d) {
       d.p.fill({r.x, r.y, 1, r.h}, kOrange, 9);
       d.p.fill({r.x + r.w - 1, r.y, 1, r.h}, kOrange, 9);
     }
-    d.p.label(tr(kModes[i]), {r.x, 133, r.w}, i == mode ? kOrange : kWhite, Justify::Centre, 10);
+    d.p.label(tr(kModes[i]), {r.x, 134, r.w}, i == mode ? kOrange : kWhite, Justify::Centre, 10);
   }
   mode_lines(d, mode);
   table_frame(d, d.x0 + 12, 187, 165, 131);
@@ -235,10 +236,10 @@ void hunting_tab(Draw& d) {
 void gear_rows(Draw& d, bool free) {
   const helper::Setup& s = d.s.setup;
   table_frame(d, d.x0 + 12, 187, 165, 73);
-  static constexpr std::array<std::pair<const char*, float>, 4> kHeads{
-      {{"helper_ui.least", 92}, {"helper_ui.skill", 111}, {"helper_ui.luck", 128}, {"helper_ui.option", 145}}};
-  for (const auto& [key, x] : kHeads) {
-    const engine::Entity e = d.p.label(tr(key), {d.x0 + x, 192, 29}, kGrey, Justify::Centre, 9);
+  static constexpr std::array<std::tuple<const char*, float, float>, 4> kHeads{
+      {{"helper_ui.least", 92, 30}, {"helper_ui.skill", 111, 29}, {"helper_ui.luck", 128, 29}, {"helper_ui.option", 145, 29}}};
+  for (const auto& [key, x, width] : kHeads) {
+    const engine::Entity e = d.p.label(tr(key), {d.x0 + x, 192, width}, kGrey, Justify::Centre, 9);
     d.p.commands.entity(e).insert(canvas::FontScale{0.55f});
   }
   static constexpr std::array<const char*, 4> kRows{"helper.weapons", "helper.armour_shields", "helper.wings",

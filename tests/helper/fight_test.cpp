@@ -3,6 +3,7 @@
 // longer fight is let go, the hero's swing at it too in support.
 #include "helper/gather.hpp"
 #include "helper_world.hpp"
+#include "support/log_capture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +115,22 @@ TEST(HelperFight, TheKeptTargetIsLetGoWhenGoneOrInSupport) {
     EXPECT_FALSE(w.state().own_target.has_value()) << what;
     if (std::string_view(what) == "support") EXPECT_FALSE(w.control().attack_target.has_value());
   }
+}
+
+// Turning to support drops the kept target before any rule that keeps or leaves it is asked, so
+// no "left target" line tells of a choice that support never makes.
+TEST(HelperFight, SupportDropsTheKeptTargetWithoutALeavingLine) {
+  orv::test::LogCapture log;
+  HelperWorld w;
+  w.add_monster(257, {130, 120});
+  w.started();
+  for (float t = 1.35f; t < 2.0f; t += 0.25f) w.frame(t);
+  ASSERT_EQ(w.state().own_target, std::optional<std::uint16_t>(257));
+  support_party(w);
+  for (auto [e, a] : w.world.query<actors::Actor>()) a.tile = {140, 120};  // 12 tiles from home, past the circle
+  w.frame(2.1f);
+  EXPECT_FALSE(w.state().own_target.has_value());
+  EXPECT_EQ(log.count("helper: left target"), 0);
 }
 
 }  // namespace

@@ -135,6 +135,13 @@ TEST(HelperStart, TheHomePresetMovesTheHomeOnATakeUpOnlyOnThisComputer) {
   }
 }
 
+// The server starts the helper on this computer (where the presets act) with `name` set to `value`.
+void start_with_preset(HelperWorld& w, orv::test::ScopedEnv& env, const char* name, const char* value) {
+  env.set(name, value);
+  w.world.resource_mut<net::Server>().state->host = "127.0.0.1";
+  w.started();
+}
+
 // ORV_HELPER_ACTS presets the two activation skills when the server starts the helper: each
 // entry a skill alone (on the condition) or a skill and its seconds (on the timer), trimmed, a
 // leading "+" allowed, text after a second colon ignored; an entry whose skill does not read is
@@ -150,15 +157,32 @@ TEST(HelperStart, TheActsPresetSetsTheActivationSkillsOnAStart) {
                         Case{"+7:x,12:30:99", {0, 7, 12}, {false, false, true}, {false, true, false}, {0, 10, 30}},
                         Case{":30, 12 : 30, 70000, +, 9", {0, 9, 0}, {false, false, false}, {false, true, false}, {0, 10, 5}}}) {
     orv::test::ScopedEnv env;
-    env.set("ORV_HELPER_ACTS", c.acts);
     HelperWorld w;
-    w.world.resource_mut<net::Server>().state->host = "127.0.0.1";
-    w.started();
+    start_with_preset(w, env, "ORV_HELPER_ACTS", c.acts);
     ASSERT_TRUE(w.state().on) << c.acts;
     EXPECT_EQ(w.setup().skills, c.skills) << c.acts;
     EXPECT_EQ(w.setup().act_delay_on, c.timed) << c.acts;
     EXPECT_EQ(w.setup().act_cond_on, c.conditional) << c.acts;
     EXPECT_EQ(w.setup().act_delay_secs, c.every) << c.acts;
+  }
+}
+
+// ORV_HELPER_HEAL presets both heal levels from its first two entries, percentages in whole
+// tenths held to 1..9; an entry missing or not a byte number gives 60 %, and a third is not read.
+TEST(HelperStart, TheHealPresetTakesItsFirstTwoEntries) {
+  struct Case {
+    const char* heal;
+    std::uint8_t self_at, party_at;
+  };
+  for (const Case& c : {Case{"50,70,80", 5, 7}, Case{"35", 3, 6}, Case{" x , 95", 6, 9}, Case{"5,300", 1, 6},
+                        Case{",+20,", 6, 2}}) {
+    orv::test::ScopedEnv env;
+    HelperWorld w;
+    start_with_preset(w, env, "ORV_HELPER_HEAL", c.heal);
+    ASSERT_TRUE(w.state().on) << c.heal;
+    EXPECT_TRUE(w.setup().heal_self && w.setup().heal_party) << c.heal;
+    EXPECT_EQ(w.setup().heal_self_at, c.self_at) << c.heal;
+    EXPECT_EQ(w.setup().heal_party_at, c.party_at) << c.heal;
   }
 }
 
@@ -317,6 +341,22 @@ TEST(HelperFollow, WalksAfterTheLeaderAndFallsBackOnThePartyList) {
   EXPECT_EQ(w.state().home, (player::Tile{140, 120})) << "home stays";
 }
 
+// When following starts, the hero goes to the leader before it fights anything near it.
+TEST(HelperFollow, AStartWalksToTheLeaderFirst) {
+  HelperWorld w;
+  w.party_of({{"Lead", 10}});
+  w.setup().follow = true;
+  w.setup().home = false;
+  w.add_player("Lead", {134, 120});
+  w.add_monster(257, {129, 120});
+  w.started();
+  w.frame(1.3f);
+  EXPECT_EQ(w.state().follow_state.tag, 1);
+  ASSERT_FALSE(w.control().path.empty());
+  EXPECT_EQ(w.control().goal, std::optional<player::Tile>(player::Tile{134, 120}));
+  EXPECT_FALSE(w.control().attack_target.has_value());
+}
+
 TEST(HelperFollow, TheRuleStartsNearHomeAndEndsOnAJumpOrADeath) {
   using helper::FollowEnd;
   const helper::FollowState off{};
@@ -327,6 +367,10 @@ TEST(HelperFollow, TheRuleStartsNearHomeAndEndsOnAJumpOrADeath) {
   const auto on = helper::update_follow(near, off);
   ASSERT_TRUE(on.started);
   EXPECT_EQ(on.state.tag, 1);
+  EXPECT_TRUE(on.must_walk) << "a start 10 tiles from the leader walks to them first";
+  helper::FollowInput beside = near;
+  beside.hero = {136, 120};
+  EXPECT_FALSE(helper::update_follow(beside, off).must_walk) << "a start beside the leader stays";
 
   helper::FollowInput jump = near;
   jump.seen = player::Tile{141, 121};  // 4 tiles in one tick

@@ -254,6 +254,39 @@ TEST(HelperTargets, TheTargetIsChosenKeptAndGivenUpByItsRules) {
   }
 }
 
+// While a cast waits and the hero walks toward a target beyond reach, a monster in reach stops the
+// walk and the choice starts over; with none in reach nothing changes. The target need only be in
+// sight: one that died on the way does not keep the hero walking.
+TEST(HelperTargets, AWalkTowardAFarTargetStopsForAMonsterInReachWhileACastWaits) {
+  struct Case {
+    const char* what;
+    bool neighbour;          // a monster 1 tile from the hero
+    bool target_dies;        // the far target dies before the tick
+    std::optional<std::uint16_t> target_after;
+    bool walks_on;
+  };
+  for (const Case& c : {Case{"a monster in reach stops the walk", true, false, 258, false},
+                        Case{"nothing in reach: the walk goes on", false, false, 257, true},
+                        Case{"a target that died stops the walk as well", true, true, 258, false}}) {
+    SCOPED_TRACE(c.what);
+    orv::test::LogCapture log;
+    HelperWorld w;
+    w.stats().name = "Hero";
+    w.started();
+    spawn(w, {257, {135, 120}});  // 7 tiles off, melee reach 1
+    w.frame(1.5f);
+    ASSERT_EQ(w.state().own_target, std::optional<std::uint16_t>(257));
+    if (c.neighbour) spawn(w, {258, {127, 120}, 2, std::nullopt});
+    if (c.target_dies) kill(w, 257);
+    w.skills().request = orv::skills::CastAim{orv::skills::AimKind::Monster, 257, 0, 0};
+    w.control().path = {{129, 120}, {130, 120}};
+    w.frame(1.75f);
+    EXPECT_EQ(w.state().own_target, c.target_after);
+    EXPECT_EQ(w.control().path.size(), c.walks_on ? 2u : 0u);
+    EXPECT_EQ(log.count("helper: the walk to 257 (Beetle) 7 tiles off stops: others in reach (1)"), c.walks_on ? 0 : 1);
+  }
+}
+
 // The Set button while the helper runs: home becomes the hero's tile, the time away, the walk back
 // and the farthest distance count from it, the hero's current path is left alone, and the helper
 // hunts round the new home.

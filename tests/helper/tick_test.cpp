@@ -129,6 +129,37 @@ TEST(HelperTickBooks, ADropNearByIsAskedForAtOnceAFartherOneIsWalkedTo) {
   }
 }
 
+// Two monsters hitting within 3 s put the helper under pressure: a walk to a drop more than 3 tiles
+// off stops, also when the drop has left view meanwhile; a third of a second more and it goes on.
+TEST(HelperTickBooks, PressureStopsAWalkToAFarDrop) {
+  struct Case {
+    bool on_ground;
+    float second_hit;  // seconds before the tick
+    bool stops;
+  };
+  for (const Case& c : {Case{true, 3.0f, true}, Case{false, 3.0f, true}, Case{false, 3.1f, false}}) {
+    SCOPED_TRACE(testing::Message() << "on the ground " << c.on_ground << ", hit " << c.second_hit << " s ago");
+    orv::test::LogCapture log;
+    HelperWorld w;
+    w.started();
+    if (c.on_ground) {
+      orv::drops::Drop pelk;
+      pelk.index = 5;
+      pelk.tile_x = 135;
+      pelk.tile_y = 120;
+      w.world.spawn(pelk);
+    }
+    const float now = 1.35f;
+    w.state().attackers = {{300, now - 2.5f}, {301, now - c.second_hit}};
+    w.control().pick = player::GroundPick{5, {135, 120}};
+    w.control().path = {{129, 120}, {130, 120}};
+    w.frame(now);
+    EXPECT_EQ(w.control().pick.has_value(), !c.stops);
+    EXPECT_EQ(w.control().path.empty(), c.stops);
+    EXPECT_EQ(log.count("helper: under pressure, the walk to 5 at [135, 120] stops"), c.stops ? 1 : 0);
+  }
+}
+
 // Every fifth second the status line: the hero's swing and pick-up intent as optional numbers.
 TEST(HelperTickBooks, TheStatusLineWritesTheTargetAndThePickUpAsOptionalNumbers) {
   orv::test::LogCapture log;

@@ -20,6 +20,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -69,10 +70,14 @@ TEST(HelperWindowTexts, TheClassicButtonsTabsAndNotesKeepTheirSizes) {
     std::uint8_t tab;
     const char* words;
     float top, scale;
+    std::optional<std::pair<float, float>> across = std::nullopt;  // left (from the window's edge) and width
   };
-  // A labelled button's label sits at its top + (height - 9) / 2 at scale 0.75; a tab's at 54;
-  // the obtaining tab's notes at 0.75.
+  // A labelled button's label sits at its top + (height - 9) / 2 at scale 0.75; a tab's at 54; a
+  // mode button's at 134; the obtaining tab's notes at 0.75, its column heads at 0.55 over their
+  // columns.
   for (const Label& l : {Label{0, "Setting", 94 + 7.5f, 0.75f}, Label{0, "Set", 161 + 4.0f, 0.75f},
+                         Label{0, "Stand", 134, 1.0f, std::pair{21.0f, 36.0f}}, Label{0, "Follow", 134, 1.0f},
+                         Label{1, "Least +", 192, 0.55f, std::pair{92.0f, 30.0f}}, Label{1, "Skill", 192, 0.55f, std::pair{111.0f, 29.0f}},
                          Label{0, "Reset", 390 + 8.5f, 0.75f}, Label{0, "Save", 390 + 8.5f, 0.75f},
                          Label{0, "Hunting", 54, 1.0f}, Label{0, "Obtaining", 54, 1.0f}, Label{1, "Buff", 54, 1.0f},
                          Label{1, "Add", 269 + 7.5f, 0.75f}, Label{1, "Delete", 269 + 7.5f, 0.75f},
@@ -82,8 +87,29 @@ TEST(HelperWindowTexts, TheClassicButtonsTabsAndNotesKeepTheirSizes) {
     const auto [first, end] = texts.equal_range(l.words);
     ASSERT_NE(first, end) << l.words;
     // The words at their place, and every text of those words at its size.
-    EXPECT_TRUE(std::any_of(first, end, [&](const auto& t) { return std::abs(t.second.at.y0 - l.top) < 1e-4f; })) << l.words;
+    EXPECT_TRUE(std::any_of(first, end, [&](const auto& t) {
+      return std::abs(t.second.at.y0 - l.top) < 1e-4f &&
+             (!l.across || (std::abs(t.second.at.x0 - 450 - l.across->first) < 1e-4f &&
+                            std::abs(t.second.at.width() - l.across->second) < 1e-4f));
+    })) << l.words;
     for (auto it = first; it != end; ++it) EXPECT_FLOAT_EQ(it->second.scale, l.scale) << l.words;
+  }
+}
+
+// Gather without an area basic skill: the classic stack row's label dims as the wide stepper's
+// text does, and its buttons take no clicks.
+TEST(HelperWindowTexts, TheStackRowDimsWithoutAnAreaSkill) {
+  for (const bool wide : {false, true}) {
+    Window w(0, wide);
+    helper::Setup& s = w.t.world().resource_mut<helper::Setup>();
+    s.home = false;
+    s.gather = true;
+    w.t.world().run_system(helper_ui::draw_settings_window);
+    w.t.world().flush();
+    const auto texts = w.texts();
+    const auto it = texts.find("Stack 5");
+    ASSERT_NE(it, texts.end()) << wide;
+    EXPECT_EQ(it->second.colour, engine::Color::linear_rgba(0.47f, 0.47f, 0.47f, 1)) << wide;
   }
 }
 
