@@ -50,8 +50,8 @@ std::optional<std::uint8_t> parse_extension_switch(std::optional<std::string_vie
 // it stands for this event.
 std::optional<ItemChange> item_change_of(const net::NetEvent& event, std::optional<std::uint8_t> extension_switch);
 
-// Applies the change, logging it. A full list also empties the pending moves, so that an answer
-// to a move asked before it can never take an item the list put in place.
+// Applies the change, logging it. A full list replaces the slot map and keeps the pending moves:
+// each answer still arrives and still takes its source slot out of the new map.
 void apply_item_change(Inventory& inventory, const ItemChange& change);
 
 // Every frame, in every screen: the frame's session events in arrival order. `Inventory` is
