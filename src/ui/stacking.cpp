@@ -24,7 +24,7 @@ struct NamedClass {
 
 // Message boxes, menus, tips, the windows the menu draws without a pane and the parts of windows
 // drawn under names of their own.
-constexpr std::array<NamedClass, 29> kNamed = {{
+constexpr std::array<NamedClass, 30> kNamed = {{
     {"msgbox", Layer::Boxes, {}},
     {"system menu", Layer::Boxes, {}},
     // An NPC's menu (the combination machine's, opened with its docked box) covers the windows.
