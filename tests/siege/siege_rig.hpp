@@ -33,7 +33,7 @@ inline void give_texts() {
   static const bool given = orv::item_info::provide_game_text_table(
       {{1617, "price %s"}, {1553, "%d jewels, %s pelk"}, {1980, "%s %d s"}, {1489, "sealing"}, {1501, "busy"},
        {1555, "gate life"}, {1421, "%d:%d:%d"}, {1571, "withdraw"}, {1486, "%s holds it"}, {1488, "switch of %s"},
-       {1458, "no catapult for you"}, {1459, "the stone missed"}, {1575, "not now"}, {1627, "no entry"}, {1628, "short of pelk"}, {1629, "closed to outsiders"}});
+       {1458, "no catapult for you"}, {1459, "the stone missed"}, {1575, "not now"}, {1627, "no entry"}, {1628, "short of pelk"}, {1629, "closed to outsiders"}, {1437, "%d marks in the bag"}});
   (void)given;
 }
 
