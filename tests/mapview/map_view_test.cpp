@@ -514,13 +514,15 @@ net::Packet gm_list(std::uint16_t map, std::vector<ListEntry> entries, std::opti
   return p;
 }
 
-TEST(GmList, ReadWithNamesCutAtTheirFirstNul) {
+TEST(GmList, ReadWithTheTrailingNulsOfTheirNamesRemoved) {
   const auto list = gm_map::read_gm_list(gm_list(7, {{10, 20, 0x05, "Rook"}, {1, 2, 0xFA, std::string("Ro\0 /kick", 10)}}));
   ASSERT_TRUE(list);
   EXPECT_EQ(list->map, 7);
   ASSERT_EQ(list->players.size(), 2u);
   EXPECT_EQ(list->players[0], (gm_map::GmPlayer{"Rook", 10, 20, true, false, true}));
-  EXPECT_EQ(list->players[1], (gm_map::GmPlayer{"Ro", 1, 2, false, true, false})) << "bytes after the NUL are no part of the name";
+  EXPECT_EQ(list->players[1], (gm_map::GmPlayer{std::string("Ro\0 /kick", 9), 1, 2, false, true, false}))
+      << "only the trailing NULs go";
+  EXPECT_FALSE(traceable_name(list->players[1].name)) << "a name with a NUL inside is never traced";
   // Count 2 needs 9 + 2 * 13 = 35 bytes.
   net::Packet two = gm_list(1, {{1, 1, 0, "A"}, {2, 2, 0, "B"}});
   ASSERT_EQ(two.size(), 35u);
