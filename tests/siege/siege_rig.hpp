@@ -37,11 +37,12 @@ inline void give_texts() {
   (void)given;
 }
 
-// The toolkit's art, the catapult's target buttons (three frames tall), and the battle map's
-// picture (which lives beside the interface art).
+// The toolkit's art, the catapult's target buttons (three frames tall), the message box's bar, and
+// the battle map's picture (which lives beside the interface art).
 inline std::optional<orv::ui::ArtPixels> siege_art(std::string_view file) {
   if (file == "newui_Btn_gate.OZT") return orv::ui::ArtPixels{engine::make_image(46 * 3, 108 * 3, engine::ImageFormat::rgba8), 46, 108};
   if (file == "newui_Btn_round.OZT") return orv::ui::ArtPixels{engine::make_image(77 * 3, 141 * 3, engine::ImageFormat::rgba8), 77, 141};
+  if (file == "Progress.OZJ") return orv::ui::ArtPixels{engine::make_image(150 * 3, 8 * 3, engine::ImageFormat::rgba8), 150, 8};
   if (file != "../World31/map1.OZJ") return toolkit_test::fake_art(file);
   return orv::ui::ArtPixels{engine::make_image(256 * 3, 256 * 3, engine::ImageFormat::rgba8), 256, 256};
 }
