@@ -120,7 +120,7 @@ void click_sounds(engine::World& world) {
     world.resource_mut<ui::Panes>().closed_by_itself = 0;
   }
   const Heard& heard = world.resource<Heard>();
-  const bool talking = open && (open->talk || open->server_window_kind != 0);
+  const bool talking = open && (open->talk || open->server_window_kind != windows::kNoWindowKind);
   if (now > heard.window_opened_at && !talking) {
     const std::string list = window_names(names);
     if (now < state.close_until) {

@@ -41,7 +41,23 @@ std::uint32_t advance_sum(std::u32string_view chars, WrapFont font) {
   return sum;
 }
 
-std::uint32_t advance_sum(std::string_view utf8, WrapFont font) { return advance_sum(shell::to_chars(utf8), font); }
+std::uint32_t advance_sum(std::string_view utf8, WrapFont font) {
+  // One pass over the bytes, no decoding into a buffer: the lead byte gives the length of the
+  // character, and every character past ASCII has the same advance. A cut-off last character
+  // still counts once.
+  std::uint32_t sum = 0;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    if (lead < 0x80) {
+      sum += char_advance(lead, font);
+      ++i;
+      continue;
+    }
+    sum += kOtherAdvance;
+    i += lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+  }
+  return sum;
+}
 
 float advance_width(std::uint32_t sum) { return static_cast<float>(sum) * 10.0f / 1000.0f; }
 

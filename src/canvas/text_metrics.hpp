@@ -15,7 +15,9 @@ enum class WrapFont : std::uint8_t { Regular = 0, Bold = 1 };
 // Advance of one character in thousandths of an em.
 std::uint16_t char_advance(char32_t c, WrapFont font);
 
-// Sum of the advances (wrapping 32-bit sum) and the width it makes in canvas units.
+// Sum of the advances (wrapping 32-bit sum) and the width it makes in canvas units. The UTF-8
+// forms take each character's length from its lead byte (the text is the program's own) and
+// allocate nothing.
 std::uint32_t advance_sum(std::string_view utf8, WrapFont font);
 std::uint32_t advance_sum(std::u32string_view chars, WrapFont font);
 float advance_width(std::uint32_t sum);

@@ -104,7 +104,9 @@ std::optional<windows::Picture> draw_info(ui::Painter& p, const StoredItem& item
   p.image_stretched("InGameShop/ingame_Box_List_A.OZT", {x0, y0, w, h}, 40);
   shop_text(p, item_info::game_text(3049), {x0, y0 + 10, w}, kWhite, ui::Justify::Centre, 43, 1);
   shop_text(p, ellipsize(product_name(shop.catalogue, item), 1, 190), {x0, y0 + 100, w}, kNameYellow, ui::Justify::Centre, 43, 1);
-  shop_text(p, item_info::game_text_fmt(3040, {product ? product->amount : 1u}), {x0 + 30, y0 + 124, 150}, kWhite, ui::Justify::Left, 43);
+  // An amount of 0 is shown as 1, as everywhere an amount is shown.
+  const std::uint32_t amount = product ? std::max<std::uint32_t>(product->amount, 1) : 1;
+  shop_text(p, item_info::game_text_fmt(3040, {amount}), {x0 + 30, y0 + 124, 150}, kWhite, ui::Justify::Left, 43);
   shop_text(p, item_info::game_text_fmt(3039, {"-"}), {x0 + 30, y0 + 140, 150}, kWhite, ui::Justify::Left, 43);
   ok_cancel(p, 228, x0 + 43, x0 + 115, y0 + 168);
   if (!product) return std::nullopt;

@@ -204,9 +204,10 @@ void maybe_gesture(Line& l) {
   if (!row) return;
   const auto hero = hero_view(l.world);
   if (!hero) return;
-  // Walking, acting or riding heroes play no gesture (the line still goes out).
+  // Walking, acting or riding heroes play no gesture (the line still goes out); off its mount
+  // a hero may.
   if (!hero->state->path.empty() || hero->state->goal || hero->state->cast_hold > 0.0f) return;
-  if (hero_rides(l.world.get_resource<inventory::Inventory>())) return;
+  if (!hero->state->mount_off && hero_rides(l.world.get_resource<inventory::Inventory>())) return;
   std::uint64_t action = row->action;
   if (l.stats && l.stats->class_code == 3 && action < 217) ++action;
   l.world.write(Gesture{gesture_direction(hero->yaw_degrees), action, row->code});

@@ -55,6 +55,10 @@ bool in_arena_pen(std::int64_t x, std::int64_t y) {
   return false;
 }
 
+bool arena_pen_rule(std::uint16_t map, std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, bool flag) {
+  return map == kArenaMap && !flag && !in_arena_pen(x1, y1) && !in_arena_pen(x2, y2);
+}
+
 bool safe_tile_at(std::span<const std::uint8_t> attributes, std::int64_t x, std::int64_t y) {
   if (x < 0 || y < 0 || x > 255 || y > 255) return false;
   const auto at = static_cast<std::size_t>(x + y * 256);

@@ -32,6 +32,10 @@ struct TileRect {
 };
 bool in_arena_pen(std::int64_t x, std::int64_t y);
 
+// True when both tiles lie on the Arena's (map 6) free ground, outside its fenced pens, and the
+// flag (the second tile's safe bit) is clear.
+bool arena_pen_rule(std::uint16_t map, std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, bool flag);
+
 // Bit 0 of the attribute byte under the tile; false off the 256 x 256 grid.
 bool safe_tile_at(std::span<const std::uint8_t> attributes, std::int64_t x, std::int64_t y);
 

@@ -3,7 +3,6 @@
 #include "engine/core/world.hpp"
 #include "fan/fan_systems.hpp"
 #include "hud_core/pet_panel_edge.hpp"
-#include "safe/safe_area.hpp"
 #include "ui/window_env.hpp"
 
 #include <algorithm>
@@ -28,7 +27,8 @@ std::optional<LayoutInputs> layout_inputs(engine::World& world) {
   in.scale = std::clamp(in.height / 402.0f, 0.85f, 1.1f);
   in.fan_key = box_of(keys.fan_key);
   in.chat_key = box_of(keys.chat_key);
-  in.insets = {env.safe.left, env.safe.top, env.safe.right, std::max(env.safe.bottom, safe::keyboard_height())};
+  // The safe area's own insets: the on-screen keyboard is no bound of the labels.
+  in.insets = {env.safe.left, env.safe.top, env.safe.right, env.safe.bottom};
   in.column = ui::phone_layout(*m, env);
   return in;
 }

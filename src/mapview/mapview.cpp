@@ -18,6 +18,7 @@
 #include "mapview/map_picture.hpp"
 #include "mapview/party_refresh.hpp"
 #include "mapview/served_marks.hpp"
+#include "menu/menu_options.hpp"
 #include "screen/screen.hpp"
 #include "shell/utf8.hpp"
 #include "siege_war/siege_war.hpp"
@@ -61,13 +62,12 @@ void map_tab_toggle(engine::World& world) {
   if (panes->is_open("map")) {
     if (keys->just_pressed(engine::KeyCode::Tab) || keys->just_pressed(engine::KeyCode::Escape))
       world.resource_mut<ui::Panes>().close("map");
-    // While the map is up no other system sees a key pressed; held keys stay held.
-    auto& taken = world.resource_mut<engine::ButtonInput<engine::KeyCode>>();
-    const std::vector<engine::KeyCode> pressed = taken.get_just_pressed();
-    for (engine::KeyCode k : pressed) taken.clear_just_pressed(k);
+    // While the map is up no other system sees a key: pressed, just pressed or just released.
+    world.resource_mut<engine::ButtonInput<engine::KeyCode>>().reset_all();
     return;
   }
   if (!keys->just_pressed(engine::KeyCode::Tab)) return;
+  if (const menu::MenuOptions* options = world.get_resource<menu::MenuOptions>(); options && options->options_open) return;
   if (const world::Undrawn* undrawn = world.get_resource<world::Undrawn>(); undrawn && undrawn->flag != 0) return;
   if (siege_war::siege_on_field()) return;
   world.resource_mut<ui::Panes>().open("map", 0, 0, 640, 430);

@@ -19,8 +19,7 @@ struct Server;
 
 namespace orv::npc {
 
-// The window kind of Open::server_window_kind while no answer came for the talk.
-inline constexpr std::uint8_t kNoWindowKind = 255;
+using windows::kNoWindowKind;
 
 // What the NPC windows drawn by this module keep between frames; it goes back to its start value
 // whenever the hero walks off or the server moves him.

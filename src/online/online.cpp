@@ -5,12 +5,14 @@
 #include "engine/window/window.hpp"
 #include "net/builders.hpp"
 #include "net/wire.hpp"
+#include "shell/text.hpp"
 
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace orv::online {
 namespace {
@@ -217,12 +219,10 @@ void leave_hook(engine::World& world) {
   state.done = true;
   const std::string& action = state.plan->action;
   ORV_LOG(info, "orv_client::online", "online: ORV_LEAVE {}", action);
-  std::string first = action.substr(0, action.find(' '));
-  std::string second;
-  if (auto space = action.find(' '); space != std::string::npos) {
-    second = action.substr(space + 1);
-    second = second.substr(0, second.find(' '));
-  }
+  // The action's words are the runs between white space, as in any command line.
+  const std::vector<std::string_view> words = shell::words(action);
+  const std::string_view first = words.empty() ? std::string_view() : words[0];
+  const std::string_view second = words.size() > 1 ? words[1] : std::string_view();
   const net::Server* server = world.get_resource<net::Server>();
   if (first == "cut") {
     if (server) net::cut_line(*server);

@@ -222,9 +222,10 @@ void apply_party_packet(std::span<const std::uint8_t> p, Party& party, Rules& ru
 }
 
 void party_messages(engine::World& world) {
+  // Every character in view, also one being removed: a request it sent still names it.
   std::vector<SeenCharacter> seen;
   for (auto [e, a] : world.query<const actors::Actor>())
-    if (a.kind == actors::ActorKind::Player && !a.dying)
+    if (a.kind == actors::ActorKind::Player)
       seen.push_back({a.index, a.name, item_info::class_name(static_cast<std::uint8_t>(a.body))});
   const auto* stats = world.get_resource<canvas::Stats>();
   const std::string hero = stats ? stats->name : std::string();

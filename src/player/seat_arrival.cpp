@@ -37,7 +37,7 @@ bool arrive_at_operate_spot(engine::World& world, Player& hero, engine::Transfor
   hero.tile = posing.tile;
   if (!posing.step_echo_pending) hero.unechoed = 0;
   if (posing.pose) hero.pose = static_cast<std::uint16_t>(*posing.pose);
-  world.write(audio::SfxAt{"Sound/pDropItem.wav", transform.translation});
+  world.write(audio::Sfx{"Sound/pDropItem.wav"});
   return true;
 }
 

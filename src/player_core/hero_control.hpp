@@ -78,6 +78,8 @@ struct Player {
   std::optional<std::uint16_t> pose;
   std::uint8_t class_code = 0;
   std::uint8_t class_step = 1;
+  // Set while the hero stands off its mount with the mount still worn: it may gesture then.
+  bool mount_off = false;
   bool in_safe_zone = false;
   std::optional<std::pair<float, float>> turn_to;  // a one-shot turn request (map x, y)
   float cast_hold = 0.0f;

@@ -1,6 +1,7 @@
 #include "player_core/move_rules.hpp"
 
 #include "combat_core/targeting.hpp"
+#include "shell/switches.hpp"
 
 #include <algorithm>
 #include <array>
@@ -12,8 +13,6 @@
 
 namespace orv::player {
 namespace {
-
-bool in_pen(std::int32_t x, std::int32_t y) { return combat::in_arena_pen(x, y); }
 
 const EquippedItem* slot(const std::map<std::uint8_t, EquippedItem>& eq, std::uint8_t n) {
   auto it = eq.find(n);
@@ -91,10 +90,6 @@ EntryRefusal map_entry_refusal(std::uint16_t map, const std::map<std::uint8_t, E
   return {};
 }
 
-bool arena_pen_rule(std::uint16_t map, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, bool flag) {
-  return map == 6 && !flag && !in_pen(x1, y1) && !in_pen(x2, y2);
-}
-
 std::optional<EchoSummary> step_echo_summary(std::span<const float> latencies, std::uint32_t stalls) {
   if (latencies.empty()) return std::nullopt;
   std::vector<float> sorted(latencies.begin(), latencies.end());
@@ -110,8 +105,9 @@ std::optional<EchoSummary> step_echo_summary(std::span<const float> latencies, s
 }
 
 void wear_override(GearSlots& gear) {
-  const char* value = std::getenv("ORV_WEAR");
-  wear_override_from(gear, value ? std::optional<std::string_view>(value) : std::nullopt);
+  // A value that is not valid text counts as unset: nothing changes, not even the wings.
+  const std::optional<std::string> value = shell::env_text("ORV_WEAR");
+  wear_override_from(gear, value ? std::optional<std::string_view>(*value) : std::nullopt);
 }
 
 void wear_override_from(GearSlots& gear, std::optional<std::string_view> value) {

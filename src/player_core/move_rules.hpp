@@ -2,6 +2,7 @@
 // The small movement and map rules the hero, the actors and the skills share: walking speed by
 // mount, wings and foot gear, the equipment that bars a move to two maps, the Arena's free ground,
 // the echo-delay figures, the developer gear override and the vault-or-shop test.
+#include "combat_core/targeting.hpp"
 #include "player_core/hero_control.hpp"
 
 #include <cstdint>
@@ -31,9 +32,8 @@ struct EntryRefusal {
 // Whether the equipment (slot -> item) bars the move to map 7 or 10.
 EntryRefusal map_entry_refusal(std::uint16_t map, const std::map<std::uint8_t, EquippedItem>& equipment);
 
-// True when both tiles lie on the Arena's (map 6) free ground, outside its fenced pens, and the
-// flag (a tile's safe bit) is clear.
-bool arena_pen_rule(std::uint16_t map, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, bool flag);
+// The Arena's free ground (combat_core).
+using combat::arena_pen_rule;
 
 struct EchoSummary {
   std::uint32_t median = 0, p95 = 0, stalls = 0;

@@ -67,7 +67,8 @@ std::vector<CardCommand> card_commands(engine::World& world) {
   const canvas::Stats& stats = world.get_resource<canvas::Stats>() ? world.resource<canvas::Stats>() : stats_none;
   const party::Party& party = world.get_resource<party::Party>() ? world.resource<party::Party>() : party_none;
   std::vector<CardCommand> out;
-  for (CommandKind k : kinds) out.emplace_back(k, cmdwin::command_refusal(k, index, stats, g, party));
+  for (const auto& [k, refusal] : cmdwin::command_refusals(kinds, index, stats, g, party))
+    out.emplace_back(k, refusal == cmdwin::kAllowed ? std::nullopt : std::optional(static_cast<cmdwin::Refusal>(refusal)));
   return out;
 }
 

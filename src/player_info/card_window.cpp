@@ -162,10 +162,10 @@ void card_window(engine::World& world) {
     }
   }
   if (commands != drawn) {
-    std::vector<std::string> shown;
+    std::vector<std::pair<cmdwin::CommandKind, std::uint8_t>> rows;
     for (const auto& [kind, refusal] : commands)
-      shown.push_back(fmt::format("{}{}", cmdwin::command_name(kind), refusal ? fmt::format(" ({})", cmdwin::refusal_name(*refusal)) : ""));
-    ORV_LOG(info, kLog, "lookup: {} commands on {}: {}", commands.size(), card.name, fmt::join(shown, ", "));
+      rows.emplace_back(kind, refusal ? static_cast<std::uint8_t>(*refusal) : cmdwin::kAllowed);
+    ORV_LOG(info, kLog, "lookup: {} commands on {}: {}", commands.size(), card.name, fmt::join(cmdwin::command_labels(rows), ", "));
     drawn = commands;
   }
   ui::Painter p = painter(world, kCardPane);

@@ -190,8 +190,10 @@ void pick_pressed(engine::World& world, std::string_view word) {
 }
 
 void apply_posted_answer(engine::World& world, const PostedAnswer& a) {
-  const std::string reply_text =
-      a.reply.reply ? fmt::format("{} {}", a.reply.reply->status, a.reply.reply->text.size()) : a.reply.error;
+  // The front's words as it answered, its line breaks and control bytes written out so they stay
+  // one log line.
+  const std::string reply_text = a.reply.reply ? fmt::format("{} {}", a.reply.reply->status, shell::log_safe(a.reply.reply->text))
+                                               : shell::log_safe(a.reply.error);
   ORV_LOG(info, kLog, "player_info: {} {} {} to {}: {}", kind_name(a.kind), mode_name(a.mode), a.word, a.name, reply_text);
   const std::uint16_t status = a.reply.reply ? a.reply.reply->status : 0;
   if (a.kind == PostKind::Report) {

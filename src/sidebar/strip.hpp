@@ -65,8 +65,8 @@ struct TabIcons {
 // The 60x60 pictures: an upward arrow over a bar (the tracker), a round crosshair (target info).
 engine::ImageData tab_icon_pixels(PanelKind kind);
 
-// The pane keeper's memory; the clean-up on leaving the world clears it, so the panes it closed
-// then are not taken for the player's closing on the way back in.
+// The pane keeper's memory. It outlives leaving the world: the panes closed then count as closed
+// by the player on the way back in.
 struct Keeper {
   bool seen = false;  // `last_open` holds the previous frame's value
   std::optional<PanelKind> last_open;

@@ -292,9 +292,8 @@ void clean_up_sidebar(engine::World& world) {
     p.close(pane_name(PanelKind::Xp));
     p.close(pane_name(PanelKind::Target));
   }
-  // Closing the panes here is not the player's choice: the keeper starts afresh on the way back
-  // in, so the saved open panel opens again instead of being taken as closed.
-  world.resource_mut<Keeper>() = Keeper{};
+  // The keeper keeps its memory: on the way back in it finds the open panel's pane gone and
+  // takes it as closed, so the panel stays closed until the player opens it again.
   world.resource_mut<StripDrawn>() = StripDrawn{};
   world.resource_mut<PanelMemory>() = PanelMemory{};
   if (auto* grab = world.get_resource<Grab>(); grab && grab->phase != Grab::Phase::Idle) world.resource_mut<Grab>() = Grab{};

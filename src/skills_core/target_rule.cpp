@@ -13,13 +13,8 @@ bool castle_map(std::uint16_t map) { return (map >= 18 && map <= 23) || map == 5
 // tile is safe; nowhere else.
 bool free_fight(const TargetFacts& actor, TargetGround ground, std::int32_t hero_x, std::int32_t hero_y) {
   if (castle_map(ground.map)) return true;
-  if (ground.map != combat::kArenaMap) return false;
-  if (combat::safe_tile_at(ground.attributes, actor.x, actor.y)) return false;
-  const auto unsigned_pen = [](std::int32_t x, std::int32_t y) {
-    // Negative coordinates compare as unsigned and so lie outside every pen.
-    return combat::in_arena_pen(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
-  };
-  return !unsigned_pen(hero_x, hero_y) && !unsigned_pen(actor.x, actor.y);
+  return combat::arena_pen_rule(ground.map, hero_x, hero_y, actor.x, actor.y,
+                                combat::safe_tile_at(ground.attributes, actor.x, actor.y));
 }
 
 }  // namespace

@@ -91,6 +91,7 @@ void trade_window_closed(engine::World& world) {
       ORV_LOG(info, kLog, "trade: the talk with {} is dropped unsent: no NPC close during a trade", o.talk->name);
       o.talk.reset();
       o.npc_class.reset();
+      o.server_window_kind = windows::kNoWindowKind;
     }
     if (window != "trade") {
       ORV_LOG(info, kLog, "trade: cancel (window closed)");

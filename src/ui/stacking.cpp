@@ -24,7 +24,7 @@ struct NamedClass {
 
 // Message boxes, menus, tips, the windows the menu draws without a pane and the parts of windows
 // drawn under names of their own.
-constexpr std::array<NamedClass, 30> kNamed = {{
+constexpr NamedClass kNamed[] = {
     {"msgbox", Layer::Boxes, {}},
     {"system menu", Layer::Boxes, {}},
     // An NPC's menu (the combination machine's, opened with its docked box) covers the windows.
@@ -61,7 +61,7 @@ constexpr std::array<NamedClass, 30> kNamed = {{
     {"move", Layer::Windows, {}},
     {"sidebar strip", Layer::Interface, {}},
     {"party", Layer::Interface, {}},
-}};
+};
 
 // The side windows beside the inventory, drawn in its docked column when they have no pane.
 constexpr std::array<std::string_view, 7> kSideWindows = {"shop", "vault", "zaldrin", "trade", "store", "purchase", "market"};

@@ -26,6 +26,8 @@ inline constexpr std::uint8_t kExpandedVaultGrid = 251;
 inline constexpr std::uint8_t kPictureSource = 252;
 inline constexpr std::uint8_t kQuickSlotSource = 254;
 inline constexpr std::uint8_t kNpcGoodsGrid = 255;
+// Open::server_window_kind while no NPC window's answer is kept (a shop's kind is 0).
+inline constexpr std::uint8_t kNoWindowKind = 255;
 
 // The combination machine's boxes.
 inline constexpr bool is_mix_box(std::uint8_t kind) { return kind == 3 || (kind >= 5 && kind <= 8); }
@@ -135,7 +137,7 @@ struct Open {
   // The trainer is mending the pet: while set, the machine's box (if one is open) keeps its items.
   // A box made anew starts without it.
   bool recovery_pending = false;
-  std::uint8_t server_window_kind = 255;  // the NPC window kind the talk's answer carried (2 the vault), 255 none
+  std::uint8_t server_window_kind = kNoWindowKind;  // the NPC window kind the talk's answer carried (2 the vault), 255 none
   Docking dock;
   friend bool operator==(const Open&, const Open&) = default;
 };

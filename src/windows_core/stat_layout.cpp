@@ -30,9 +30,8 @@ StatPanelLayout stat_panel_layout(std::uint32_t class_number, float left_x, floa
   const float h = total + 8.0f * static_cast<float>(n - 1) + 70.0f;
   const float fit_w = (right_x - left_x - 28.0f) / kStatPanelWidth;
   const float fit_h = 347.8f / h;
-  // At least scale 1 where the slot is wide enough for it; a narrower slot takes the width's fit.
-  float scale = std::max(1.0f, std::min(fit_w, fit_h));
-  if (fit_w < 1.0f) scale = std::max(fit_w, 0.01f);
+  // Never below scale 1: a slot narrower than the panel has it centred and reaching past both sides.
+  const float scale = std::max(1.0f, std::min(fit_w, fit_h));
   const float gap = std::min(std::max(347.8f / scale - h, 0.0f) / static_cast<float>(n), 18.0f) + 8.0f;
   float top = 62.0f + gap;
   for (std::uint32_t i = 0; i < n; ++i) {

@@ -24,9 +24,8 @@ struct StatPanelLayout {
   float scale = 1.0f;          // canvas units per panel unit
 };
 
-// The panel between left x and right x. It grows up to the height available, and shrinks below
-// scale 1 only when the width is too narrow for the 262-unit panel and its margins, so that it
-// never reaches past the slot it is drawn in.
+// The panel centred between left x and right x. It grows up to the width and height available
+// and never shrinks below scale 1.
 StatPanelLayout stat_panel_layout(std::uint32_t class_number, float left_x, float right_x);
 
 }  // namespace orv::windows

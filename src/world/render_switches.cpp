@@ -4,6 +4,7 @@
 #include "shell/switches.hpp"
 #include "shell/text.hpp"
 
+#include <cmath>
 #include <string>
 
 namespace orv::world {
@@ -18,7 +19,9 @@ float number_switch(const char* name, float fallback) {
 
 float parse_switch_number(std::optional<std::string_view> value, float fallback) {
   if (!value) return fallback;
-  return shell::parse_float(*value).value_or(fallback);
+  const std::optional<float> number = shell::parse_float(*value);
+  // "nan" reads as a float but is not a number: it would lift every pass vertex to NaN.
+  return number && !std::isnan(*number) ? *number : fallback;
 }
 
 const PassLift& orv_pass_lift() {

@@ -10,7 +10,7 @@ struct PassLift {
   float jitter = 0.0f;  // ORV_PASS_JITTER: random spread of that height
 };
 
-// The whole value as a decimal number (no blanks around it), else the default.
+// The whole value as a decimal number (no blanks around it), else the default (also for "nan").
 float parse_switch_number(std::optional<std::string_view> value, float fallback);
 
 // ORV_PASS_LIFT (default 1.0) and ORV_PASS_JITTER (default 0.0), read together once.

@@ -576,6 +576,36 @@ TEST(ClickSounds, WindowsClickUnlessTheServerJustOpenedOne) {
   EXPECT_EQ(clicks.size(), 2u) << "the talk's click, not the window's";
 }
 
+// The windows record with no NPC window's answer kept (its kind 255) is no talk: a window opened by
+// a key clicks. A kept kind, a shop's 0 among them, is the talk's window: silent.
+TEST(ClickSounds, OnlyAKeptWindowKindOrATalkSilencesTheWindows) {
+  DataFolder data;
+  data.sounds({"Sound/iButtonClick.wav"});
+  AudioApp a;
+  a.map(99);
+  a.world().insert_resource(orv::ui::Panes{});
+  a.world().init_resource<orv::windows::Open>();
+  std::set<engine::Entity> clicks;
+  auto run = [&](int frames) { run_gathering(a, frames, "Sound/iButtonClick.wav", clicks); };
+  run(10);
+  a.world().resource_mut<orv::ui::Panes>().open("map", 0, 0, 100, 100);
+  run(10);
+  EXPECT_EQ(clicks.size(), 1u) << "no talk: the window clicks";
+  a.world().resource_mut<orv::windows::Open>().server_window_kind = 0;  // a shop's answer
+  a.world().resource_mut<orv::ui::Panes>().close("map");
+  run(10);
+  EXPECT_EQ(clicks.size(), 1u) << "the shop's talk";
+  a.world().resource_mut<orv::windows::Open>().server_window_kind = orv::windows::kNoWindowKind;
+  a.world().resource_mut<orv::windows::Open>().talk = orv::windows::Open::Talk{"Hilde", 10, 12};
+  a.world().resource_mut<orv::ui::Panes>().open("map", 0, 0, 100, 100);
+  run(10);
+  EXPECT_EQ(clicks.size(), 1u) << "a talk in progress";
+  a.world().resource_mut<orv::windows::Open>().talk.reset();
+  a.world().resource_mut<orv::ui::Panes>().close("map");
+  run(10);
+  EXPECT_EQ(clicks.size(), 2u) << "the talk over";
+}
+
 // A button clicks once when it is pressed, not again while it stays pressed, and a redrawn button
 // (a new node) clicks too. A window that closed by itself (its mark set) is silent, and the mark
 // is used up: the next change of the windows clicks.

@@ -1,4 +1,5 @@
 // Measuring with the built-in advance tables, and the plain and balanced wraps.
+#include "allocation_count.hpp"
 #include "canvas/text_metrics.hpp"
 
 #include <gtest/gtest.h>
@@ -26,7 +27,18 @@ TEST(TextMeasure, WidthsAtTenUnitsToTheEm) {
   EXPECT_FLOAT_EQ(text_width("\u20AC", WrapFont::Regular), 5.56f);   // one character, not three bytes
   EXPECT_FLOAT_EQ(text_width(std::string(40, 'W'), WrapFont::Regular), 377.6f);
   EXPECT_FLOAT_EQ(text_width("", WrapFont::Regular), 0.0f);
-  EXPECT_FLOAT_EQ(text_width("\xff\xfe", WrapFont::Regular), 11.12f);  // two broken bytes, two characters
+  EXPECT_FLOAT_EQ(text_width("Map", WrapFont::Regular), 19.45f);
+  EXPECT_FLOAT_EQ(text_width("Wiki lookup", WrapFont::Regular), 51.12f);
+  EXPECT_FLOAT_EQ(text_width("\u00E9\u20AC\U0001F600", WrapFont::Bold), 16.68f);  // two, three and four bytes
+  EXPECT_FLOAT_EQ(text_width("\xff\xfe", WrapFont::Regular), 5.56f);  // a lead byte of four, cut off: one character
+}
+
+TEST(TextMeasure, MeasuringAllocatesNothing) {
+  const std::string text = "Gr\u00FC\u00DFe aus der Werkstatt \u2014 \u20AC 40, \U0001F600 und noch viel mehr Text";
+  const std::size_t before = test_alloc::news();
+  const float width = text_width(text, WrapFont::Regular) + text_width(text, WrapFont::Bold);
+  EXPECT_EQ(test_alloc::news(), before);
+  EXPECT_GT(width, 0.0f);
 }
 
 TEST(WrapText, ParagraphsAndSpaces) {

@@ -1,5 +1,6 @@
 // The shop window and its popup drawn: the grid's pages, the wallets, the redraw rule, the
 // pictures, the boost card's sparkles, the popup's size and scrolling, the twinkle.
+#include "cashshop/catalogue.hpp"
 #include "cashshop/item_boxes.hpp"
 #include "cashshop/protocol.hpp"
 #include "cashshop/window.hpp"
@@ -210,6 +211,11 @@ TEST(CashShopWindow, ThePopupsFillTheirTexts) {
   rig.frame();
   EXPECT_TRUE(has(rig.pane_texts("cashshop_box"), "Product 123"));
   EXPECT_TRUE(has(rig.pane_texts("cashshop_box"), "Amount 1")) << "no product matches";
+  rig.shop().catalogue = cs::parse_catalogue("7\tBadge\t5\t0\t0\t9\t8\t14\t0\t0\t0\n");
+  ASSERT_EQ(rig.seen().catalogue->size(), 1u);
+  rig.shop().boxes.back() = {cs::ShopBox::Kind::Info, cs::StoredItem{2, 8, 9}};
+  rig.frame();
+  EXPECT_TRUE(has(rig.pane_texts("cashshop_box"), "Amount 1")) << "a product's amount of 0 is shown as 1";
 
   rig.shop().boxes.back() = {cs::ShopBox::Kind::Use, cs::StoredItem{1, 8801, 5}};
   rig.frame();

@@ -7,6 +7,8 @@
 #include "chat_rig.hpp"
 #include "chat_texts.hpp"
 #include "engine/core/transform.hpp"
+#include "inventory/inventory.hpp"
+#include "item_info/equipment.hpp"
 #include "party_core/party.hpp"
 #include "player_core/gestures.hpp"
 #include "player_core/hero_control.hpp"
@@ -221,6 +223,16 @@ TEST_F(Slash, GesturesPlayUnlessTheHeroIsBusyAndTheLineStillGoesOut) {
   say("hello again ;");
   EXPECT_TRUE(rig.messages<chat::Gesture>().empty());  // walking: no gesture
   EXPECT_EQ(sent_texts().size(), 1u);
+
+  // Riding (a mount worn in the pet slot): no gesture, unless the hero stands off its mount.
+  rig.w.get_mut<player::Player>(hero)->path.clear();
+  rig.w.init_resource<inventory::Inventory>().items[item_info::slot::kPet] = items::Item{.index = 2, .group = 13};
+  say("hello on the mount");
+  EXPECT_TRUE(rig.messages<chat::Gesture>().empty()) << "riding";
+  rig.w.get_mut<player::Player>(hero)->mount_off = true;
+  say("hello off the mount");
+  EXPECT_EQ(rig.messages<chat::Gesture>().size(), 1u) << "off the mount";
+  EXPECT_EQ(sent_texts().size(), 2u) << "both lines go out";
 
   const std::vector<std::pair<float, std::uint8_t>> directions = {{0.0f, 1}, {22.4f, 1}, {22.6f, 2}, {-22.6f, 0}, {315.0f, 0}};
   for (const auto& [yaw, want] : directions) EXPECT_EQ(chat::gesture_direction(yaw), want) << yaw;

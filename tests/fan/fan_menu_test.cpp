@@ -18,6 +18,7 @@
 #include "hud_core/pet_panel_edge.hpp"
 #include "menu/menu_options.hpp"
 #include "player_core/hero_control.hpp"
+#include "safe/safe_area.hpp"
 #include "touch_core/named_pictures.hpp"
 #include "touch_core/pictures.hpp"
 #include "ui/panes.hpp"
@@ -368,6 +369,22 @@ TEST(FanKeys, TheFanKeyStandsAmongTheTouchKeysBelowTheHudsPetPanel) {
   EXPECT_FLOAT_EQ(t.state().origin.y, (bare.fan_key.y0 + bare.fan_key.y1) / 2 + 14.0f)
       << "a pet or mount panel pushes the fan key down by its extra 14 units";
   EXPECT_GT(t.state().targets[0].y, first_key_y) << "and the keys with it";
+}
+
+TEST(FanKeys, TheLabelsKeepToTheSafeAreaWhateverTheKeyboardCovers) {
+  Switch phone("ORV_PHONE", "1");
+  FanRig t;
+  t.press_fan_key();
+  t.frames(5);
+  ASSERT_TRUE(t.state().layout);
+  const fan::FanLayout before = *t.state().layout;
+  EXPECT_FLOAT_EQ(before.inputs.insets[3], orv::ui::placement_env().safe.bottom);
+  orv::safe::set_keyboard_height(300.0f);
+  t.frames(2);
+  orv::safe::set_keyboard_height(0.0f);
+  ASSERT_TRUE(t.state().layout);
+  EXPECT_FLOAT_EQ(t.state().layout->inputs.insets[3], before.inputs.insets[3]) << "the bottom bound is the bottom inset alone";
+  EXPECT_EQ(t.state().layout->labels, before.labels);
 }
 
 TEST(FanMenu, AClickOutsideFoldsNextFrameAClickOnAKeyChoosesAndEscapeFoldsAtOnce) {

@@ -1,11 +1,16 @@
 // The guild's buttons, questions, code box and requests on players, through the real systems of
-// the plugin: what each sends, what it opens, and what the security code leaves behind.
+// the plugin: what each sends, what it opens, and what the security code leaves behind; the war's
+// score box.
+#include "canvas/canvas.hpp"
 #include "chat/chat_log.hpp"
+#include "engine/ui/text.hpp"
 #include "guild/guild_core.hpp"
 #include "guild_rig.hpp"
 #include "player_core/gestures.hpp"
 #include "ui/asks.hpp"
+#include "ui/components.hpp"
 #include "ui/fields.hpp"
+#include "ui/painter.hpp"
 #include "ui/social.hpp"
 
 #include <gtest/gtest.h>
@@ -277,6 +282,50 @@ TEST(GuildRivals, EnemyPlayersAreMarkedForTheWarAndFreedAfterIt) {
   t.guild().war.reset();
   t.frame();
   EXPECT_FALSE(t.world().get<actors::Actor>(foe)->rival);
+}
+
+// The war's score box: our row above theirs, each score and name in its team's colour, a text's
+// box as wide as its bold advances; gone when the war ends.
+TEST(GuildScoreBox, TheRowsStandInTheTeamsColours) {
+  GuildRig t;
+  t.our_guild(0);
+  t.guild().guilds[9] = guild::GuildRecord{9, "Foes", "", {}, std::nullopt};
+  using Row = std::tuple<std::string, canvas::Virt, engine::Color>;
+  const auto rows = [&] {
+    std::vector<Row> out;
+    for (auto [e, part, text, colour, at] :
+         t.world().query<const ui::Part, const engine::Text, const engine::TextColor, const canvas::Virt>())
+      if (part.pane == "guildscore") out.emplace_back(text.text, at, colour.color);
+    std::ranges::sort(out, [](const Row& a, const Row& b) {
+      return std::pair(std::get<1>(a).y0, std::get<1>(a).x0) < std::pair(std::get<1>(b).y0, std::get<1>(b).x0);
+    });
+    return out;
+  };
+  const engine::Color red = ui::rgb255(255, 60, 0), blue = ui::rgb255(0, 150, 255);
+  const auto expect = [&](const std::vector<Row>& got, engine::Color ours, engine::Color theirs) {
+    ASSERT_EQ(got.size(), 4u);
+    const std::string texts[4] = {"7", "Rune", "12", "Foes"};
+    const engine::Color colours[4] = {ours, ours, theirs, theirs};
+    const float xs[4] = {539, 572, 539, 572}, ys[4] = {392, 392, 414, 414};
+    for (std::size_t i = 0; i < 4; ++i) {
+      EXPECT_EQ(std::get<0>(got[i]), texts[i]);
+      EXPECT_EQ(std::get<1>(got[i]).x0, xs[i]);
+      EXPECT_EQ(std::get<1>(got[i]).y0, ys[i]);
+      EXPECT_EQ(std::get<2>(got[i]), colours[i]) << texts[i];
+    }
+    // "7": one advance of 556 thousandths at 10 units, 5.56, rounded up and one more.
+    EXPECT_EQ(std::get<1>(got[0]).width(), 7.0f);
+    EXPECT_EQ(std::get<1>(got[2]).width(), 13.0f);
+  };
+  t.guild().war = guild::War{"Foes", 7, 12, false, 0};
+  t.frame();
+  expect(rows(), red, blue);
+  t.guild().war->team = 1;
+  t.frame();
+  expect(rows(), blue, red);
+  t.guild().war.reset();
+  t.frame();
+  EXPECT_TRUE(rows().empty());
 }
 
 TEST(GuildWindow, TheWheelScrollsTwentyFiveMembersBetweenZeroAndSeven) {

@@ -1,20 +1,26 @@
 // The server's guild packets through the plugin: the guilds around us and our own, the schedule of
 // the info requests, the info answer's length, the map switch, the kick and creation results,
 // the war's centre lines, the notices kept, and the record left untouched by frames without news;
-// the guild master's dialog, its close packet and its field's keyboard; the match ball as a rival.
+// the guild master's dialog, its close packet, its field's keyboard and the mark editor's strokes;
+// the match ball as a rival.
 #include "actors/actor.hpp"
 #include "chat/centre_notices.hpp"
 #include "engine/core/schedule.hpp"
+#include "engine/input/events.hpp"
+#include "engine/ui/node.hpp"
 #include "guild/guild_core.hpp"
 #include "guild_rig.hpp"
 #include "phone/phone.hpp"
+#include "ui/painter.hpp"
 #include "ui/fields.hpp"
 #include "windows_core/open.hpp"
 #include "world/world_state.hpp"
 
+#include <glm/vec2.hpp>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -230,6 +236,60 @@ TEST(GuildMaster, AFieldGivenTheKeyboardWithoutATapRaisesTheTypingBoard) {
   t.frame();
   EXPECT_EQ(t.world().resource<ui::Fields>().focus, ui::FieldKey(std::string("guildmaster"), "name"));
   EXPECT_EQ(phone::take_keyboard_requests().up, std::optional<std::string_view>("a window's field takes typing"));
+}
+
+// The mark editor on page 2: a left press paints the picked colour and the stroke goes on while
+// held, the right button erases, a button held since before the page paints nothing, and a press
+// on the palette picks its colour, which the square of the current colour then shows.
+TEST(GuildMaster, TheMarkIsPaintedByStrokesThatStartWithAPress) {
+  GuildRig t;
+  t.world().init_resource<windows::Open>().talk = windows::Open::Talk{"Guild Master", 130, 120};
+  t.world().resource_mut<ui::Panes>().open_right("guildmaster");
+  t.frame();
+  const float x = t.world().resource<ui::Panes>().rect_of("guildmaster")->x0;
+  const auto cell = [&](int k) { return glm::vec2(x + 57 + 15 * (k % 8), 107 + 15 * (k / 8)); };
+  const auto button = [&](engine::MouseButton b, engine::ButtonState state) {
+    t.world().write(engine::MouseButtonInput{b, state, t.window});
+  };
+  const auto cells = [&] { return t.world().resource<guild::Maker>().cells; };
+  // A press at the first point, held over the others, let go after the last.
+  const auto stroke = [&](engine::MouseButton b, std::initializer_list<glm::vec2> points) {
+    for (const glm::vec2& p : points) {
+      t.pointer(p.x, p.y);
+      if (&p == points.begin()) button(b, engine::ButtonState::Pressed);
+      t.frame();
+    }
+    button(b, engine::ButtonState::Released);
+    t.frame();
+  };
+  t.world().resource_mut<guild::Maker>().colour = 4;
+
+  // Held from page 1 onto the grid of page 2: no stroke.
+  t.pointer(cell(9).x, cell(9).y);
+  button(engine::MouseButton::Left, engine::ButtonState::Pressed);
+  t.frame();
+  t.world().resource_mut<guild::Maker>().step = 2;
+  t.frame();
+  EXPECT_EQ(cells()[9], 0);
+  button(engine::MouseButton::Left, engine::ButtonState::Released);
+  t.frame();
+
+  // A left stroke over two cells, then a right stroke over them.
+  stroke(engine::MouseButton::Left, {cell(9), cell(10)});
+  EXPECT_EQ(cells()[9], 4);
+  EXPECT_EQ(cells()[10], 4);
+  stroke(engine::MouseButton::Right, {cell(10), cell(9)});
+  EXPECT_EQ(cells()[9], 0);
+  EXPECT_EQ(cells()[10], 0);
+
+  // The palette square in row 1, column 3 is colour 11.
+  stroke(engine::MouseButton::Left, {glm::vec2(x + 85, 290)});
+  t.frame();
+  EXPECT_EQ(t.world().resource<guild::Maker>().colour, 11);
+  std::vector<engine::Color> current;
+  for (auto [e, swatch, back] : t.world().query<const guild::Swatch, const engine::BackgroundColor>())
+    if (swatch.kind == guild::Swatch::Kind::Current) current.push_back(back.color);
+  EXPECT_EQ(current, std::vector<engine::Color>{ui::rgb255(0, 128, 255)});
 }
 
 // In the ball game (a war of kind one) the match ball is a rival: it is known by its class, the

@@ -599,9 +599,9 @@ TEST(GmMap, AGameMasterSeesTheMapsPlayersAndTracesThemByAClick) {
   EXPECT_TRUE(t.world().resource<gm_map::GmPlayers>().players.empty());
 }
 
-// Tab opens the map, the options window open or not; while it is up Tab or Esc closes it, and
-// the keys pressed in that frame are taken from the rest of the game while held keys stay held.
-TEST(MapTab, TogglesTheMapAndTakesOnlyTheKeysPressedThatFrame) {
+// Tab opens the map unless the options window is open; while it is up Tab or Esc closes it, and
+// every key, held ones too, is taken from the rest of the game, the closing frame included.
+TEST(MapTab, TogglesTheMapAndTakesEveryKeyWhileItIsUp) {
   using engine::KeyCode;
   engine::World world;
   world.add_message<engine::KeyboardInput>();
@@ -613,23 +613,38 @@ TEST(MapTab, TogglesTheMapAndTakesOnlyTheKeysPressedThatFrame) {
   const auto map_open = [&] { return world.resource<ui::Panes>().is_open("map"); };
   keys().press(KeyCode::Tab);
   map_tab_toggle(world);
-  EXPECT_TRUE(map_open()) << "over the options window too";
-  EXPECT_FALSE(keys().just_pressed(KeyCode::Tab)) << "the press is taken";
+  EXPECT_FALSE(map_open()) << "not over the options window";
+  EXPECT_TRUE(keys().just_pressed(KeyCode::Tab)) << "the press stays for the options window";
 
+  world.resource_mut<menu::MenuOptions>().options_open = false;
+  keys().next_frame();
+  keys().release(KeyCode::Tab);
   keys().next_frame();
   keys().press(KeyCode::KeyW);
   keys().next_frame();
+  keys().press(KeyCode::Tab);
+  map_tab_toggle(world);
+  EXPECT_TRUE(map_open());
+  EXPECT_FALSE(keys().just_pressed(KeyCode::Tab)) << "the press is taken";
+  EXPECT_TRUE(keys().pressed(KeyCode::Tab)) << "only the press of the opening frame";
+  EXPECT_TRUE(keys().pressed(KeyCode::KeyW));
+
+  keys().next_frame();
   keys().press(KeyCode::KeyI);
+  keys().release(KeyCode::Tab);
   map_tab_toggle(world);
   EXPECT_TRUE(map_open());
   EXPECT_FALSE(keys().just_pressed(KeyCode::KeyI)) << "a key pressed while the map is up";
-  EXPECT_TRUE(keys().pressed(KeyCode::KeyW)) << "a key held from before";
+  EXPECT_FALSE(keys().pressed(KeyCode::KeyW)) << "a key held from before";
+  EXPECT_FALSE(keys().just_released(KeyCode::Tab)) << "a key let go while the map is up";
 
   keys().next_frame();
+  keys().press(KeyCode::KeyA);
   keys().press(KeyCode::Escape);
   map_tab_toggle(world);
   EXPECT_FALSE(map_open());
   EXPECT_FALSE(keys().just_pressed(KeyCode::Escape));
+  EXPECT_FALSE(keys().pressed(KeyCode::KeyA)) << "the closing frame takes every key too";
 }
 
 // A listed player just below the map's lower edge: the view hides the pin, and a click at the

@@ -2,8 +2,11 @@
 #include "online/online.hpp"
 
 #include "net/builders.hpp"
+#include "net/framing.hpp"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace orv::online {
 namespace {
@@ -45,6 +48,21 @@ TEST(Online, LeaveFreezeSeconds) {
                         Case{"-3", kDefaultFreezeSecs}, Case{"1e9", kDefaultFreezeSecs}}) {
     EXPECT_EQ(parse_freeze_secs(c.text), c.secs) << c.text;
   }
+}
+
+// The action is read as words: runs of white space between them count as one gap.
+TEST(Online, LeaveHookActsOnTheActionsWords) {
+  for (const char* leave : {"0  mute", "0 \tmute", "0 mute  now"}) {
+    net::clear_line_muted_for_tests();
+    ::setenv("ORV_LEAVE", leave, 1);
+    engine::App app;
+    app.add_plugins(OnlinePlugin{});
+    ASSERT_TRUE(app.finish());
+    app.update();
+    ::unsetenv("ORV_LEAVE");
+    EXPECT_TRUE(net::line_muted()) << leave;
+  }
+  net::clear_line_muted_for_tests();
 }
 
 TEST(Online, DeadHeroFilter) {

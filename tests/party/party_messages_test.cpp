@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -177,8 +178,9 @@ TEST(PartyMessages, RequestsAreAnsweredByThePreferencesOrAsked) {
   }
 }
 
+// The inviter is known by his character in view, also while it is being removed.
 TEST(PartyMessages, AnInviteFromAFriendOnTheMessengersListIsAcceptedWithFriends) {
-  for (const bool on_list : {true, false}) {
+  for (const auto [on_list, dying] : {std::pair{true, false}, std::pair{false, false}, std::pair{true, true}}) {
     engine::App app;
     app.add_message<orv::net::NetEvent>();
     engine::World& w = app.world();
@@ -198,6 +200,7 @@ TEST(PartyMessages, AnInviteFromAFriendOnTheMessengersListIsAcceptedWithFriends)
     rowan.kind = orv::actors::ActorKind::Player;
     rowan.index = 0x1234;
     rowan.name = "Rowan";
+    rowan.dying = dying;
     w.spawn(std::move(rowan));
     app.add_systems(engine::Update, party_messages);
     w.write(orv::net::NetEvent{orv::net::Raw{{0xC1, 5, 0x40, 0x92, 0x34}}});

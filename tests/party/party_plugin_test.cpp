@@ -1,31 +1,38 @@
 // The party's systems on a headless world with its plugin: the preferences file loaded at the
 // entry, saved on a change and kept when it cannot be read; the rule presses of a solo hero, a
-// leader and a plain member; kick, leave and the P key; the test hooks; the list card's look-up;
-// the life bars over the heads.
+// leader and a plain member; kick, leave and the P key; the test hooks; the party window's crosses
+// and markers; what the rules window lets change; the list card's look-up; the life bars over the
+// heads.
 #include "actors/actor.hpp"
 #include "canvas/canvas.hpp"
 #include "canvas/world_text.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/visibility.hpp"
+#include "engine/core/world.hpp"
 #include "engine/render/scene/camera.hpp"
 #include "engine/ui/interaction.hpp"
 #include "engine/ui/node.hpp"
+#include "engine/ui/text.hpp"
+#include "i18n/text_table.hpp"
 #include "menu/menu_options.hpp"
 #include "net/events.hpp"
 #include "party/components.hpp"
 #include "party/party_plugin.hpp"
 #include "party/settings.hpp"
 #include "party_core/party.hpp"
+#include "pings/marks.hpp"
 #include "player_core/hero_control.hpp"
 #include "support/log_capture.hpp"
 #include "support/recording_session.hpp"
 #include "support/top_camera.hpp"
+#include "ui/components.hpp"
 #include "ui/panes.hpp"
 #include "ui/social.hpp"
 #include "ui/toolkit_fixture.hpp"
 #include "web/lookup.hpp"
 #include "web/under.hpp"
+#include "world/maps/map_display.hpp"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
@@ -289,6 +296,107 @@ TEST(PartyRequests, TheFakePartyArrivesAsTheServersOwnPackets) {
 
 // The party list card under the pointer in the look-up leads to the party tools, titled with
 // that member's name.
+// The party window: a plain member sees one cross, on his own box; the leader sees one on every
+// box; a lasting marker of a member on another map is named in the member's colour, a short ping
+// or a marker on this map is not; with no party no box and no cross.
+TEST(PartyWindow, CrossesForTheLeaderAndOneForAMemberAndMarkersOnOtherMaps) {
+  PartyRig t;
+  t.enter();
+  const auto crosses = [&] {
+    std::vector<std::uint8_t> numbers;
+    for (auto [e, kick, part] : t.world().query<const party::Kick, const ui::Part>())
+      if (part.pane == "party") numbers.push_back(kick.number);
+    std::ranges::sort(numbers);
+    return numbers;
+  };
+  const std::string marker = i18n::fill_placeholders(i18n::tr("party.marker_on"), {{"map", world::map_display_name(3)}});
+  t.world().resource_mut<ui::Panes>().open_right("party");
+  t.frame();
+  t.frame();
+  EXPECT_TRUE(crosses().empty());
+  EXPECT_EQ(t.with<party::RuleBtn>().size(), 1u) << "the rules button stays without a party";
+
+  t.members({"Mira", "Hero", "Tom"});
+  pings::Marks marks;
+  marks.marks = {{"Mira", 1, 1, 0.0f, 0, 1}, {"Hero", 1, 1, 0.0f, 3, 0}, {"Tom", 1, 1, 0.0f, 3, 1}, {"Tom", 2, 2, 0.0f, 4, 1}};
+  t.world().insert_resource(std::move(marks));
+  t.frame();
+  t.frame();
+  EXPECT_EQ(crosses(), std::vector<std::uint8_t>{1});
+  const std::string_view marker_head = i18n::tr("party.marker_on").substr(0, i18n::tr("party.marker_on").find("{map}"));
+  std::vector<std::pair<std::string, engine::Color>> markers;
+  for (auto [e, part, text, colour] : t.world().query<const ui::Part, const engine::Text, const engine::TextColor>())
+    if (part.pane == "party" && text.text.starts_with(marker_head)) markers.emplace_back(text.text, colour.color);
+  ASSERT_EQ(markers.size(), 1u) << "only Tom's first lasting marker, on another map";
+  EXPECT_EQ(markers[0].first, marker);
+  EXPECT_EQ(markers[0].second, engine::Color::srgb_u8(110, 235, 90)) << "the third member's colour";
+
+  t.members({"Hero", "Mira", "Tom"});
+  t.frame();
+  t.frame();
+  EXPECT_EQ(crosses(), (std::vector<std::uint8_t>{0, 1, 2}));
+}
+
+// The rules window: alone, the pelk and join rules are buttons showing the preferences; a plain
+// member sees them as grey texts of the party's rules; a leader of three gets two hand-over
+// buttons at y 252 and 282; levels read "Any" for 0, else the join level with a plus.
+TEST(PartyRulesWindow, WhatIsEditableFollowsTheLeadAndLevelsShowTheirSteps) {
+  PartyRig t;
+  t.enter();
+  using Kind = RuleBtn::Kind;
+  // The rules window's buttons: kind, name and top.
+  const auto buttons = [&] {
+    std::vector<std::tuple<Kind, std::string, float>> out;
+    for (auto [e, b, part, at] : t.world().query<const RuleBtn, const ui::Part, const canvas::Virt>())
+      if (part.pane == "party_rules") out.emplace_back(b.kind, b.name, at.y0);
+    std::ranges::sort(out);
+    return out;
+  };
+  // The label a button of this kind shows.
+  const auto label = [&](Kind kind) {
+    for (auto [e, b, part, children] : t.world().query<const RuleBtn, const ui::Part, const engine::Children>())
+      if (part.pane == "party_rules" && b.kind == kind)
+        for (engine::Entity c : children.entities)
+          if (const auto* text = t.world().get<engine::Text>(c)) return text->text;
+    return std::string("(none)");
+  };
+  const auto texts = [&] { return t.pane_texts("party_rules"); };
+  const auto has = [&](std::string_view key) { return std::ranges::count(texts(), std::string(i18n::tr(key))) > 0; };
+  t.world().resource_mut<ui::Panes>().open_right("party");
+  t.frame();
+  t.press(RuleBtn{Kind::Window, {}});
+  t.frame();
+  ASSERT_TRUE(t.world().resource<ui::Panes>().is_open("party_rules"));
+  std::vector<Kind> kinds;
+  for (const auto& [kind, name, y] : buttons()) kinds.push_back(kind);
+  EXPECT_EQ(kinds, (std::vector<Kind>{Kind::PelkRule, Kind::Join, Kind::Requests, Kind::Invites, Kind::JoinLevel, Kind::MaxLevel}));
+  EXPECT_EQ(label(Kind::JoinLevel), i18n::tr("party.any_level"));
+  EXPECT_EQ(label(Kind::MaxLevel), i18n::tr("party.any_level"));
+
+  t.settings().join_level = 150;
+  t.settings().max_level = 300;
+  t.members({"Mira", "Hero"});
+  t.world().resource_mut<party::Rules>().pelk_shared = true;
+  t.frame();
+  t.frame();
+  kinds.clear();
+  for (const auto& [kind, name, y] : buttons()) kinds.push_back(kind);
+  EXPECT_EQ(kinds, (std::vector<Kind>{Kind::Requests, Kind::Invites, Kind::JoinLevel, Kind::MaxLevel}));
+  EXPECT_TRUE(has("party.shared_equally")) << "the party's rule, not the preference";
+  EXPECT_TRUE(has("party.only_the_leader_can_change"));
+  EXPECT_EQ(label(Kind::JoinLevel), "150+");
+  EXPECT_EQ(label(Kind::MaxLevel), "300");
+
+  t.members({"Hero", "Mira", "Tom"});
+  t.frame();
+  t.frame();
+  std::vector<std::pair<std::string, float>> hand_over;
+  for (const auto& [kind, name, y] : buttons())
+    if (kind == Kind::MakeLeader) hand_over.emplace_back(name, y);
+  EXPECT_EQ(hand_over, (std::vector<std::pair<std::string, float>>{{"Mira", 252}, {"Tom", 282}}));
+  EXPECT_FALSE(has("party.only_the_leader_can_change"));
+}
+
 TEST(PartyHelp, TheListCardIsTitledWithItsMember) {
   PartyRig t;
   t.enter();

@@ -52,6 +52,7 @@ struct HeroApp {
     app.add_message<net::NetEvent>();
     app.add_message<world::MapSwitched>();
     app.add_message<audio::SfxAt>();
+    app.add_message<audio::Sfx>();
     w.init_resource<Press>();
     w.init_resource<MoveMarker>();
     w.init_resource<ClickQueue>();

@@ -74,6 +74,13 @@ TEST(HeroSeams, TheGearOverrideRewritesTheNamedSlotsAndEmptiesTheWings) {
   EXPECT_FALSE(worn[2].has_value());            // an index that does not read empties the slot
   EXPECT_FALSE(worn[7].has_value());
   EXPECT_EQ(worn[8], (WornItem{13, 37, 0, 3}));  // not named: kept, option bits and all
+
+  // A value that is not valid text is no override: the helm and the wings stay.
+  Worn garbled = untouched;
+  setenv("ORV_WEAR", "2:7,\xff", 1);
+  apply_wear_override(garbled);
+  unsetenv("ORV_WEAR");
+  EXPECT_EQ(garbled, untouched);
 }
 
 // The orbit camera at yaw 0 looks along -x (map frame): screen right is +y on the ground, screen

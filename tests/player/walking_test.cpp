@@ -262,11 +262,11 @@ TEST(HeroWalk, AWalkToASeatEndsSeatedOnIt) {
   for (int frame = 0; frame < 200 && !app.player().pose; ++frame) {
     app.frame();
     for (auto& p : app.sent()) sent.push_back(p);
-    for (const auto& s : app.world().read<orv::audio::SfxAt>()) sounds.push_back(s.path);
+    for (const auto& s : app.world().read<orv::audio::Sfx>()) sounds.push_back(s.path);
     while (app.player().unechoed > 0) {
       app.echo();
       app.frame();
-      for (const auto& s : app.world().read<orv::audio::SfxAt>()) sounds.push_back(s.path);
+      for (const auto& s : app.world().read<orv::audio::Sfx>()) sounds.push_back(s.path);
     }
   }
   ASSERT_TRUE(app.player().pose.has_value());

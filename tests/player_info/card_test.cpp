@@ -9,6 +9,7 @@
 #include "engine/ui/interaction.hpp"
 #include "engine/ui/node.hpp"
 #include "guild_core/guild.hpp"
+#include "item_info/game_text.hpp"
 #include "net/server.hpp"
 #include "party_core/party.hpp"
 #include "player_info/card.hpp"
@@ -23,6 +24,11 @@
 #include "windows_core/records.hpp"
 
 #include <gtest/gtest.h>
+
+#include "support/log_capture.hpp"
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <chrono>
 #include <mutex>
@@ -219,6 +225,24 @@ TEST(CardCommands, TheMastersEntriesComeLastTheStoreFirstAndRefusalsGrey) {
   EXPECT_FALSE(t.world().resource<ui::Panes>().is_open("playercard"));
 }
 
+TEST(CardCommands, TheDrawnListNamesEachCommandByItsLabelAndARefusalByItsName) {
+  (void)item_info::provide_game_text_table({{944, "Invite"}});  // as the game's text table has it
+  orv::test::LogCapture log;
+  CardRig t;
+  t.world().resource_mut<canvas::Stats>().level = 3;
+  t.world().resource_mut<party::Party>().members = {{"Mira"}};
+  t.open();
+  using K = cmdwin::CommandKind;
+  const auto label = [](K k, std::string_view why = {}) {
+    return cmdwin::social_entry_label(k) + (why.empty() ? std::string() : fmt::format(" ({})", why));
+  };
+  const std::vector<std::string> shown{label(K::Trade, "TradeLevel"), label(K::Party, "NotLeader"), label(K::Join, "InParty"),
+                                       label(K::Whisper), label(K::Friend), label(K::Follow), label(K::Guild, "NotMaster"),
+                                       label(K::Duel, "DuelLevel")};
+  EXPECT_EQ(log.count(fmt::format("lookup: 8 commands on Alice: {}", fmt::join(shown, ", "))), 1);
+  if (cmdwin::social_entry_label(K::Party) == "Invite") EXPECT_EQ(log.count("Invite (NotLeader)"), 1);
+}
+
 TEST(CardWindow, TheClassLineJoinsTheClassTextAndThePublicLevel) {
   for (const std::string cls : {"Knight", ""}) {
     CardRig t;
@@ -385,6 +409,25 @@ TEST(Kudos, FrontStatusesAndReports) {
   }
   EXPECT_EQ(t.world().resource<Card>().pick, 2) << "a 404 on kudos closes the menu";
   EXPECT_FALSE(t.world().resource<ui::Panes>().is_open("playerpick"));
+}
+
+// The answer's line carries the front's reply itself: its status and its words, or the error.
+TEST(Kudos, TheAnswerLineCarriesTheReply) {
+  orv::test::LogCapture log;
+  CardRig t;
+  t.open();
+  t.card().pick = 0;
+  const std::pair<web::FrontOutcome, std::string> cases[] = {
+      {{web::FrontReply{200, R"({"counts": {"helpful": 3}})"}, {}},
+       R"(player_info: Commend Give helpful to Alice: 200 {"counts": {"helpful": 3}})"},
+      {{web::FrontReply{403, "Slow down.\n"}, {}}, "player_info: Commend Give helpful to Alice: 403 Slow down.\\x0A"},
+      {{std::nullopt, "no front service"}, "player_info: Commend Give helpful to Alice: no front service"},
+  };
+  for (const auto& [reply, line] : cases) {
+    t.world().resource<CardChannel>().sender.send(PostedAnswer{reply, "helpful", "Alice", PostKind::Commend, KudosMode::Give});
+    t.frame();
+    EXPECT_EQ(log.count(line), 1) << line;
+  }
 }
 
 // Other windows take the pane list for writing every frame without changing it: the card's

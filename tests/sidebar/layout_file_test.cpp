@@ -203,18 +203,20 @@ TEST(SidebarOpenPanel, TheSwitchActsOnceAfterTenSeconds) {
   EXPECT_EQ(parse_sidebar_switch("xp"), PanelKind::Xp);
 }
 
-TEST(SidebarOpenPanel, TheOpenPanelSurvivesLeavingTheWorld) {
+TEST(SidebarOpenPanel, LeavingTheWorldClosesTheOpenPanelForGood) {
   Rig rig("v1 1 1 1 xp xp 10 20 NaN NaN");
   ASSERT_TRUE(rig.pane_open(PanelKind::Xp));
   rig.leave_world();
   EXPECT_FALSE(rig.pane_open(PanelKind::Xp));
   EXPECT_TRUE(rig.texts("sidebar xp").empty()) << "its drawing goes with the pane";
   rig.enter_world();
-  rig.frame();
-  EXPECT_EQ(rig.open(), PanelKind::Xp);
-  EXPECT_TRUE(rig.pane_open(PanelKind::Xp));
-  EXPECT_FALSE(rig.texts("sidebar xp").empty()) << "drawn again";
-  EXPECT_FALSE(rig.file_text()->starts_with("v1 1 1 1 xp -"));
+  rig.frames(3);
+  EXPECT_EQ(rig.open(), std::nullopt);
+  EXPECT_FALSE(rig.pane_open(PanelKind::Xp));
+  EXPECT_EQ(rig.file_text(), "v1 1 1 1 xp - 10 20 NaN NaN");
+  Rig restarted(*rig.file_text());
+  EXPECT_EQ(restarted.open(), std::nullopt) << "the saved value is used after a restart";
+  EXPECT_FALSE(restarted.pane_open(PanelKind::Xp));
 }
 
 TEST(SidebarOpenPanel, ClosingThePaneByOtherMeansClosesThePanel) {

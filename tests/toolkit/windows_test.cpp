@@ -138,7 +138,7 @@ struct MapWorld : Toolkit {
   const engine::ButtonInput<engine::KeyCode>& keys() { return world().resource<engine::ButtonInput<engine::KeyCode>>(); }
 };
 
-TEST(MapToggle, TabOpensAndTheOpenMapTakesEveryKeyPressed) {
+TEST(MapToggle, TabOpensAndTheOpenMapSwallowsEveryKey) {
   MapWorld t;
   press(t, engine::KeyCode::Tab);
   press(t, engine::KeyCode::KeyA);
@@ -152,12 +152,11 @@ TEST(MapToggle, TabOpensAndTheOpenMapTakesEveryKeyPressed) {
   press(t, engine::KeyCode::ArrowUp);
   t.frame();
   EXPECT_TRUE(t.open());
-  EXPECT_TRUE(t.keys().get_just_pressed().empty()) << "no other system sees a key pressed";
-  EXPECT_TRUE(t.keys().pressed(engine::KeyCode::KeyA)) << "a key held from before stays held";
+  EXPECT_TRUE(t.keys().get_pressed().empty()) << "no other system sees a key";
   press(t, engine::KeyCode::Escape);
   t.frame();
   EXPECT_FALSE(t.open());
-  EXPECT_TRUE(t.keys().get_just_pressed().empty());
+  EXPECT_TRUE(t.keys().get_pressed().empty() && t.keys().get_just_pressed().empty());
 }
 
 TEST(MapToggle, TabDoesNothingWhileSomethingElseHoldsTheKeyboard) {
@@ -178,6 +177,7 @@ TEST(MapToggle, TabDoesNothingWhileSomethingElseHoldsTheKeyboard) {
        }},
       {"npc window", [](MapWorld& t) { t.world().resource_mut<canvas::Typing>().npc_window = true; }},
       {"message box", [](MapWorld& t) { t.world().resource_mut<ui::Asks>().tell("x"); }},
+      {"options", [](MapWorld& t) { t.world().insert_resource(menu::MenuOptions{true, true}); }},
       {"undrawn", [](MapWorld& t) { t.world().resource_mut<world::Undrawn>().flag = 1; }},
       {"siege war", [](MapWorld&) { siege_war::swap_siege_on_field(true); }},
   };

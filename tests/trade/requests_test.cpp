@@ -162,6 +162,17 @@ TEST(TradeClosing, ClosedWindowsKeepTheServerInStep) {
   TradeRig rig;
   rig.open_trade();
   (void)rig.packets();
+  // A talk begun during the trade is dropped without its close, and leaves no window kind behind
+  // (the window sounds read a kept kind as a talk).
+  rig.open().talk = orv::windows::Open::Talk{"Hilde", 10, 12};
+  rig.open().npc_class = 226;
+  rig.open().server_window_kind = 0;
+  rig.frame();
+  EXPECT_TRUE(rig.packets().empty()) << "no NPC close during a trade";
+  EXPECT_FALSE(rig.open().talk);
+  EXPECT_FALSE(rig.open().npc_class);
+  EXPECT_EQ(rig.open().server_window_kind, orv::windows::kNoWindowKind);
+  EXPECT_TRUE(rig.trade().open);
   // Another window replacing the trade cancels it.
   rig.open().side = orv::windows::SideWindow{"shop"};
   rig.frame();

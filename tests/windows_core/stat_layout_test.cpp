@@ -24,22 +24,20 @@ TEST(StatPanelLayout, StretchesSectionsAndCentres) {
   EXPECT_EQ(stat_section_rows(3, 4).size(), 3u);
 }
 
-TEST(StatPanelLayout, ANarrowSlotShrinksThePanelToStayInside) {
-  // A 190-wide slot at 450..640: scale 1 would put the 262-unit panel at 414..676, off the canvas.
-  const StatPanelLayout narrow = stat_panel_layout(2, 450, 640);
-  EXPECT_EQ(narrow.heights, (std::vector<float>{30, 43, 22, 30}));
-  EXPECT_FLOAT_EQ(narrow.scale, (190.0f - 28.0f) / 262.0f);
-  EXPECT_GE(narrow.left, 450.0f);
-  EXPECT_LE(narrow.left + 262.0f * narrow.scale, 640.0f);
-  // The slot's height is shared out as before, in the smaller panel units.
-  EXPECT_FLOAT_EQ(narrow.tops[0], 62.0f + 18.0f + 8.0f);
-
-  // A slot just wide enough for scale 1 and its margins keeps it, centred.
-  const StatPanelLayout enough = stat_panel_layout(2, 350, 640);
-  EXPECT_FLOAT_EQ(enough.scale, 1.0f);
-  EXPECT_FLOAT_EQ(enough.left, 364.0f);
-  EXPECT_FLOAT_EQ(enough.tops[0], 88.0f);
-  EXPECT_FLOAT_EQ(enough.tops[3], 261.0f);
+TEST(StatPanelLayout, ANarrowSlotKeepsScaleOneAndCentresThePanel) {
+  struct Case {
+    float left_x, right_x, left;
+  } cases[] = {
+      {450, 640, 414},  // 190 wide: the 262-unit panel reaches 36 past each side
+      {350, 640, 364},  // just wide enough for the panel and its margins
+  };
+  for (const Case& c : cases) {
+    const StatPanelLayout p = stat_panel_layout(2, c.left_x, c.right_x);
+    EXPECT_EQ(p.heights, (std::vector<float>{30, 43, 22, 30})) << c.left_x;
+    EXPECT_FLOAT_EQ(p.scale, 1.0f) << c.left_x;
+    EXPECT_FLOAT_EQ(p.left, c.left) << c.left_x;
+    EXPECT_EQ(p.tops, (std::vector<float>{88, 144, 213, 261})) << c.left_x;
+  }
 }
 
 }  // namespace

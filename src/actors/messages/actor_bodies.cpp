@@ -13,10 +13,12 @@
 #include "engine/core/transform.hpp"
 #include "engine/core/visibility.hpp"
 #include "engine/core/world.hpp"
+#include "engine/render/scene/mesh.hpp"
 #include "monsters/monster_info.hpp"
 #include "orv/models/bmd_files.hpp"
 #include "world/terrain/terrain_map.hpp"
 
+#include <glm/common.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include <utility>
@@ -128,7 +130,7 @@ bool model_loads(engine::World& world, std::string_view model_file) {
   return bmd::read_bmd(cache->models, model_file) != nullptr;
 }
 
-void spawn_stall_box(engine::World& world, engine::Entity actor, float yaw) {
+void spawn_stall_box(engine::World& world, engine::Entity actor, float yaw, glm::vec3 light) {
   if (!world.has_resource<assets::Cache>()) return;
   auto ctx = assets::asset_context(world, kSystem);
   if (!ctx) return;
@@ -140,7 +142,14 @@ void spawn_stall_box(engine::World& world, engine::Entity actor, float yaw) {
       cmd.spawn(engine::Transform{glm::vec3(0.0f), glm::angleAxis(yaw, glm::vec3(0.0f, 0.0f, 1.0f)), glm::vec3(1.0f)},
                 engine::Visibility::Inherited, engine::ChildOf{actor})
           .id();
-  assets::build_static_model(*ctx, cmd, box, *model, assets::model_folder_of(kBox));
+  const assets::StaticModel built = assets::build_static_model(*ctx, cmd, box, *model, assets::model_folder_of(kBox));
+  // The box is no part of the actor's model, which the model looks light: it takes the ground's
+  // light where it stands once, in its vertex colours.
+  const glm::vec4 colour(glm::min(light, glm::vec3(1.0f)), 1.0f);
+  for (const std::optional<assets::MeshHandle>& handle : built.meshes) {
+    if (!handle) continue;
+    if (engine::Mesh* mesh = ctx->meshes.get_mut(*handle)) mesh->colors.assign(mesh->positions.size(), colour);
+  }
 }
 
 void rebuild_actor_body(engine::World& world, const world::TerrainMap* map, engine::Entity entity, Actor& actor) {

@@ -8,6 +8,8 @@
 #include "actors/looks/animation_rules.hpp"
 #include "engine/core/entity.hpp"
 
+#include <glm/vec3.hpp>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -49,8 +51,9 @@ BuiltModel build_player_body(engine::World& world, engine::Entity actor, std::in
 void build_bare_player_body(engine::World& world, engine::Entity actor);
 // Whether a model file can be read from the game data (always, where nothing is drawn).
 bool model_loads(engine::World& world, std::string_view model_file);
-// The supply stall's box beside classes 376 and 377, turned by `yaw` radians against the actor.
-void spawn_stall_box(engine::World& world, engine::Entity actor, float yaw);
+// The supply stall's box beside classes 376 and 377, turned by `yaw` radians against the actor and
+// lit by `light`, the ground's light where it stands.
+void spawn_stall_box(engine::World& world, engine::Entity actor, float yaw, glm::vec3 light);
 // The body and motion set of an actor drawn as a player after a look change or a change of its
 // safe bit or carry state, on the current map (none between maps): the weapons go on the back or
 // into the hands as the safe bit and action choose.

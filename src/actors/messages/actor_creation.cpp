@@ -274,6 +274,7 @@ void create_actor(MessageContext& ctx, const net::InView& view) {
   if (c == 704 && monster_kind && model.actions >= 8) {
     actor.acting = 1;
     actor.gesture = 7;
+    if (auto* animated = ctx.world.get_mut<assets::Animated>(entity)) start_action(*animated, 7, 25.0f, true);
     ORV_LOG(info, "orv_client::actors", "actors: the Zezu Diri {} sits on his throne", index);
   }
   if (monster_kind && c == 8) ctx.world.insert(entity, assets::Tint{{0.3f, 1.0f, 0.5f}});
@@ -331,7 +332,8 @@ void create_actor(MessageContext& ctx, const net::InView& view) {
   }
   if (monster_kind && (c == 376 || c == 377)) {
     const float yaw = -heading + (c == 377 ? 90.0f * kDegrees : 0.0f);
-    spawn_stall_box(ctx.world, entity, yaw);
+    const glm::vec3 light = ctx.map != nullptr ? world::terrain_light_at(*ctx.map, at.x, at.y) : glm::vec3(1.0f);
+    spawn_stall_box(ctx.world, entity, yaw, light);
     ORV_LOG(info, "orv_client::actors", "actors: supply stall (NPC/box.bmd) beside monster {} ({}), yaw {}", c, index,
             yaw / kDegrees);
   }

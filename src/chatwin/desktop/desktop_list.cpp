@@ -12,7 +12,6 @@
 #include "engine/log/log.hpp"
 #include "i18n/text_table.hpp"
 #include "shell/text.hpp"
-#include "shell/unicode.hpp"
 #include "shell/utf8.hpp"
 #include "ui/widgets.hpp"
 
@@ -65,42 +64,17 @@ engine::Color plain_colour(std::uint32_t channel, const ChatView* view) {
   return c;
 }
 
-// A text lower-cased one character at a time with the one Unicode rule, where a character's
-// lower case may take more or fewer bytes: for each byte of the lowered text, where its character
-// begins and ends in the text.
-struct LoweredText {
-  std::string text;
-  std::vector<std::size_t> begins, ends;
-};
-
-LoweredText lowered_by_character(std::string_view utf8) {
-  LoweredText out;
-  std::size_t at = 0;
-  std::string one;
-  for (const char32_t c : shell::to_chars(utf8)) {
-    one.clear();
-    shell::append_utf8(one, c);
-    const std::string lower = shell::unicode_lower(one);
-    out.text += lower;
-    out.begins.insert(out.begins.end(), lower.size(), at);
-    out.ends.insert(out.ends.end(), lower.size(), at + one.size());
-    at += one.size();
-  }
-  return out;
-}
-
-// `find` is lower-cased already; occurrences are found in the row's text lower-cased the same way
-// and boxed over the characters they cover.
+// `find` is lower-cased already (ASCII letters only); occurrences are found in the row's text
+// lower-cased the same way, which keeps every byte where it was, and boxed over what they cover.
 void highlight(ui::Painter& p, const std::string& text, std::string_view find, float x, float top) {
   if (find.empty()) return;
   // The text as drawn: a byte that starts no character is one U+FFFD.
   const std::string shown = shell::to_utf8(shell::to_chars(text));
-  const LoweredText lower = lowered_by_character(shown);
+  const std::string lower = shell::ascii_lower(shown);
   std::size_t at = 0;
-  while ((at = lower.text.find(find, at)) != std::string::npos) {
-    const std::size_t begin = lower.begins[at], end = lower.ends[at + find.size() - 1];
-    const float from = x + small_width(std::string_view(shown).substr(0, begin));
-    p.fill({from - 1.0f, top + 2.0f, small_width(std::string_view(shown).substr(begin, end - begin)) + 2.0f, 10.0f}, kMatch, 7);
+  while ((at = lower.find(find, at)) != std::string::npos) {
+    const float from = x + small_width(std::string_view(shown).substr(0, at));
+    p.fill({from - 1.0f, top + 2.0f, small_width(std::string_view(shown).substr(at, find.size())) + 2.0f, 10.0f}, kMatch, 7);
     at += find.size();
   }
 }
@@ -258,7 +232,7 @@ void draw_chat_list(ui::Painter& p, ui::Rect body, const ChatWin& win, const Lis
   ui::draw_win_button(p, find_window_label(win.find_window), {X + W - 40, Y + 22, 33, 13}, 3);
   hit_box(p, {X + W - 40, Y + 22, 33, 13}, hit(HitKind::Window), 3);
   if (win.find.empty()) small_text(p, std::string(tr("chatwin.search")), {L + 15, Y + 24.18f, 60}, kGrey, 6);
-  const std::string find = shell::unicode_lower(trimmed_find(win));
+  const std::string find = shell::ascii_lower(trimmed_find(win));
 
   // Self-defence rows.
   const std::size_t defences = std::min<std::size_t>(3, std::min(win.self_defence.size(), win.self_defence_secs.size()));

@@ -438,8 +438,7 @@ void on_raw(Run& run, std::span<const std::uint8_t> p) {
                      {0.0f, -1.0f, 0.0f}, std::nullopt, std::nullopt);
       ORV_LOG(info, kLog, "effects: fireworks at [{}, {}]", p[5], p[6]);
     } else if (p[4] == 2) {
-      const glm::vec3 at = run.hero ? position_of(run.world, *run.hero).value_or(glm::vec3(0.0f)) : glm::vec3(0.0f);
-      sound_at(run.world, "Sound/eMedal.wav", at);
+      run.world.write(audio::Sfx{"Sound/eMedal.wav"});
       ORV_LOG(info, kLog, "effects: medal fanfare");
     }
   }

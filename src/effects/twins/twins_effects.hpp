@@ -28,6 +28,7 @@ struct TwinTick {
   std::uint64_t action = 0;
   float frame = 0.0f;
   TwinGait* gait = nullptr;  // its swing trails
+  bool faded = false;        // its Fade is below 0.01: no aura
 
   glm::vec3 point(std::uint64_t bone) const;
 };

@@ -3,6 +3,7 @@
 #include "actors/actor.hpp"
 #include "assets/models/animated.hpp"
 #include "effects/buffs/buff_systems.hpp"
+#include "effects/items/bone_points.hpp"
 #include "effects/log_target.hpp"
 #include "effects/machinery/context.hpp"
 #include "effects/machinery/part_posing.hpp"
@@ -212,6 +213,11 @@ void cast(engine::World& world, Scene& scene, const TwinTick& caster, const Cast
   const auto* actor = world.get<actors::Actor>(caster.entity);
   ORV_LOG(info, kTwinsLog, "twins: {} casts {} on {}", actor ? actor->name : std::string(),
           request.cls == kFirstTwin ? "Xelvorn's Echo" : "Undying Pact", request.index);
+  // The ribbons leave the hand as the model stands before it turns to cast: its plain pose, not
+  // the blend or the twin's own sway.
+  const auto* standing = world.get<assets::Animated>(caster.entity);
+  const glm::vec3 hand = standing ? bone_world_point(*standing, caster.place, caster.twin->first_hand, glm::vec3(0.0f))
+                                  : caster.place.translation;
   if (auto* model = world.get_mut<assets::Animated>(caster.entity); model && !(model->action >= 3 && model->action <= 9)) {
     const std::size_t to = model->model && model->model->actions.size() >= 10 ? 7 : 4;
     if (model->action != to) {
@@ -222,7 +228,7 @@ void cast(engine::World& world, Scene& scene, const TwinTick& caster, const Cast
     model->speed = 8.25f;
     model->looping = false;
   }
-  cast_on(scene, *caster.twin, caster.point(caster.twin->first_hand), target.first, target.second);
+  cast_on(scene, *caster.twin, hand, target.first, target.second);
 }
 
 }  // namespace
@@ -289,7 +295,6 @@ void twins_fx(engine::World& world) {
     gait.last_action = model.action;
     gait.last_frame = model.frame;
 
-    if (fade != nullptr && fade->current < 0.01f) continue;
     TwinTick t;
     t.entity = e;
     t.twin = &twin;
@@ -303,6 +308,8 @@ void twins_fx(engine::World& world) {
     t.action = model.action;
     t.frame = model.frame;
     t.gait = &gait;
+    // A twin faded out is left out of the aura; it still lives, casts and counts for "apart".
+    t.faded = fade != nullptr && fade->current < 0.01f;
     if (strikes) {
       glm::vec2 facing = glm::vec2(place.rotation * glm::vec3(0.0f, -1.0f, 0.0f));
       facing = glm::length(facing) > 0.0f ? glm::normalize(facing) : glm::vec2(0.0f, -1.0f);
@@ -400,7 +407,7 @@ void twins_fx(engine::World& world) {
     }
   }
   if (elapsed >= fx.next_apart_log) {
-    if (fx.apart_seen) ORV_LOG(info, kTwinsLog, "twins: apart {:.1f} at the closest", fx.apart_min);
+    if (fx.apart_seen) ORV_LOG(info, kTwinsLog, "twins: apart {} at the closest", fx.apart_min);
     fx.apart_seen = false;
     fx.next_apart_log = elapsed + 5.0f;
   }
@@ -413,6 +420,7 @@ void twins_fx(engine::World& world) {
   for (std::uint32_t n = 0; n < ticks; ++n) {
     draw_ground_rings(fx.rings, scene);
     for (const TwinTick& t : living) {
+      if (t.faded) continue;
       draw_aura(scene, t, mode);
       draw_state_auras(scene, t);
       draw_swing_trails(scene, t);

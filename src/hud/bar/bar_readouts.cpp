@@ -183,8 +183,11 @@ void update_bar_readouts(engine::World& world) {
   std::pair<std::int32_t, std::int32_t> tile{0, 0};
   if (auto hero = world.single<const player::Player>()) tile = std::get<1>(*hero).tile;
   const std::string position = fmt::format("{} ({} , {})", map, tile.first, tile.second);
-  for (auto [e, text] : world.query<engine::Text>(engine::With<Readout>{}))
-    if (text.text != position) text.text = position;
+  // Read through a const query: a mutable one would mark every readout changed each frame.
+  std::vector<engine::Entity> stale;
+  for (auto [e, text] : world.query<const engine::Text>(engine::With<Readout>{}))
+    if (text.text != position) stale.push_back(e);
+  for (engine::Entity e : stale) world.get_mut<engine::Text>(e)->text = position;
 
   // 5. The digit readouts, rebuilt only when their value or their showing changes.
   const bool small = small_touch_screen(world).has_value();

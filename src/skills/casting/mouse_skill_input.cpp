@@ -288,13 +288,10 @@ std::optional<engine::Entity> player_under_cursor(engine::World& world) {
 
 std::string_view fight_ground(const InputFrame& f, const actors::Actor& a) {
   if (castle_map(f.ground.map)) return ", in Zaldrin Castle";
-  if (f.ground.map != combat::kArenaMap) return "";
-  if (combat::safe_tile_at(f.ground.attributes, a.tile.first, a.tile.second)) return "";
-  const auto in_pen = [](std::int32_t x, std::int32_t y) {
-    return combat::in_arena_pen(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
-  };
-  if (in_pen(f.hero.tile.first, f.hero.tile.second) || in_pen(a.tile.first, a.tile.second)) return "";
-  return ", in the free Arena";
+  const bool actor_safe = combat::safe_tile_at(f.ground.attributes, a.tile.first, a.tile.second);
+  if (combat::arena_pen_rule(f.ground.map, f.hero.tile.first, f.hero.tile.second, a.tile.first, a.tile.second, actor_safe))
+    return ", in the free Arena";
+  return "";
 }
 
 // Step 8: the right button.

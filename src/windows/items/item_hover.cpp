@@ -106,15 +106,17 @@ std::optional<HoveredItem> hovered_item(const Open& open, const inventory::Inven
         return HoveredItem{*item, *rect, *slot, nullptr, std::uint8_t{0}, std::nullopt};
     }
   }
-  // The side window's grids, the first holding an item under the point. Every cell of a larger
-  // item counts, not only its first.
+  // The side window's grids, the first holding an item at the slot under the point. A larger
+  // item is found from its own slot only, the cell its top-left corner lies in.
   if (!open.side || !layout.trading.present) return std::nullopt;
   for (const WindowGrid& grid : open.side->grids) {
     const GridPlacement placement = trading_grid_placement(layout, grid);
     if (!placement.shown()) continue;
-    const std::optional<std::uint8_t> slot = grid_item_at(grid, placement, x, y);
+    const std::optional<std::uint8_t> slot = drop_slot_at(grid, placement, x, y);
     if (!slot) continue;
-    const items::Item& item = grid.items.at(*slot);
+    const auto held = grid.items.find(*slot);
+    if (held == grid.items.end()) continue;
+    const items::Item& item = held->second;
     const std::optional<PanelRect> rect = grid_item_rect(grid.columns, placement, *slot, item);
     if (!rect) continue;
     HoveredItem h{item, *rect, *slot, &grid, location_code(grid.kind, open.side->name), std::nullopt};

@@ -4,6 +4,7 @@
 #include "engine/log/log.hpp"
 #include "engine/ui/interaction.hpp"
 #include "item_info/game_text.hpp"
+#include "npc/choice.hpp"
 #include "ui/asks.hpp"
 #include "ui/fields.hpp"
 #include "ui/painter.hpp"
@@ -12,7 +13,6 @@
 #include "windows_core/open.hpp"
 #include "windows_core/records.hpp"
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,22 +22,6 @@ namespace {
 constexpr std::string_view kPane = "vault pelk";
 constexpr std::string_view kField = "amount";
 constexpr std::uint64_t kCarryLimit = 2'000'000'000;
-
-// The words of `text` in lines of at most `width` bytes (a longer word stands alone).
-std::vector<std::string> pelk_title_lines(const std::string& text, std::size_t width) {
-  std::vector<std::string> lines;
-  std::istringstream words(text);
-  std::string word, line;
-  while (words >> word) {
-    if (!line.empty() && line.size() + 1 + word.size() > width) {
-      lines.push_back(std::move(line));
-      line.clear();
-    }
-    line += line.empty() ? word : " " + word;
-  }
-  if (!line.empty()) lines.push_back(std::move(line));
-  return lines;
-}
 
 // An OK or Cancel button: its picture, or its labelled box where the picture is missing.
 void pelk_button(ui::Painter& p, std::string_view file, float x, bool ok) {
@@ -55,7 +39,7 @@ void draw_pelk_box(engine::World& world, std::uint8_t action) {
   p.image("newui_msgbox_middle.OZT", {205.0f, 167.0f, 230.0f, 15.0f}, 41);
   p.image("newui_msgbox_middle.OZT", {205.0f, 182.0f, 230.0f, 15.0f}, 41);
   p.image("newui_msgbox_bottom.OZT", {205.0f, 197.0f, 230.0f, 50.0f}, 41);
-  const std::vector<std::string> title = pelk_title_lines(item_info::game_text(action == kDepositPelk ? 420 : 421), 36);
+  const std::vector<std::string> title = npc::wrap_words(item_info::game_text(action == kDepositPelk ? 420 : 421), 36);
   for (std::size_t i = 0; i < title.size() && i < 2; ++i)
     p.plain_text(title[i], {205.0f, i == 0 ? 130.0f : 146.0f, 230.0f}, engine::colors::white, ui::Justify::Centre, 42);
   p.fill({260.0f, 166.0f, 120.0f, 17.0f}, engine::Color::linear_rgba(0.0f, 0.0f, 0.0f, 0.7843137f), 42);

@@ -608,3 +608,55 @@ TEST_F(ActorWorld, DressedNpcNumbersComeIntoViewAsCharacters) {
 
 }  // namespace
 }  // namespace orv::actors
+
+namespace orv::actors {
+namespace {
+
+// The Zezu Diri comes into view seated: his throne pose (action 7) plays at once and stays while
+// he stands; a model with fewer than eight actions keeps its standing action.
+TEST_F(DrawnActors, TheZezuDiriSitsOnHisThroneFromTheStart) {
+  const auto info = monsters::monster_info(704);
+  ASSERT_TRUE(info);
+  put(std::string(info->model), test::triangle_model(2, 8, 100.0f));
+  frame({monster(90, 704, 10, 10)});
+  const auto* body = world.get<assets::Animated>(entity(90));
+  ASSERT_NE(body, nullptr);
+  EXPECT_EQ(actor(90).acting, 1u);
+  EXPECT_EQ(body->action, 7u);
+  EXPECT_FLOAT_EQ(body->speed, 25.0f);
+  EXPECT_TRUE(body->looping);
+  world.resource_mut<engine::Time>().delta_secs = 0.04f;
+  world.run_system(move_actors);
+  EXPECT_EQ(world.get<assets::Animated>(entity(90))->action, 7u) << "the pose holds while he stands";
+  EXPECT_EQ(actor(90).acting, 1u);
+
+  put(std::string(info->model), test::triangle_model(2, 7, 100.0f));
+  frame({monster(91, 704, 12, 12)});
+  EXPECT_EQ(actor(91).acting, 0u);
+  EXPECT_NE(world.get<assets::Animated>(entity(91))->action, 7u);
+}
+
+}  // namespace
+}  // namespace orv::actors
+
+namespace orv::actors {
+namespace {
+
+// The supply stall's box beside its keeper takes the ground's light where it stands.
+TEST_F(DrawnActors, TheSupplyStallsBoxIsLitByTheGroundUnderIt) {
+  put("NPC/Man01.bmd", model_of(2, 160.0f));
+  put("NPC/box.bmd", test::triangle_model(1, 1, 7.0f));
+  world.resource_mut<world::TerrainMap>().terrain.light.assign(terrain::kCells, glm::vec3(0.5f, 0.25f, 0.75f));
+  frame({monster(40, 376, 10, 10)});
+  ASSERT_TRUE(world.resource<Actors>().find(40));
+  std::size_t boxes = 0;
+  world.resource<engine::Assets<engine::Mesh>>().for_each([&](engine::AssetId, const engine::Mesh& mesh) {
+    if (mesh.positions.size() != 3 || mesh.positions[2].z != 7.0f) return;  // the box's one triangle
+    ++boxes;
+    EXPECT_EQ(mesh.colors, std::vector<glm::vec4>(3, glm::vec4(0.5f, 0.25f, 0.75f, 1.0f)));
+  });
+  EXPECT_EQ(boxes, 1u);
+}
+
+}  // namespace
+}  // namespace orv::actors

@@ -150,24 +150,28 @@ TEST_F(Body, RebuildsOnlyWhenSomethingItShowsChanged) {
   EXPECT_EQ(draws(), 4);
 }
 
-// The search's matches are boxed as the search finds them, in Unicode's lower case, over the
-// characters they cover: "\u0130" lowers to two characters, and the box after it still starts
-// where "\u00e9p\u00e9e" is drawn.
-TEST_F(Body, TheSearchBoxesItsMatchesInAnyLetterCase) {
+// The search's matches are boxed with ASCII letters lower-cased only: a line the search finds
+// through Unicode's lower case ("\u00c9P\u00c9E") gets no box, and "\u00e9P\u00e9e" gets one over
+// the characters it covers, after the line's first word.
+TEST_F(Body, TheSearchBoxesItsMatchesWithAsciiLettersInAnyCase) {
   rig.w.resource_mut<orv::ui::Panes>().open("chat_win", 8, 50, 480, 340);
   rig.win().lines.push_back(line(0, "Bob", "Une \u00c9P\u00c9E", 1000));
-  rig.win().lines.push_back(line(0, "Bob", "\u0130\u0130 \u00e9p\u00e9e", 1001));
-  rig.win().find = "\u00c9p\u00e9e";
+  rig.win().lines.push_back(line(0, "Bob", "Mon \u00e9P\u00e9e, ton \u00e9p\u00e9e", 1001));
+  rig.win().find = "\u00e9p\u00e9e";
   rig.run(orv::chatwin::draw_chat_body);
+  std::vector<std::string> texts;
   std::vector<orv::canvas::Virt> boxes;
+  for (auto [e, part, text] : rig.w.query<const orv::ui::Part, const engine::Text>())
+    if (part.pane == "chat_body") texts.push_back(text.text);
   for (auto [e, part, back, rect] : rig.w.query<const orv::ui::Part, const engine::BackgroundColor, const orv::canvas::Virt>())
     if (part.pane == "chat_body" && back.color == engine::Color::srgba_u8(255, 220, 0, 90)) boxes.push_back(rect);
-  ASSERT_EQ(boxes.size(), 2u);
-  std::sort(boxes.begin(), boxes.end(), [](const auto& a, const auto& b) { return a.y0 < b.y0; });  // the older line first
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Une \u00c9P\u00c9E"), texts.end()) << "the search finds the line";
+  ASSERT_EQ(boxes.size(), 2u) << "both on the newer line, none on the older";
+  EXPECT_FLOAT_EQ(boxes[0].y0, boxes[1].y0);
+  std::sort(boxes.begin(), boxes.end(), [](const auto& a, const auto& b) { return a.x0 < b.x0; });
   using orv::chatwin::small_width;
-  EXPECT_FLOAT_EQ(boxes[0].width(), small_width("\u00c9P\u00c9E") + 2.0f);
-  EXPECT_FLOAT_EQ(boxes[1].width(), small_width("\u00e9p\u00e9e") + 2.0f);
-  EXPECT_NEAR(boxes[1].x0 - boxes[0].x0, small_width("\u0130\u0130 ") - small_width("Une "), 1e-3f);
+  EXPECT_FLOAT_EQ(boxes[0].width(), small_width("\u00e9P\u00e9e") + 2.0f);
+  EXPECT_NEAR(boxes[1].x0 - boxes[0].x0, small_width("\u00e9P\u00e9e, ton "), 1e-3f);
 }
 
 TEST_F(Body, TheFramePutsItsControlsWhereTheWindowIs) {

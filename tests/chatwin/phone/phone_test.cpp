@@ -27,6 +27,10 @@
 #include "phone/phone.hpp"
 #include "safe/safe_area.hpp"
 #include "ui/components.hpp"
+#include "ui/field_systems.hpp"
+#include "ui/painter.hpp"
+#include "canvas/canvas.hpp"
+#include "chatwin/desktop/frame.hpp"
 #include "ui/window_env.hpp"
 #include "shell/test_env.hpp"
 #include "support/log_capture.hpp"
@@ -34,6 +38,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -102,6 +107,90 @@ TEST(Strip, ChipsSortedAndSized) {
   orv::chatwin::Chip c{"A very long view label indeed", 1, {}, 150, false};
   EXPECT_LE(orv::chatwin::chip_width(c, false), 176.0f);
   EXPECT_TRUE(orv::chatwin::chip_label(c, false).ends_with("..."));
+}
+
+// The strip over the sheet's top: a chip per view in the sorted order, the current one gold, an
+// unread count in a red pill; drawn again only when the window moves or the state asks, and
+// cleared when the window closes; nothing at all on the desktop.
+TEST(Strip, TheStripDrawsItsChipsAndRedrawsOnlyOnAChange) {
+  orv::test::ScopedEnv env;
+  env.unset("ORV_PHONE");
+  Rig rig;
+  rig.add_window(800, 450);
+  rig.w.resource_mut<orv::ui::Panes>().open("chat_win", 8, 50, 480, 340);
+  const auto strip_nodes = [&] {
+    std::vector<engine::Entity> out;
+    for (auto [e, part] : rig.w.query<const orv::ui::Part>())
+      if (part.pane == "chat_strip") out.push_back(e);
+    return out;
+  };
+  rig.win().strip_dirty = true;
+  rig.run(orv::chatwin::draw_chat_strip);
+  EXPECT_TRUE(strip_nodes().empty()) << "the desktop has no strip";
+
+  env.set("ORV_PHONE", "");
+  ChatWin& win = rig.win();
+  win.views = {win.views[0], win.views[7], win.views[3]};  // All, #selling, Party
+  win.views[2].unread = 42;
+  win.current = 0;
+  win.strip_dirty = true;
+  rig.run(orv::chatwin::draw_chat_strip);
+  ASSERT_FALSE(strip_nodes().empty());
+  EXPECT_FALSE(rig.win().strip_dirty);
+  std::vector<std::pair<std::string, engine::Color>> labels;
+  for (auto [e, text, colour] : rig.w.query<const engine::Text, const engine::TextColor>()) labels.emplace_back(text.text, colour.color);
+  const auto colour_of = [&](const std::string& t) {
+    const auto it = std::ranges::find_if(labels, [&](const auto& l) { return l.first == t; });
+    return it == labels.end() ? std::optional<engine::Color>() : std::optional(it->second);
+  };
+  EXPECT_EQ(colour_of("All"), engine::Color::srgb_u8(24, 16, 6)) << "the current chip's dark label on gold";
+  EXPECT_EQ(colour_of("Party"), engine::Color::srgb_u8(255, 255, 255)) << "a chip with unread lines";
+  EXPECT_EQ(colour_of("42"), engine::Color::srgb_u8(255, 255, 255)) << "the count in its pill";
+  EXPECT_TRUE(colour_of("#selling")) << "every view has its chip";
+  std::size_t gold = 0, pills = 0;
+  for (auto [e, back] : rig.w.query<const engine::BackgroundColor>()) {
+    gold += back.color == engine::Color::srgb_u8(196, 154, 76);
+    pills += back.color == engine::Color::srgb_u8(214, 64, 48);
+  }
+  EXPECT_EQ(gold, 1u);
+  EXPECT_EQ(pills, 1u);
+
+  const std::vector<engine::Entity> first = strip_nodes();
+  rig.run(orv::chatwin::draw_chat_strip);
+  EXPECT_EQ(strip_nodes(), first) << "nothing changed: nothing drawn again";
+  rig.w.resource_mut<orv::ui::Panes>().open("chat_win", 20, 50, 480, 340);
+  rig.run(orv::chatwin::draw_chat_strip);
+  EXPECT_NE(strip_nodes(), first) << "moved: drawn again";
+  rig.w.resource_mut<orv::ui::Panes>().close("chat_win");
+  rig.run(orv::chatwin::draw_chat_strip);
+  EXPECT_TRUE(strip_nodes().empty()) << "closed: the strip goes";
+}
+
+// The input line's content keeps the end of a long line in sight: aligned to the end once the
+// estimated width passes the field's laid-out width, to the start otherwise, on one line.
+TEST(LineOverflow, TheLineAlignsToItsEndOnceWiderThanItsField) {
+  Rig rig;
+  engine::ComputedNode laid;
+  laid.size = {300.0f, 44.0f};
+  laid.inverse_scale_factor = 0.5f;  // 150 logical pixels
+  const engine::Entity field = rig.w.spawn(orv::chatwin::LineField{}, engine::Node{}, laid);
+  const engine::Entity text = rig.w.spawn(engine::Node{}, engine::Text{}, engine::TextLayout{}, engine::ChildOf{field});
+  const auto justify = [&] { return rig.w.get<engine::Node>(field)->justify_content; };
+  struct Case {
+    std::string typed;
+    engine::JustifyContent want;
+  } cases[] = {
+      {"", engine::JustifyContent::FlexStart},
+      {std::string(8, 'W'), engine::JustifyContent::FlexStart},  // about 144.2
+      {std::string(10, 'W'), engine::JustifyContent::FlexEnd},   // about 177.7
+      {"short again", engine::JustifyContent::FlexStart},
+  };
+  for (const Case& c : cases) {
+    rig.fields().set("chat_win", "line", c.typed);
+    rig.run(orv::chatwin::fit_line_overflow);
+    EXPECT_EQ(justify(), c.want) << c.typed;
+  }
+  EXPECT_EQ(rig.w.get<engine::TextLayout>(text)->linebreak, engine::LineBreak::NoWrap) << "the text stays on one line";
 }
 
 TEST(TypingRow, ModesByViewAndLevel) {
@@ -178,6 +267,73 @@ TEST(SheetPlace, SplitColumnSheetKeyboardAndTheWaitForTheTurn) {
   rig.run(orv::chatwin::place_chat_sheet);
   EXPECT_EQ(rig.w.resource<orv::ui::Panes>().rect_of("chat_win"), orv::canvas::Virt::from_rect(8, 50, 480, 340)) << "the desktop's own place";
   EXPECT_EQ(orv::safe::split_column_width(), 0.0f);
+}
+
+// The phone layout with the chat window open as a sheet on a window of that size, placed once;
+// no split column and no keyboard.
+struct PhoneSheet {
+  orv::test::ScopedEnv env;
+  Rig rig;
+  PhoneSheet(std::uint32_t width, std::uint32_t height) {
+    env.set("ORV_PHONE", "");
+    orv::safe::set_split_column_width(0.0f);
+    orv::safe::set_keyboard_height(0.0f);
+    rig.add_window(width, height);
+    rig.w.resource_mut<orv::ui::Panes>().open("chat_win", 8, 50, 480, 340);
+    rig.run(orv::chatwin::place_chat_sheet);
+  }
+};
+
+// The phone platform's keyboard slide, as stored, moves a lifted input row with the keyboard; a
+// row at rest stays at rest, and once the slide ends the resting height stands.
+TEST(SheetPlace, ALiftedRowRidesTheStoredKeyboardSlide) {
+  PhoneSheet sheet(800, 450);
+  Rig& rig = sheet.rig;
+  EXPECT_EQ(orv::phone::sheet_slide_offset(0.0f), std::nullopt) << "nothing stored: no slide";
+
+  // Halfway through a 10 s slide of a 300-pixel keyboard going down (eased: 37.5 pixels left).
+  orv::phone::store_keyboard_slide({orv::phone::slide_clock() - 5.0, 300.0f, 0.0f, 10.0f});
+  const std::optional<float> v = orv::phone::sheet_slide_offset(0.0f);
+  ASSERT_TRUE(v);
+  EXPECT_NEAR(*v, 37.5f, 0.5f);
+  rig.run(orv::chatwin::place_chat_sheet);
+  EXPECT_FALSE(rig.win().riding) << "a row at rest does not ride";
+  EXPECT_EQ(rig.win().ride, 0.0f);
+  rig.win().ride = 120.0f;
+  rig.run(orv::chatwin::place_chat_sheet);
+  EXPECT_TRUE(rig.win().riding);
+  EXPECT_LT(rig.win().ride, 40.0f) << "it follows the keyboard down";
+  EXPECT_GE(rig.win().ride, 0.0f);
+
+  orv::phone::store_keyboard_slide({orv::phone::slide_clock() - 1.0, 300.0f, 0.0f, 0.5f});
+  orv::phone::store_keyboard_resting(0.0f);
+  EXPECT_EQ(orv::phone::sheet_slide_offset(0.05f), std::optional<float>(0.0f)) << "ended: the resting height";
+  orv::phone::store_keyboard_resting(std::nullopt);
+  EXPECT_EQ(orv::phone::sheet_slide_offset(0.05f), std::nullopt);
+}
+
+// The sheet's two fields, the search field and the input line, show what is typed at 16 screen
+// pixels (the toolkit's fields would draw at its canvas text size).
+TEST(SheetFrame, TheSearchFieldAndTheInputLineTypeAtSixteenPixels) {
+  PhoneSheet sheet(1600, 900);  // a canvas scale of 1.875
+  Rig& rig = sheet.rig;
+  rig.run(orv::chatwin::draw_chat_frame);
+  rig.fields().set("chat_win", "find", "axe");
+  rig.fields().set("chat_win", "line", "hello");
+  rig.run(orv::ui::show_fields);
+  const float canvas_px = orv::ui::primary_canvas_fit(rig.w).scale;
+  std::map<std::string, float> pixels;
+  for (auto [e, box, kids] : rig.w.query<const orv::ui::FieldBox, const engine::Children>()) {
+    const engine::Entity text = kids[0];
+    const auto* scale = rig.w.get<orv::canvas::FontScale>(text);
+    ASSERT_TRUE(scale) << box.key;
+    ASSERT_NE(rig.w.get<engine::Text>(text), nullptr) << box.key;
+    pixels[std::string(box.key)] = scale->value * orv::ui::kTextSize * canvas_px;
+    EXPECT_EQ(rig.w.get<engine::Text>(text)->text, box.key == "find" ? "axe" : "hello");
+  }
+  ASSERT_EQ(pixels.size(), 2u);
+  EXPECT_NEAR(pixels["find"], 16.0f, 0.01f);
+  EXPECT_NEAR(pixels["line"], 16.0f, 0.01f);
 }
 
 // A tap on the game outside the phone's sheet puts it and its keyboard away; never within 0.4 s

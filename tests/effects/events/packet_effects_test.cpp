@@ -68,8 +68,9 @@ TEST_F(PacketEffects, ServerCommandsFireworksAndMedal) {
       EXPECT_EQ(fireworks[0]->pos, glm::vec3(2050.0f, 3050.0f, 0.0f));
       EXPECT_EQ(fireworks[0]->life, 31);
     }
-    const auto sounds = w.sounds();
-    EXPECT_EQ(std::ranges::count(sounds, std::string("Sound/eMedal.wav")), c.medal ? 1 : 0);
+    // The fanfare is heard as it is, not placed in the map.
+    EXPECT_EQ(w.plain_sounds(), c.medal ? std::vector<std::string>{"Sound/eMedal.wav"} : std::vector<std::string>{});
+    EXPECT_TRUE(w.sounds().empty());
   }
 }
 

@@ -1,9 +1,11 @@
 // The twin shadows through twins_fx: their arrival, their own sway, their aura every tick, their
 // death and departure in black smoke, and the ground rings.
+#include "effects/items/bone_points.hpp"
 #include "effects/packets_fixture.hpp"
 #include "effects_core/buffs.hpp"
 #include "effects/twins/twins_effects.hpp"
 #include "effects/twins/twins_fx.hpp"
+#include "support/log_capture.hpp"
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
@@ -151,7 +153,16 @@ TEST_F(Twins, TheNearestTwinCastsTheEchoAndASwingLeavesTrailsOnce) {
   world.resource_mut<Buffs>().by_index[512] = {93};
   run(0);
   std::size_t homing = 0;
-  for (const Joint& j : scene().joints) homing += j.kind == JointKind::Homing;
+  // The hand as the model stands, without the twin's sway (the test model's pose is the same in
+  // every action and frame, so the turn to cast does not move it).
+  const glm::vec3 hand = bone_world_point(*world.get<assets::Animated>(near), *world.get<engine::Transform>(near), 11,
+                                          glm::vec3(0.0f));
+  ASSERT_NE(world.get<assets::Animated>(near)->root, glm::mat4(1.0f)) << "the twin sways";
+  for (const Joint& j : scene().joints) {
+    if (j.kind != JointKind::Homing) continue;
+    ++homing;
+    EXPECT_NEAR(glm::distance(j.head, hand), 0.0f, 1e-3f) << "from its first hand";
+  }
   EXPECT_EQ(homing, 3u) << "three ribbons at the hero";
   EXPECT_EQ(world.get<assets::Animated>(near)->action, 7u) << "the nearer twin turns to cast";
 
@@ -240,6 +251,28 @@ TEST_F(Twins, FrenzyBurnsTheFirstTwinAndMarkedAndUndyingActorsShowTheirStates) {
   EXPECT_EQ(red, violet) << "both marks smoke in the same ticks";
   EXPECT_GT(red, 0u);
   EXPECT_LT(red, 50u) << "in about one tick of twelve";
+}
+
+TEST_F(Twins, ATwinFadedOutWearsNoAuraButStillLivesAndCasts) {
+  const engine::Entity e = twin(308, kSecondTwin, {1200.0f, 1050.0f, 0.0f});
+  world.insert(e, assets::Fade{0.005f, 0.0f, 1.0f});
+  run(0);
+  scene().rings.clear();
+  world.resource_mut<Buffs>().by_index[512] = {94};
+  run(2);
+  EXPECT_EQ(decals_of("Effect/Magic_Ground2.OZJ"), 0u) << "no aura below 0.01";
+  EXPECT_EQ(std::ranges::count(scene().joints, JointKind::Homing, &Joint::kind), 3) << "the Pact is cast all the same";
+  EXPECT_EQ(world.get<assets::Animated>(e)->action, 7u);
+}
+
+TEST_F(Twins, TheClosestTheTwinsCameIsToldEveryFiveSecondsAsANumber) {
+  twin(320, kFirstTwin, {1100.0f, 1050.0f, 0.0f});
+  twin(321, kSecondTwin, {1400.0f, 1050.0f, 0.0f});
+  test::LogCapture log;
+  run(0);
+  run(0);
+  EXPECT_EQ(log.count("twins: apart"), 1) << "once in five seconds";
+  EXPECT_EQ(log.count("twins: apart 300 at the closest"), 1);
 }
 
 TEST(TwinsRings, ARingIsDrawnOverItsLifeGrowingAndFadingThenGone) {

@@ -4,6 +4,7 @@
 #include "engine/core/world.hpp"
 #include "engine/ui/image_node.hpp"
 #include "engine/ui/node.hpp"
+#include "engine/ui/text.hpp"
 #include "engine/window/window.hpp"
 #include "hud/bar/bar_parts.hpp"
 #include "hud/bar/bar_readouts.hpp"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 
 namespace {
 
@@ -103,6 +105,51 @@ TEST_F(BarReadouts, GlyphsCentredAndRebuiltOnlyOnChange) {
   ASSERT_EQ(second.size(), 3u);
   for (engine::Entity g : first) EXPECT_FALSE(world.alive(g));
   EXPECT_EQ(world.get<hud::BarNumber>(mana)->glyphs, zero);  // 0 -> 0 keeps its glyphs
+}
+
+bool g_readout_changed = false;
+void note_readout_changed(engine::World& w) {
+  g_readout_changed = false;
+  for (auto [e] : w.query<>(engine::With<hud::Readout>{})) g_readout_changed |= w.is_changed<engine::Text>(e);
+}
+
+TEST_F(BarReadouts, AnUnchangedReadoutIsNotMarkedChanged) {
+  const engine::Entity readout = world.spawn(engine::Node{}, engine::Text{}, hud::Readout{});
+  world.run_system(hud::update_bar_readouts);
+  world.run_system(note_readout_changed);
+  ASSERT_TRUE(g_readout_changed) << "the first frame writes the text";
+  const std::string shown = world.get<engine::Text>(readout)->text;
+  EXPECT_TRUE(shown.ends_with("(0 , 0)")) << shown;
+  for (int frame = 0; frame < 2; ++frame) {
+    world.run_system(hud::update_bar_readouts);
+    world.run_system(note_readout_changed);
+    EXPECT_FALSE(g_readout_changed) << "frame " << frame << ": nothing new to show";
+  }
+}
+
+// Content tier 11 off hides the shield orb and its digits whatever the maximum. The content list
+// is read once per process, so the check runs in a process of its own.
+TEST(BarReadoutsNoShield, TheShieldStaysHiddenWithItsTierOff) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto hidden = [] {
+    ::setenv("ORV_CONTENT", "no_shield", 1);
+    engine::World world;
+    engine::Window window;
+    window.resolution.physical_width = 1280;
+    window.resolution.physical_height = 960;
+    world.spawn(std::move(window), engine::PrimaryWindow{});
+    world.init_resource<hud::Sheets>();
+    canvas::Stats& stats = world.init_resource<canvas::Stats>();
+    stats.sd = 40, stats.max_sd = 80;
+    stats.life = 50, stats.max_life = 100;
+    const engine::Entity orb = world.spawn(engine::Node{}, engine::ImageNode{}, canvas::Virt{204, 431, 220, 470}, hud::Gauge{hud::Figure::Shield});
+    const engine::Entity digits = world.spawn(hud::BarNumber{hud::Figure::Shield, 0, 212, 450, {}, false, 0});
+    const engine::Entity life = world.spawn(hud::BarNumber{hud::Figure::Life, 0, 183, 462, {}, false, 0});
+    world.run_system(hud::update_bar_readouts);
+    return world.get<engine::Node>(orb)->display == engine::Display::None && world.get<hud::BarNumber>(digits)->glyphs.empty() &&
+           world.get<hud::BarNumber>(life)->glyphs.size() == 2;
+  };
+  EXPECT_EXIT(std::exit(hidden() ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(BarReadouts, PotionCountsAddUpTheFamily) {

@@ -226,6 +226,22 @@ TEST(ItemHover, PricesTheWindowAsks) {
   EXPECT_EQ(hover_price_mode(o, own, facts).amount, 0u) << "no price listed";
 }
 
+TEST(ItemHover, ALargeItemInAGridShowsItsTooltipOnlyFromItsOwnSlot) {
+  HoverRig t;
+  WindowGrid vault = *make_window_grid(kVaultGrid, 15, 36, 8, 15, 120);
+  vault.items[3] = hover_item(7, 0, 10);  // 2 x 2 over slots 3, 4, 11 and 12: cell 3 at (335, 36)
+  t.open().side = SideWindow{.name = "vault", .grids = {vault}};
+  struct Case {
+    float x, y;
+    bool shown;
+  } cases[] = {{340, 40, true}, {360, 40, false}, {340, 60, false}, {360, 60, false}, {340, 40, true}};
+  for (const Case& c : cases) {
+    t.pointer(c.x, c.y);
+    t.frame();
+    EXPECT_EQ(t.node().display, c.shown ? engine::Display::Flex : engine::Display::None) << c.x << "," << c.y;
+  }
+}
+
 TEST(ItemHover, APetInTheVaultIsAskedForAndTheLookUpSpotFollowsTheItem) {
   orv::test::TempDir data;
   data.write("Local/item_names.txt", "13 4 Dark Horse\n");

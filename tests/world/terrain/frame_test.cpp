@@ -169,6 +169,8 @@ TEST(RenderSwitches, NumbersAsAWhole) {
   EXPECT_FLOAT_EQ(parse_switch_number("2.5", 1.0f), 2.5f);
   EXPECT_FLOAT_EQ(parse_switch_number("abc", 1.0f), 1.0f);
   EXPECT_FLOAT_EQ(parse_switch_number(" 2", 1.0f), 1.0f);
+  EXPECT_FLOAT_EQ(parse_switch_number("nan", 1.0f), 1.0f);
+  EXPECT_FLOAT_EQ(parse_switch_number("-NaN", 0.0f), 0.0f);
   EXPECT_FLOAT_EQ(parse_switch_number(std::nullopt, 0.0f), 0.0f);
 }
 
