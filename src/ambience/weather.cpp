@@ -140,7 +140,9 @@ void weather_curtains(engine::World& world) {
     }
     if (!(place.translation.z < g - allowance)) continue;
     if (drop.world != 11 && !no_splash && visible && !state.looks.empty()) {
-      const std::size_t look = (state.looks.size() == 2 && state.rng.next() >= 0.25f) ? 1 : 0;
+      // The pick takes its number with one picture too, so the rain after it falls the same.
+      const float pick = state.rng.next();
+      const std::size_t look = (state.looks.size() == 2 && pick >= 0.25f) ? 1 : 0;
       splashes.push_back({glm::vec3(place.translation.x, place.translation.y, g + 2.0f), look, 0.8f + 0.5f * state.rng.next()});
     }
     const DropPlace next = reset_drop(state.rng, drop.world);

@@ -6,7 +6,7 @@
 #include "hud/hud_layout.hpp"
 #include "net/events.hpp"
 #include "net/server.hpp"
-#include "orv/text.hpp"
+#include "net/wire.hpp"
 #include "screen/screen.hpp"
 #include "ui/panes.hpp"
 
@@ -41,9 +41,9 @@ std::optional<GmList> read_gm_list(std::span<const std::uint8_t> p) {
     GmPlayer g;
     g.x = e[0], g.y = e[1];
     g.ai = e[2] & 1, g.b1 = e[2] & 2, g.b2 = e[2] & 4;
-    // Cut at the first NUL: the bytes after it are no part of the name (and would reach a
-    // "/trace" line).
-    g.name = lossy_utf8(until_nul(e.subspan(3, 10)));
+    // The field's trailing NULs go; a name with a NUL inside keeps it (the map's "/trace" click
+    // refuses such a name rather than tracing a shorter one).
+    g.name = net::padded_text(e.subspan(3, 10));
     list.players.push_back(std::move(g));
   }
   return list;

@@ -74,22 +74,25 @@ std::vector<std::uint8_t> hit_packet(glm::vec2 point, const std::vector<std::uin
 }
 
 void watch_casts(engine::World& world) {
-  bool cast = false;
+  std::size_t confirmed = 0;
   for (const net::NetEvent& e : world.read<net::NetEvent>())
     if (const auto* used = std::get_if<net::SkillUsed>(&e); used != nullptr && used->skill == kSkill && used->caster == actors::kHeroIndex)
-      cast = true;
-  if (!cast) return;
-  Budget& b = world.resource_mut<Budget>();
-  b.cast_at = world.resource<engine::Time>().elapsed_secs;
-  b.packets = 0;
-  ++b.casts;
+      ++confirmed;
+  if (confirmed == 0) return;
   std::optional<glm::vec2> hero;
   for (auto [e, p, place] : world.query<const player::Player, const engine::Transform>()) hero = glm::vec2(place.translation);
   std::vector<std::string> near;
   if (hero)
     for (const Candidate& c : candidates(world))
       if (const float d = glm::distance(c.at, *hero) / 100.0f; d <= 8.0f) near.push_back(fmt::format("{}@{:.1f}", c.id, d));
-  ORV_LOG(info, kLog, "grim wraith: cast {} round us: {}", b.casts, fmt::join(near, " "));
+  // Every confirmation is a cast of its own, also two in one frame.
+  Budget& b = world.resource_mut<Budget>();
+  for (std::size_t i = 0; i < confirmed; ++i) {
+    b.cast_at = world.resource<engine::Time>().elapsed_secs;
+    b.packets = 0;
+    ++b.casts;
+    ORV_LOG(info, kLog, "grim wraith: cast {} round us: {}", b.casts, fmt::join(near, " "));
+  }
 }
 
 void report_scans(engine::World& world) {

@@ -63,6 +63,12 @@ std::string string_from_field(Bytes bytes, std::size_t start, std::size_t width)
   return utf8_lossy(field.first(static_cast<std::size_t>(zero - field.begin())));
 }
 
+std::string padded_text(Bytes bytes) {
+  std::string s = utf8_lossy(bytes);
+  while (!s.empty() && s.back() == '\0') s.pop_back();
+  return s;
+}
+
 bool command_safe_name(std::string_view name, std::size_t max_bytes) {
   if (name.empty() || name.size() > max_bytes || name.front() == '/') return false;
   return std::none_of(name.begin(), name.end(), [](char c) {

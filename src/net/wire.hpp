@@ -42,6 +42,10 @@ std::string utf8_lossy(Bytes bytes);
 // decoded lossily. The part of the field past the end of `bytes` is ignored.
 std::string string_from_field(Bytes bytes, std::size_t start, std::size_t width);
 
+// A fixed-width text field of the game's lists, as the siege war and the game master's player map
+// read it: decoded lossily, then the trailing NULs removed (a NUL inside stays part of the text).
+std::string padded_text(Bytes bytes);
+
 // A player's or guild's name fit to stand as a word of a chat command ("/partyjoin {}"): 1 to
 // `max_bytes` bytes, no control character or space, not beginning with "/". Names reach such
 // commands from servers and the web front.

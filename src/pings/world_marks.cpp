@@ -16,6 +16,7 @@
 #include "pings/mark_ease.hpp"
 #include "pings/mark_label.hpp"
 #include "player/hero_access.hpp"
+#include "touch_core/ground_mesh.hpp"
 #include "ui/window_env.hpp"
 #include "world/terrain/terrain_map.hpp"
 
@@ -68,34 +69,6 @@ engine::Color layer_colour(std::uint32_t slot, float white, float alpha) {
 
 }  // namespace
 
-void subdivide_triangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, int depth, const GroundHeight& height, float lift,
-                        engine::Mesh& out) {
-  const float ab = glm::length(b - a), bc = glm::length(c - b), ca = glm::length(a - c);
-  const float longest = std::max({ab, bc, ca});
-  if (longest > 50.0f && depth < 7) {
-    // Split the longest edge at its middle.
-    if (longest == ab) {
-      const glm::vec2 m = (a + b) * 0.5f;
-      subdivide_triangle(a, m, c, depth + 1, height, lift, out);
-      subdivide_triangle(m, b, c, depth + 1, height, lift, out);
-    } else if (longest == bc) {
-      const glm::vec2 m = (b + c) * 0.5f;
-      subdivide_triangle(a, b, m, depth + 1, height, lift, out);
-      subdivide_triangle(a, m, c, depth + 1, height, lift, out);
-    } else {
-      const glm::vec2 m = (c + a) * 0.5f;
-      subdivide_triangle(a, b, m, depth + 1, height, lift, out);
-      subdivide_triangle(m, b, c, depth + 1, height, lift, out);
-    }
-    return;
-  }
-  for (glm::vec2 p : {a, b, c}) {
-    out.indices.push_back(static_cast<std::uint32_t>(out.positions.size()));
-    // The map root's frame is z-up: the ground height is the third coordinate.
-    out.positions.emplace_back(p.x, p.y, height(p.x, p.y) + lift);
-  }
-}
-
 engine::Mesh ground_square(glm::vec2 centre, float h, float r, const GroundHeight& height) {
   engine::Mesh m;
   if (h < 1.0f) return m;
@@ -104,10 +77,14 @@ engine::Mesh ground_square(glm::vec2 centre, float h, float r, const GroundHeigh
   std::array<glm::vec2, 4> corners;
   constexpr std::array<glm::vec2, 4> kSigns{{{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}};
   for (std::size_t i = 0; i < 4; ++i) corners[i] = centre + turn(kSigns[i] * h);
-  // At most 128 triangles a half, three vertices each: no growing while it is built.
-  m.positions.reserve(768);
-  m.indices.reserve(768);
-  for (std::size_t i = 1; i + 1 < corners.size(); ++i) subdivide_triangle(corners[0], corners[i], corners[i + 1], 0, height, 6.0f, m);
+  // The touch controls' ground cutting, as the fan of the square's corners, 6 units over the ground.
+  touch::GroundMesh cut;
+  cut.lift = 6.0f;
+  cut.vertices.reserve(768);  // at most 128 triangles a half, three vertices each
+  cut.indices.reserve(768);
+  touch::ground_fan(cut, corners, height);
+  m.positions = std::move(cut.vertices);
+  m.indices = std::move(cut.indices);
   m.normals.assign(m.positions.size(), glm::vec3(0, 0, 1));
   m.colors.assign(m.positions.size(), glm::vec4(1.0f));
   m.uv0.reserve(m.positions.size());

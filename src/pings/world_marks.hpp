@@ -37,10 +37,6 @@ struct WorldMark {
 
 using GroundHeight = std::function<float(float, float)>;
 
-// Splits the ground triangle while its longest edge is over 50 units and depth is below 7, then
-// appends its three vertices (x, y, ground height + lift) and their indices.
-void subdivide_triangle(glm::vec2 a, glm::vec2 b, glm::vec2 c, int depth, const GroundHeight& height, float lift,
-                        engine::Mesh& out);
 // A ground square of half-width h about the centre, turned by r, following the ground 6 units
 // above it; the texture covers it and turns with it. Nothing below a half-width of 1.
 engine::Mesh ground_square(glm::vec2 centre, float h, float r, const GroundHeight& height);

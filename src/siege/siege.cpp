@@ -277,7 +277,7 @@ MarkCount count_siege_marks(const engine::World& world) {
   for (const auto& [slot, item] : inventory->items) {
     if (slot < 12 || slot > 204 || item.group != 14 || item.index != 21 || item.level != 3) continue;
     if (!out.first) out.first = static_cast<std::uint8_t>(slot - 12);
-    ++out.count;
+    out.count += item.durability;  // marks stack: the durability byte is the stack's count
   }
   return out;
 }

@@ -157,7 +157,8 @@ const Npc* selected_npc(const Siege& s);
 std::optional<std::uint32_t> improve_level(const Npc& npc, std::uint8_t kind);
 // What repairing costs.
 std::uint64_t repair_cost(const Npc& npc);
-// The bag position (slot − 12) of the first mark item, if any; and how many the bag holds.
+// The bag position (slot − 12) of the first mark item, if any; and how many marks the bag holds
+// (each stack counts its size).
 struct MarkCount {
   std::optional<std::uint8_t> first;
   std::uint32_t count = 0;

@@ -48,11 +48,7 @@ std::optional<WarEvent> b7(std::span<const std::uint8_t> b) {
 
 }  // namespace
 
-std::string text_from_padded(std::span<const std::uint8_t> bytes) {
-  std::string s = net::utf8_lossy(bytes);
-  while (!s.empty() && s.back() == '\0') s.pop_back();
-  return s;
-}
+std::string text_from_padded(std::span<const std::uint8_t> bytes) { return net::padded_text(bytes); }
 
 std::optional<WarEvent> parse_war_packet(std::span<const std::uint8_t> b) {
   if (b.size() < 4) return std::nullopt;

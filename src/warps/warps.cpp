@@ -134,7 +134,8 @@ glm::vec3 warp_colour(glm::vec3 base, std::uint64_t ms) {
 void spin_warps(engine::World& world) {
   const auto* time = world.get_resource<engine::Time>();
   if (!time) return;
-  const auto ms = static_cast<std::uint64_t>(static_cast<double>(time->elapsed_secs) * 1000.0);
+  // The clock's 64-bit seconds: the 32-bit ones lose the milliseconds after a few hours' play.
+  const auto ms = static_cast<std::uint64_t>(time->elapsed_secs_f64 * 1000.0);
   // A fixed tilt of 10 degrees, then the spin about the part's own up axis (the map is z-up).
   const glm::quat tilt(0.99619f, 0.08716f, 0.0f, 0.0f);
   std::vector<std::pair<glm::vec3, engine::Handle<engine::StandardMaterial>>> pulses;

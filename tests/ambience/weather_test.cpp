@@ -60,6 +60,31 @@ TEST(Rain, FallsSplashesOnTheGroundAndFollowsTheHero) {
   EXPECT_FALSE(t.world().alive(one)) << "a splash lives 20 frames";
 }
 
+// The splash's picture is picked with a number of its own even when only one picture loaded, so
+// the rain after the splash falls as it does with both pictures.
+TEST(Rain, TheSplashPickTakesItsNumberWithOnePictureToo) {
+  // The rain of 30 frames, with the splash pictures the rig has (one game-data folder at a time).
+  const auto rain = [](Rig& t, float width) {
+    t.enter(5, 10);
+    for (int i = 0; i < 30; ++i) t.frame();
+    bool seen = false;
+    for (auto [e, s] : t.all<Splash>()) seen = seen || s.width == width;
+    EXPECT_TRUE(seen) << "splashes of the " << width << " wide picture";
+    std::vector<glm::vec3> at;
+    for (auto [e, d, place] : t.world().query<const Drop, const engine::Transform>()) at.push_back(place.translation);
+    return at;
+  };
+  std::vector<glm::vec3> with_both;
+  {
+    Rain both(false);
+    with_both = rain(both, 8.0f);
+  }
+  Rig one(false);
+  one.texture("World1/rain01.OZT");
+  one.texture("World1/rain02.OZT", 4);
+  EXPECT_EQ(rain(one, 4.0f), with_both);
+}
+
 TEST(Rain, DensityRules) {
   {
     Rain t(false);

@@ -77,6 +77,10 @@ TEST(GrimWraith, PacketsGoOnlyWithinEightSecondsAndFivePerCast) {
   for (int i = 0; i < 6; ++i) r.scan(10000.0f, 10000.0f);
   EXPECT_EQ(r.packets().size(), 5u) << "five a cast";
   EXPECT_EQ(r.world().resource<Budget>().casts, 2u);
+  // Two confirmations in one frame are two casts.
+  r.world().write(orv::net::NetEvent{orv::net::SkillUsed{9, 512, 0}});
+  r.cast();
+  EXPECT_EQ(r.world().resource<Budget>().casts, 4u);
 
   r.cast();
   r.world().write(orv::siege_war::SpiritScan{engine::Entity{}, {10000.0f, 10000.0f, 0.0f}});  // not the hero's spirits

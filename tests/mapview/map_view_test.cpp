@@ -514,13 +514,15 @@ net::Packet gm_list(std::uint16_t map, std::vector<ListEntry> entries, std::opti
   return p;
 }
 
-TEST(GmList, ReadWithNamesCutAtTheirFirstNul) {
+TEST(GmList, ReadWithTheTrailingNulsOfTheirNamesRemoved) {
   const auto list = gm_map::read_gm_list(gm_list(7, {{10, 20, 0x05, "Rook"}, {1, 2, 0xFA, std::string("Ro\0 /kick", 10)}}));
   ASSERT_TRUE(list);
   EXPECT_EQ(list->map, 7);
   ASSERT_EQ(list->players.size(), 2u);
   EXPECT_EQ(list->players[0], (gm_map::GmPlayer{"Rook", 10, 20, true, false, true}));
-  EXPECT_EQ(list->players[1], (gm_map::GmPlayer{"Ro", 1, 2, false, true, false})) << "bytes after the NUL are no part of the name";
+  EXPECT_EQ(list->players[1], (gm_map::GmPlayer{std::string("Ro\0 /kick", 9), 1, 2, false, true, false}))
+      << "only the trailing NULs go";
+  EXPECT_FALSE(traceable_name(list->players[1].name)) << "a name with a NUL inside is never traced";
   // Count 2 needs 9 + 2 * 13 = 35 bytes.
   net::Packet two = gm_list(1, {{1, 1, 0, "A"}, {2, 2, 0, "B"}});
   ASSERT_EQ(two.size(), 35u);
@@ -532,6 +534,7 @@ TEST(GmList, ReadWithNamesCutAtTheirFirstNul) {
 }
 
 TEST(GmMap, AGameMasterSeesTheMapsPlayersAndTracesThemByAClick) {
+  const std::string kInnerNul("Ro\0 /kick", 9);
   orv::test::LogCapture log;
   FullMapRig t;
   t.picture({});
@@ -556,13 +559,13 @@ TEST(GmMap, AGameMasterSeesTheMapsPlayersAndTracesThemByAClick) {
   EXPECT_EQ(log.count("gm_map: moved to 12,34 (map Some(3))"), 1);
   EXPECT_EQ(log.count("gm_map: moved to 5,6 (map None)"), 1);
   EXPECT_EQ(log.count("gm_map: moved to"), 2) << "another actor's move is not the hero's";
-  t.world().write(net::NetEvent{net::Raw{gm_list(0, {{110, 100, 0, "Rook"}, {100, 110, 0x05, "Bot"}, {90, 90, 0, "Bad name"}})}});
+  t.world().write(net::NetEvent{net::Raw{gm_list(0, {{110, 100, 0, "Rook"}, {100, 110, 0x05, "Bot"}, {90, 90, 0, "Bad name"}, {80, 80, 0, kInnerNul}})}});
   t.frame();
   t.frame();
   EXPECT_EQ(requests(), 0u) << "0.5 s later";
   for (int i = 0; i < 4; ++i) t.frame();
   EXPECT_EQ(requests(), 1u) << "1.5 s later";
-  ASSERT_EQ(t.world().resource<gm_map::GmPlayers>().players.size(), 3u);
+  ASSERT_EQ(t.world().resource<gm_map::GmPlayers>().players.size(), 4u);
   const auto rook = t.marker("Rook", MarkerKind::Listed), bot = t.marker("Bot", MarkerKind::Listed);
   ASSERT_TRUE(rook && bot);
   EXPECT_EQ(t.world().get<engine::ImageNode>(*bot)->color, engine::Color::linear_rgba(150 / 255.0f, 150 / 255.0f, 150 / 255.0f, 1.0f))
@@ -572,7 +575,7 @@ TEST(GmMap, AGameMasterSeesTheMapsPlayersAndTracesThemByAClick) {
   std::vector<std::string> names;
   for (auto [e, n, text] : t.world().query<const ListedName, const engine::Text>()) names.push_back(text.text);
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"Bad name", "Bot (AI)", "Rook"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"Bad name", "Bot (AI)", kInnerNul, "Rook"}));
 
   // A click on a listed icon traces that player; a name unfit for the command line is not sent.
   const auto click_on = [&](engine::Entity e) {
@@ -588,6 +591,7 @@ TEST(GmMap, AGameMasterSeesTheMapsPlayersAndTracesThemByAClick) {
   };
   EXPECT_EQ(click_on(*rook), (std::vector<std::string>{"/trace Rook"}));
   EXPECT_TRUE(click_on(*t.marker("Bad name", MarkerKind::Listed)).empty());
+  EXPECT_TRUE(click_on(*t.marker(kInnerNul, MarkerKind::Listed)).empty()) << "a NUL inside: not traced, nor a shorter name";
 
   // Closing the map empties the list.
   t.world().resource_mut<ui::Panes>().close("map");

@@ -176,9 +176,13 @@ TEST(SiegeRequests, TheGuardsmansButtonsSignUpHandInMarksGiveUpAndAskTheLists) {
   mark.level = 2;
   bag[15] = mark;  // a mark of another level
   mark.level = 3;
+  mark.durability = 3;  // a stack of three
   bag[30] = mark;
+  mark.durability = 2;
   bag[40] = mark;
   t.frame();
+  const auto texts = t.pane_texts(orv::siege::kGuardPane);
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "5 marks in the bag"), texts.end()) << "the marks of both stacks, not the stacks";
   ASSERT_TRUE(pressed(ctl::RegisterMark{}));
   EXPECT_EQ(t.packets(), (Packets{{0xC1, 0x05, 0xB2, 0x04, 30 - 12}})) << "the first one, by its bag position";
 

@@ -33,15 +33,16 @@ inline void give_texts() {
   static const bool given = orv::item_info::provide_game_text_table(
       {{1617, "price %s"}, {1553, "%d jewels, %s pelk"}, {1980, "%s %d s"}, {1489, "sealing"}, {1501, "busy"},
        {1555, "gate life"}, {1421, "%d:%d:%d"}, {1571, "withdraw"}, {1486, "%s holds it"}, {1488, "switch of %s"},
-       {1458, "no catapult for you"}, {1459, "the stone missed"}, {1575, "not now"}, {1627, "no entry"}, {1628, "short of pelk"}, {1629, "closed to outsiders"}});
+       {1458, "no catapult for you"}, {1459, "the stone missed"}, {1575, "not now"}, {1627, "no entry"}, {1628, "short of pelk"}, {1629, "closed to outsiders"}, {1437, "%d marks in the bag"}});
   (void)given;
 }
 
-// The toolkit's art, the catapult's target buttons (three frames tall), and the battle map's
-// picture (which lives beside the interface art).
+// The toolkit's art, the catapult's target buttons (three frames tall), the message box's bar, and
+// the battle map's picture (which lives beside the interface art).
 inline std::optional<orv::ui::ArtPixels> siege_art(std::string_view file) {
   if (file == "newui_Btn_gate.OZT") return orv::ui::ArtPixels{engine::make_image(46 * 3, 108 * 3, engine::ImageFormat::rgba8), 46, 108};
   if (file == "newui_Btn_round.OZT") return orv::ui::ArtPixels{engine::make_image(77 * 3, 141 * 3, engine::ImageFormat::rgba8), 77, 141};
+  if (file == "Progress.OZJ") return orv::ui::ArtPixels{engine::make_image(150 * 3, 8 * 3, engine::ImageFormat::rgba8), 150, 8};
   if (file != "../World31/map1.OZJ") return toolkit_test::fake_art(file);
   return orv::ui::ArtPixels{engine::make_image(256 * 3, 256 * 3, engine::ImageFormat::rgba8), 256, 256};
 }

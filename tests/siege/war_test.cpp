@@ -127,6 +127,13 @@ TEST(SiegeWarBox, ASealBoxShowsItsElapsedPartAndEndsOnTime) {
     EXPECT_NEAR(t.now() - box->start, 12.0f, 0.5f);
     const auto texts = t.pane_texts("siege_box");
     EXPECT_NE(std::find(texts.begin(), texts.end(), c.line), texts.end()) << "drawn";
+    // The bar stands under the one-line box and shows the 12 s gone of 30 at once.
+    std::optional<orv::canvas::Virt> bar;
+    for (engine::Entity e : t.pane_nodes("siege_box"))
+      if (const auto* r = t.world().get<orv::canvas::Virt>(e); r && r->x0 == 245.0f) bar = *r;
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->y0, 172.0f);
+    EXPECT_NEAR(bar->width(), 150.0f * 0.4f, 150.0f * 0.02f) << "40 percent";
   }
 }
 

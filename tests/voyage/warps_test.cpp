@@ -121,6 +121,12 @@ TEST(WarpGate, SpinsTiltedAndPulsesInColour) {
   t.world().insert_resource(engine::TimeUpdateStrategy{0.04});
   t.frame();
   t.frame();
+  // A day of play: the pulse follows the clock's milliseconds still.
+  t.world().resource_mut<engine::Time>().max_delta_secs = 1e6;
+  t.world().insert_resource(engine::TimeUpdateStrategy{86400.0089});
+  t.frame();
+  t.world().insert_resource(engine::TimeUpdateStrategy{0.04});
+  t.frame();
   std::size_t pulsed = 0;
   for (auto [e, warp, place] : t.world().query<const Warp, const engine::Transform>()) {
     EXPECT_EQ(place.scale, glm::vec3(warp.scale));
@@ -130,7 +136,7 @@ TEST(WarpGate, SpinsTiltedAndPulsesInColour) {
     const auto& materials = t.world().resource<engine::Assets<engine::StandardMaterial>>();
     for (engine::Entity mesh : warp.meshes) {
       const auto& h = t.world().get<engine::MeshMaterial3d<engine::StandardMaterial>>(mesh)->material;
-      const glm::vec3 want = warp_colour(warp.light, static_cast<std::uint64_t>(t.world().resource<engine::Time>().elapsed_secs * 1000.0));
+      const glm::vec3 want = warp_colour(warp.light, static_cast<std::uint64_t>(t.world().resource<engine::Time>().elapsed_secs_f64 * 1000.0));
       const engine::Color c = materials.get(h)->base_color;
       EXPECT_NEAR(c.r, want.r, 1e-4f);
       EXPECT_NEAR(c.g, want.g, 1e-4f);
