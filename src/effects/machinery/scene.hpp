@@ -339,6 +339,7 @@ struct Scene {
   std::uint32_t current_tick = 0;           // the tick being run; stamps per-tick records
   std::uint32_t next_joint_id = 0;          // the last ribbon id handed out
   std::uint8_t nova_count = 0;              // stage count of the last released nova
+  std::uint32_t ice_sound_tick = 0;         // when a frost ball last played its burst sound
 };
 
 // Appends a sprite while the list holds fewer than 3000; false when it was dropped.
