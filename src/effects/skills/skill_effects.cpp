@@ -10,6 +10,7 @@
 #include "effects/machinery/fx.hpp"
 #include "effects/machinery/model_spawners.hpp"
 #include "effects/machinery/models.hpp"
+#include "effects/machinery/records.hpp"
 #include "effects/machinery/scene.hpp"
 #include "effects/machinery/spawn.hpp"
 #include "engine/core/time.hpp"
@@ -163,10 +164,7 @@ void poison(Cast& k) {
   fx(k, KindPart::of(FxKind::GlowModel), 40, t, model);
   for (int i = 0; i < 10; ++i) {
     const float u0 = u(), u1 = u(), u2 = u(), u3 = u(), u4 = u(), u5 = u(), u6 = u(), u7 = u();
-    const glm::vec3 h = rotate_by_quat(about(kUp, 360.0f * u0), glm::vec3(0.0f, 1.0f, 0.0f));
-    const glm::vec3 side = glm::normalize(glm::vec3(h.y, -h.x, 0.0f));
-    const glm::vec3 d =
-        glm::normalize(rotate_by_quat(about(side, 90.0f * u2 - 45.0f), rotate_by_quat(about(kUp, 90.0f * u1 - 45.0f), h)));
+    const glm::vec3 d = smoke_puff_direction(u0, u1, u2);
     Sprite s;
     s.texture = "Effect/smoke01.OZJ";
     s.life = 50;
