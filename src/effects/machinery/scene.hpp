@@ -333,7 +333,7 @@ struct Scene {
   std::vector<glm::vec3> blast_points;      // explosion sounds due; emptied by the animator
   std::vector<SeaRipple> sea_ripples;       // emptied by the Xelvorn boss system each frame
   std::unordered_map<std::string, std::vector<engine::Handle<engine::Mesh>>> mesh_cache;
-  std::unordered_map<std::uint32_t, JointHead> joint_heads;
+  std::unordered_map<std::uint32_t, JointHead> pose_table;  // wide spirit ribbons by id, for kind 60
   std::unordered_map<std::string, engine::Entity> batches;  // the batch draw's entities by key
   std::vector<std::vector<TailPoint>> spare_tails;  // buffers of finished ribbons, for new ones
   std::uint32_t current_tick = 0;           // the tick being run; stamps per-tick records
