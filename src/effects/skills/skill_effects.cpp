@@ -400,7 +400,9 @@ void penetration(Cast& k) {
   const glm::vec3 s = k.c + 60.0f * k.dir + glm::vec3(0.0f, 0.0f, 135.0f);
   for (const float phase : {0.0f, 1.570796f, 3.141593f, 4.18879f}) {
     Joint j = joint(JointKind::Helix, "Effect/Flare02.OZJ", 50, 20.0f, glm::vec3(0.5f), 30, s, k.dir, 0.0f);
-    payload(j, std::array<float, 13>{1.0f, s.x, s.y, s.z, k.dir.x, k.dir.y, k.dir.z, 18.0f, 1.0f, phase, 23.333334f, 3.0f,
+    // The leading byte 1 is the joint's sub byte (a full coil); the coil's numbers follow.
+    j.sub = 1;
+    payload(j, std::array<float, 12>{s.x, s.y, s.z, k.dir.x, k.dir.y, k.dir.z, 18.0f, 1.0f, phase, 23.333334f, 3.0f,
                                      0.5235988f});
     fade(j, 15, 1.5f);
     push_joint(k.ctx.scene, std::move(j));
