@@ -93,10 +93,10 @@ void circle_flare_glow(Scene& scene, const Flare& flare) {
 
 void stamp_medal_landing(FxContext& ctx, glm::vec2 at) {
   const glm::vec3 point{at.x, at.y, ground_at(ctx, at.x, at.y) + 3.0f};
-  spawn_turned_model(ctx, "Skill/EarthQuake06.bmd", point, 0, quake_crack_part(0, 0, 10.0f, 0, 0, 13),
-                     kMedalShockLife, 0.0f, kMedalShockScale);
-  spawn_turned_model(ctx, "Skill/EarthQuake04.bmd", point, 1, quake_crack_part(0, 0, 3.0f, 0, 0, 10),
-                     kMedalShockLife, 0.0f, kMedalShockScale);
+  spawn_rotated_model(ctx, "Skill/EarthQuake06.bmd", point, 0, quake_crack_part(0, 0, 10.0f, 0, 0, 13),
+                      kMedalShockLife, 0.0f, kMedalShockScale);
+  spawn_rotated_model(ctx, "Skill/EarthQuake04.bmd", point, 1, quake_crack_part(0, 0, 3.0f, 0, 0, 10),
+                      kMedalShockLife, 0.0f, kMedalShockScale);
   ORV_LOG(info, kLog, "effects: medal lands at {}", medal_point_text(at));
 }
 

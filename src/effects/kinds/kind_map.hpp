@@ -10,7 +10,8 @@ namespace orv::effects {
 
 // The map's number, 0 without a map.
 std::uint16_t map_number(const FxContext& ctx);
-// Maps 24 to 29 and 36, where ground-level pieces stand higher.
+// The series event maps 24 to 29 and 36: their monsters swing with series effects, and
+// ground-level pieces stand higher there.
 bool raised_ground_map(const FxContext& ctx);
 // The walk attribute of the tile under a world point; nothing off the map or without a grid.
 std::optional<std::uint8_t> tile_attribute(const FxContext& ctx, float x, float y);

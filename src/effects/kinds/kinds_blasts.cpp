@@ -16,11 +16,6 @@
 
 namespace orv::effects {
 
-// When the frost balls last played their burst sound (several bursting close together give one).
-struct FrostSound {
-  std::uint32_t tick = 0;
-};
-
 namespace {
 
 void blast_stones(FxContext& ctx, glm::vec3 at) {
@@ -162,9 +157,9 @@ void frost_bursts(FxContext& ctx, Fx& fx, FxPass& pass, glm::vec3 hit) {
   queue_fx_spawn(ctx, KindPart::of(FxKind::FrostMist), 20, mist, fx.dir, std::nullopt, model);
   if (fx_rand_unit() < 0.2f) spawn_ice_shard(ctx, hit, fx.dir, 1.0f);
   pass.end = true;
-  FrostSound& last = ctx.world.init_resource<FrostSound>();
-  if (ctx.scene.current_tick - last.tick >= 11u) {
-    last.tick = ctx.scene.current_tick;
+  // Several frost balls bursting within 11 ticks give one sound.
+  if (ctx.scene.current_tick - ctx.scene.ice_sound_tick >= 11u) {
+    ctx.scene.ice_sound_tick = ctx.scene.current_tick;
     sound_at(ctx.world, "Sound/eSuddenIce_2.wav", fx.pos);
   }
 }

@@ -64,7 +64,7 @@ void step_puff_model(FxFrame& frame, FxStep& step) {
 }
 
 void step_pose_table_model(FxFrame& frame, FxStep& step) {
-  const auto& heads = frame.ctx.scene.joint_heads;
+  const auto& heads = frame.ctx.scene.pose_table;
   const auto it = heads.find(step.fx.part.u32(4));
   if (it == heads.end()) {
     step.pass.end = step.pass.life <= 0 || step.fx.age >= 2;

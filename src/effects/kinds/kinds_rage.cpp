@@ -91,9 +91,9 @@ void rage_broken_slabs(FxContext& ctx, glm::vec3 pos) {
     const glm::vec3 at(x, y, ground_at(ctx, x, y) + raise);
     const float angle = 30.0f + 30.0f * fx_rand_unit();
     const float size = 0.4f + 0.5f * fx_rand_unit();
-    spawn_turned_model(ctx, "Skill/EarthQuake04.bmd", at, 1, quake_crack_part(0, 0, 3.0f, 0, 0, 10), 35, angle, size);
-    spawn_turned_model(ctx, "Skill/EarthQuake05.bmd", at, 1, quake_crack_part(1, 0, 1.0f, 40, 30, 15), 40, angle,
-                       size);
+    spawn_rotated_model(ctx, "Skill/EarthQuake04.bmd", at, 1, quake_crack_part(0, 0, 3.0f, 0, 0, 10), 35, angle, size);
+    spawn_rotated_model(ctx, "Skill/EarthQuake05.bmd", at, 1, quake_crack_part(1, 0, 1.0f, 40, 30, 15), 40, angle,
+                        size);
   }
 }
 
@@ -133,12 +133,12 @@ void rage_impact(FxFrame& frame, const Fx& fx) {
   }
 
   const glm::vec3 crack(hit.x, hit.y, h - 27.0f);
-  spawn_turned_model(ctx, "Skill/EarthQuake03.bmd", crack, 0, quake_crack_part(0, 0, 10.0f, 0, 0, 13), 35, 0.0f,
-                     1.5f);
-  spawn_turned_model(ctx, "Skill/EarthQuake01.bmd", crack, 1, quake_crack_part(0, 1, 3.0f, 0, 0, 10), 35, 0.0f,
-                     1.5f);
-  spawn_turned_model(ctx, "Skill/EarthQuake02.bmd", crack, 1, quake_crack_part(1, 0, 1.0f, 20, 10, 5), 20, 0.0f,
-                     1.5f);
+  spawn_rotated_model(ctx, "Skill/EarthQuake03.bmd", crack, 0, quake_crack_part(0, 0, 10.0f, 0, 0, 13), 35, 0.0f,
+                      1.5f);
+  spawn_rotated_model(ctx, "Skill/EarthQuake01.bmd", crack, 1, quake_crack_part(0, 1, 3.0f, 0, 0, 10), 35, 0.0f,
+                      1.5f);
+  spawn_rotated_model(ctx, "Skill/EarthQuake02.bmd", crack, 1, quake_crack_part(1, 0, 1.0f, 20, 10, 5), 20, 0.0f,
+                      1.5f);
   rage_broken_slabs(ctx, fx.pos);
 }
 

@@ -90,27 +90,8 @@ void step_smoke_shell(FxFrame& frame, FxStep& step) {
   fx.pos += fx.dir * 60.0f;
   const float k = 0.7f + 0.3f * pass_unit(step.pass);
   const glm::vec3 tint{0.3f * k, 0.6f * k, k};
-  for (int i = 0; i < 4; ++i) {
-    const float h = 360.0f * fx_rand_unit();
-    const glm::vec3 v{-std::sin(glm::radians(h)), std::cos(glm::radians(h)), 0.0f};
-    const float turn = 90.0f * fx_rand_unit() - 45.0f;
-    const float tilt = 90.0f * fx_rand_unit() - 45.0f;
-    const glm::vec3 across{v.y, -v.x, 0.0f};
-    const glm::vec3 spray =
-        unit_or(glm::angleAxis(glm::radians(tilt), across) * (glm::angleAxis(glm::radians(turn), glm::vec3(0.0f, 0.0f, 1.0f)) * v), glm::vec3(0.0f, 1.0f, 0.0f));
-    const float d4 = fx_rand_unit();
-    const float d5 = fx_rand_unit();
-    const float d6 = fx_rand_unit();
-    Sprite s = sprite_of("Effect/smoke01.OZJ", 10, fx.pos);
-    s.velocity = spray * (40.0f + 7.0f * d4);
-    s.damping = 0.4f;
-    s.size = 0.8f + 0.31f * d5;
-    s.grow = 0.1f;
-    s.angle = 360.0f * d6;
-    s.colour = {0.8f, 0.8f, 1.0f};
-    s.fade_out = 8.0f;
-    push_sprite(scene, std::move(s));
-  }
+  // Four puffs sprayed about (0.8, 0.8, 1).
+  for (int i = 0; i < 4; ++i) push_sprite(scene, make_smoke_puff(fx.pos, {0.8f, 0.8f, 1.0f}));
   const glm::vec3 above = fx.pos + glm::vec3(0.0f, 0.0f, 50.0f);
   {
     const float d = fx_rand_unit();
@@ -157,13 +138,8 @@ void step_shockwave_ring(FxFrame& frame, FxStep& step) {
   const float c = fx.part.f32(4) - 1.0f;
   fx.part.set_f32(4, c);
   step.pass.end = step.pass.end || c <= 0.0f;
-  GroundRing ring;
-  ring.texture = "Effect/Shockwave.OZJ";
-  ring.tick = frame.ctx.scene.current_tick;
-  ring.centre = fx.pos;
-  ring.size = std::max(c * 100.0f, 1.0f);
-  ring.colour = fx.part.sub() == 0 ? glm::vec3(0.6f) : glm::vec3(0.3f, 0.55f, 1.0f);
-  frame.ctx.scene.rings.push_back(ring);
+  push_ground_mark(frame.ctx.scene, "Effect/Shockwave.OZJ", fx.pos, std::max(c * 100.0f, 1.0f),
+                   fx.part.sub() == 0 ? glm::vec3(0.6f) : glm::vec3(0.3f, 0.55f, 1.0f), 0.0f);
 }
 
 // Byte 1 the colour variant, byte 2 the turn flag; heading A (degrees) at 4, vertical speed w at

@@ -209,8 +209,8 @@ void spawn_piercing_twist(FxContext& ctx, glm::vec3 point, glm::vec3 direction) 
   ctx.world.write(audio::SfxAt{"Sound/sAquaFlash.wav", point});
 }
 
-engine::Entity spawn_turned_model(FxContext& ctx, std::string_view model_path, glm::vec3 point, std::uint8_t glow,
-                                  const KindPart& part, std::int32_t life, float angle, float size) {
+engine::Entity spawn_rotated_model(FxContext& ctx, std::string_view model_path, glm::vec3 point, std::uint8_t glow,
+                                   const KindPart& part, std::int32_t life, float angle, float size) {
   ModelLook look;
   look.glow = glow;
   look.glow_mesh = 0;

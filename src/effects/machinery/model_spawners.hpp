@@ -24,8 +24,8 @@ void spawn_staff_ring(FxContext& ctx, glm::vec3 point, glm::vec3 direction);
 void spawn_piercing_twist(FxContext& ctx, glm::vec3 point, glm::vec3 direction);
 // A model turned about the vertical by `angle` degrees and scaled by `size`, with an Fx of the
 // given kind part; returns the Fx entity.
-engine::Entity spawn_turned_model(FxContext& ctx, std::string_view model_path, glm::vec3 point, std::uint8_t glow,
-                                  const KindPart& part, std::int32_t life, float angle, float size);
+engine::Entity spawn_rotated_model(FxContext& ctx, std::string_view model_path, glm::vec3 point, std::uint8_t glow,
+                                   const KindPart& part, std::int32_t life, float angle, float size);
 // Shifts the texture of every material of an effect model by `shift` (scrolling fire, smoke).
 void scroll_effect_model_texture(engine::World& world, engine::Entity model, float shift);
 

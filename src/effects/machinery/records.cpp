@@ -154,15 +154,19 @@ glm::vec3 spark_direction(glm::vec3 axis) {
   return record_unit(turned).value_or(turned);
 }
 
-Sprite make_smoke_puff(glm::vec3 point, glm::vec3 colour) {
-  const float u0 = fx_rand_unit();
+glm::vec3 smoke_puff_direction(float u0, float u1, float u2) {
   const glm::vec3 h = record_yawed({0.0f, 1.0f, 0.0f}, kRecordFullTurn * u0);
   const glm::vec3 side = record_side(h);
-  const float u1 = fx_rand_unit();
-  const float u2 = fx_rand_unit();
   const glm::vec3 turned =
       record_turned(record_yawed(h, glm::radians(90.0f * u1 - 45.0f)), side, glm::radians(90.0f * u2 - 45.0f));
-  const glm::vec3 d = record_unit(turned).value_or(turned);
+  return record_unit(turned).value_or(turned);
+}
+
+Sprite make_smoke_puff(glm::vec3 point, glm::vec3 colour) {
+  const float u0 = fx_rand_unit();
+  const float u1 = fx_rand_unit();
+  const float u2 = fx_rand_unit();
+  const glm::vec3 d = smoke_puff_direction(u0, u1, u2);
   const float u3 = fx_rand_unit();
   const float u4 = fx_rand_unit();
   const float u5 = fx_rand_unit();

@@ -23,6 +23,10 @@ void spawn_explosion(FxContext& ctx, glm::vec3 point);
 void spawn_spark_burst(FxContext& ctx, glm::vec3 point, glm::vec3 axis);
 void spawn_energy_sparks(FxContext& ctx, glm::vec3 point, glm::vec3 direction);
 glm::vec3 spark_direction(glm::vec3 axis);
+// The way a smoke puff flies for the draws u0, u1, u2: (0, 1, 0) turned about the vertical by a
+// full turn times u0, then by 90 u1 - 45 degrees about the vertical and 90 u2 - 45 degrees about
+// its side, normalised.
+glm::vec3 smoke_puff_direction(float u0, float u1, float u2);
 Sprite make_smoke_puff(glm::vec3 point, glm::vec3 colour);
 // Moves the head of joint `id` to `point`, keeps it alive two more ticks and pushes a tail point.
 void move_joint_head(std::vector<Joint>& joints, std::uint32_t id, glm::vec3 point);

@@ -333,12 +333,13 @@ struct Scene {
   std::vector<glm::vec3> blast_points;      // explosion sounds due; emptied by the animator
   std::vector<SeaRipple> sea_ripples;       // emptied by the Xelvorn boss system each frame
   std::unordered_map<std::string, std::vector<engine::Handle<engine::Mesh>>> mesh_cache;
-  std::unordered_map<std::uint32_t, JointHead> joint_heads;
+  std::unordered_map<std::uint32_t, JointHead> pose_table;  // wide spirit ribbons by id, for kind 60
   std::unordered_map<std::string, engine::Entity> batches;  // the batch draw's entities by key
   std::vector<std::vector<TailPoint>> spare_tails;  // buffers of finished ribbons, for new ones
   std::uint32_t current_tick = 0;           // the tick being run; stamps per-tick records
   std::uint32_t next_joint_id = 0;          // the last ribbon id handed out
   std::uint8_t nova_count = 0;              // stage count of the last released nova
+  std::uint32_t ice_sound_tick = 0;         // when a frost ball last played its burst sound
 };
 
 // Appends a sprite while the list holds fewer than 3000; false when it was dropped.

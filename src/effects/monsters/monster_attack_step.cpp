@@ -1,6 +1,7 @@
 // The step of monster attack effects (kind 34): each tick it faces the owner's way, notes the attack
 // action and the owner's recent skill, then runs the event-map series and the effects chosen by
 // monster number. The effect itself draws nothing.
+#include "effects/kinds/kind_map.hpp"
 #include "effects/kinds/kind_steps.hpp"
 #include "effects/machinery/scene.hpp"
 #include "effects/machinery/spawn.hpp"
@@ -10,7 +11,6 @@
 #include "audio_core/sfx.hpp"
 #include "effects/items/bone_points.hpp"
 #include "engine/core/world.hpp"
-#include "world/terrain/terrain_map.hpp"
 
 #include <glm/geometric.hpp>
 #include <glm/gtx/quaternion.hpp>
@@ -28,13 +28,6 @@ glm::quat attack_facing_of(glm::vec3 dir) {
   const float length = glm::length(dir);
   if (!(length > 0.0f) || !std::isfinite(length)) return {1.0f, 0.0f, 0.0f, 0.0f};
   return glm::rotation(kAttackForward, dir / length);
-}
-
-// The event maps whose monsters belong to a series.
-bool is_series_event_map(const world::TerrainMap* map) {
-  if (map == nullptr) return false;
-  const std::uint16_t n = map->record.map;
-  return (n >= 24 && n <= 29) || n == 36;
 }
 
 }  // namespace
@@ -111,7 +104,7 @@ void step_monster_attack_with(FxFrame& frame, FxStep& step, std::optional<LastSk
   }
   swing.anchor = step.pass.owner_found ? step.pass.owner_pos : fx.pos;
 
-  if (is_series_event_map(ctx.map)) spawn_series_attack(frame, step, swing, monster_series_rank(swing.monster));
+  if (raised_ground_map(ctx)) spawn_series_attack(frame, step, swing, monster_series_rank(swing.monster));
   spawn_monster_number_attack(frame, step, swing);
 }
 

@@ -99,7 +99,7 @@ std::optional<TailPoint> ribbon_spirit(Joint& j, std::int32_t life, RibbonTick& 
   j.colour = glm::vec3(std::min(static_cast<float>(life) * 0.1f, 1.0f));
   const float v = 0.04f + 0.04f * fx_rand_unit();
   t.light(j.head.x, j.head.y, glm::vec3(-v), 4.0f);  // the spirit darkens the ground
-  if (j.width >= 80.0f && t.scene != nullptr) t.scene->joint_heads[j.id] = JointHead{j.head, j.direction, j.colour.r};
+  if (j.width >= 80.0f && t.scene != nullptr) t.scene->pose_table[j.id] = JointHead{j.head, j.direction, j.colour.r};
   return standard_tail_point(j.head, j.direction, j.width);
 }
 

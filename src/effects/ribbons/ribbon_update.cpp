@@ -157,7 +157,7 @@ Sprite ribbon_explosion(const Anchor& anchor, glm::vec3 point) {
 
 void step_ribbons(Scene& scene, std::uint32_t tick, const RibbonInputs& in, RibbonFrameOut& out) {
   scene.current_tick = tick;
-  if (!scene.joint_heads.empty()) scene.joint_heads.clear();
+  if (!scene.pose_table.empty()) scene.pose_table.clear();
   // The tick's lists keep their memory from tick to tick.
   thread_local TickLists kept_lists;
   RibbonTick t;

@@ -10,6 +10,7 @@
 #include "effects/machinery/fx.hpp"
 #include "effects/machinery/model_spawners.hpp"
 #include "effects/machinery/models.hpp"
+#include "effects/machinery/records.hpp"
 #include "effects/machinery/scene.hpp"
 #include "effects/machinery/spawn.hpp"
 #include "engine/core/time.hpp"
@@ -163,10 +164,7 @@ void poison(Cast& k) {
   fx(k, KindPart::of(FxKind::GlowModel), 40, t, model);
   for (int i = 0; i < 10; ++i) {
     const float u0 = u(), u1 = u(), u2 = u(), u3 = u(), u4 = u(), u5 = u(), u6 = u(), u7 = u();
-    const glm::vec3 h = rotate_by_quat(about(kUp, 360.0f * u0), glm::vec3(0.0f, 1.0f, 0.0f));
-    const glm::vec3 side = glm::normalize(glm::vec3(h.y, -h.x, 0.0f));
-    const glm::vec3 d =
-        glm::normalize(rotate_by_quat(about(side, 90.0f * u2 - 45.0f), rotate_by_quat(about(kUp, 90.0f * u1 - 45.0f), h)));
+    const glm::vec3 d = smoke_puff_direction(u0, u1, u2);
     Sprite s;
     s.texture = "Effect/smoke01.OZJ";
     s.life = 50;
@@ -402,7 +400,9 @@ void penetration(Cast& k) {
   const glm::vec3 s = k.c + 60.0f * k.dir + glm::vec3(0.0f, 0.0f, 135.0f);
   for (const float phase : {0.0f, 1.570796f, 3.141593f, 4.18879f}) {
     Joint j = joint(JointKind::Helix, "Effect/Flare02.OZJ", 50, 20.0f, glm::vec3(0.5f), 30, s, k.dir, 0.0f);
-    payload(j, std::array<float, 13>{1.0f, s.x, s.y, s.z, k.dir.x, k.dir.y, k.dir.z, 18.0f, 1.0f, phase, 23.333334f, 3.0f,
+    // The leading byte 1 is the joint's sub byte (a full coil); the coil's numbers follow.
+    j.sub = 1;
+    payload(j, std::array<float, 12>{s.x, s.y, s.z, k.dir.x, k.dir.y, k.dir.z, 18.0f, 1.0f, phase, 23.333334f, 3.0f,
                                      0.5235988f});
     fade(j, 15, 1.5f);
     push_joint(k.ctx.scene, std::move(j));

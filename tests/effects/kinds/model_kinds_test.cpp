@@ -146,7 +146,7 @@ TEST(ModelKinds, PoseTableModelRidesItsJointOrEndsAtAgeTwo) {
   never.part.set_u32(4, 8);
   EXPECT_FALSE(bench.pass(late).end);
   EXPECT_FALSE(bench.pass(never).end);
-  bench.scene().joint_heads[7] = JointHead{{1.0f, 2.0f, 3.0f}, {2.0f, 0.0f, 0.0f}, 0.6f};
+  bench.scene().pose_table[7] = JointHead{{1.0f, 2.0f, 3.0f}, {2.0f, 0.0f, 0.0f}, 0.6f};
   EXPECT_FALSE(bench.pass(late).end);
   EXPECT_TRUE(bench.pass(never).end);
   const auto& model = place_of(bench, *late.second);
@@ -155,12 +155,12 @@ TEST(ModelKinds, PoseTableModelRidesItsJointOrEndsAtAgeTwo) {
   EXPECT_NEAR(facing.x, 1.0f, 1e-5f);
   EXPECT_NEAR(facing.y, 0.0f, 1e-5f);
 
-  bench.scene().joint_heads[7].direction = {0.0f, 5.0f, 0.0f};  // straight behind: a half turn
+  bench.scene().pose_table[7].direction = {0.0f, 5.0f, 0.0f};  // straight behind: a half turn
   bench.pass(late);
   const glm::vec3 behind = place_of(bench, *late.second).rotation * glm::vec3(0.0f, -1.0f, 0.0f);
   EXPECT_NEAR(behind.y, 1.0f, 1e-5f);
 
-  bench.scene().joint_heads[7].direction = glm::vec3(0.0f);  // no heading: no turn
+  bench.scene().pose_table[7].direction = glm::vec3(0.0f);  // no heading: no turn
   bench.pass(late);
   EXPECT_EQ(place_of(bench, *late.second).rotation, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
 }

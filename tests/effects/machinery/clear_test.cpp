@@ -52,7 +52,7 @@ TEST(ClearEffects, KeepsTheHerosStateBytesWhenAskedAndEveryRibbonIdStaysUnique) 
   scene.next_joint_id = 41;
   scene.joints.resize(2);
   scene.blast_points = {{1, 2, 3}};
-  scene.joint_heads[5] = {};
+  scene.pose_table[5] = {};
   Fx fx;
   const engine::Entity effect = w.world.spawn(fx);
   const engine::Entity child = w.world.spawn(engine::ChildOf{effect});
@@ -68,7 +68,7 @@ TEST(ClearEffects, KeepsTheHerosStateBytesWhenAskedAndEveryRibbonIdStaysUnique) 
   EXPECT_TRUE(after.joints.empty());
   EXPECT_EQ(after.next_joint_id, 41u);
   EXPECT_EQ(after.blast_points.size(), 1u) << "the explosion sounds still come";
-  EXPECT_EQ(after.joint_heads.size(), 1u);
+  EXPECT_EQ(after.pose_table.size(), 1u);
 }
 
 }  // namespace

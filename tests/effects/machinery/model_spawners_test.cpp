@@ -221,10 +221,10 @@ TEST_F(ModelSpawners, PiercingTwistWindsFourHelixesAndSounds) {
 
 TEST_F(ModelSpawners, RotatedModelMarksOnlyKindsZeroAndOne) {
   auto c = ctx();
-  const engine::Entity orb = spawn_turned_model(c, "Skill/Ice02.bmd", {1.0f, 1.0f, 1.0f}, 1,
-                                                KindPart::of(FxKind::FireOrb), 12, 90.0f, 2.0f);
-  const engine::Entity other = spawn_turned_model(c, "Skill/Ice02.bmd", {1.0f, 1.0f, 1.0f}, 0,
-                                                  KindPart::of(FxKind::Particle), 12, 90.0f, 2.0f);
+  const engine::Entity orb = spawn_rotated_model(c, "Skill/Ice02.bmd", {1.0f, 1.0f, 1.0f}, 1,
+                                                 KindPart::of(FxKind::FireOrb), 12, 90.0f, 2.0f);
+  const engine::Entity other = spawn_rotated_model(c, "Skill/Ice02.bmd", {1.0f, 1.0f, 1.0f}, 0,
+                                                   KindPart::of(FxKind::Particle), 12, 90.0f, 2.0f);
   world.flush();
   EXPECT_NE(world.get<Flight>(orb), nullptr);
   EXPECT_EQ(world.get<Flight>(other), nullptr);

@@ -353,8 +353,8 @@ TEST(RibbonUpdate, SpiritScansEveryFifteenTicksAreWrittenAfterTheFrame) {
     const Scene& scene = world.resource<Scene>();
     // Only the wide spirit is recorded, for this tick only.
     if (!scene.joints.empty() && scene.joints[0].life >= 0) {
-      EXPECT_EQ(scene.joint_heads.size(), 1u);
-      EXPECT_TRUE(scene.joint_heads.contains(1u));
+      EXPECT_EQ(scene.pose_table.size(), 1u);
+      EXPECT_TRUE(scene.pose_table.contains(1u));
     }
     for (const auto& scan : world.read<siege_war::SpiritScan>()) {
       EXPECT_EQ(scan.owner, owner);

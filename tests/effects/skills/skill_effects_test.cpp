@@ -2,11 +2,13 @@
 #include "combat/arrows.hpp"
 #include "effects/machinery/context.hpp"
 #include "effects/packets_fixture.hpp"
+#include "effects/ribbons/ribbon_update.hpp"
 #include "effects/skills/skill_effects.hpp"
 
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
 
 namespace orv::effects {
 namespace {
@@ -176,6 +178,20 @@ TEST_F(SkillEffects, PenetrationWithoutABow) {
   EXPECT_EQ(bolts[0]->vel, glm::vec3(1050.0f, 1050.0f, 0.0f)) << "the start point";
   EXPECT_EQ(bolts[0]->pos, glm::vec3(1050.0f, 990.0f, 135.0f));
   EXPECT_EQ(sounds(), (std::vector<std::string>{"Sound/eBow.wav", "Sound/sAquaFlash.wav"}));
+}
+
+TEST_F(SkillEffects, PenetrationRibbonsCoilAroundTheBoltsLine) {
+  spawn(cast(52));
+  step_ribbons(scene(), 1, {});
+  ASSERT_EQ(scene().joints.size(), 4u);
+  for (const Joint& j : scene().joints) {
+    ASSERT_EQ(j.tail.size(), 3u) << "three turns a tick";
+    for (const TailPoint& p : j.tail) {
+      // The bolt starts at (1050, 990, 135) and flies along -y: the coil keeps 18 from that line.
+      EXPECT_NEAR(glm::length(glm::vec2(p.position.x - 1050.0f, p.position.z - 135.0f)), 18.0f, 1e-3f);
+      EXPECT_LT(p.position.y, 990.0f) << "ahead of the start";
+    }
+  }
 }
 
 TEST_F(SkillEffects, PenetrationLoosesAnArrowFromABowInEitherHand) {
