@@ -1479,7 +1479,11 @@ def pictures(args):
         keep["demo-event.png"] = run.shot("event.png")
         # The result box comes with the way back: it shows once the vale is drawn again.
         run.wait_line("events: result Castle", 90, after)
-        run.wait_line("hud: notice: You have entered", 60, run.log().find("events: result Castle", after))
+        # The way back switches the map before the frame that hands the result on, so the vale's
+        # arrival notice may come just before the result's line: the first notice after the talk
+        # is the keep's own, the next the vale's.
+        keep_notice = run.log().find("hud: notice: You have entered", after)
+        run.wait_line("hud: notice: You have entered", 60, keep_notice + 1)
         time.sleep(3)
         keep["demo-event-result.png"] = run.shot("event-result.png")
 
