@@ -72,7 +72,7 @@ void publish_shown_items(engine::World& world) {
   for (const windows::Picture& p : pictures->entries)
     if (p.pane != kShownPictures) rows.push_back(p);
   rows.insert(rows.end(), ours.begin(), ours.end());
-  if (rows == pictures->entries) return;
+  if (windows::item_rows_equal(rows, pictures->entries)) return;
   world.resource_mut<windows::Pictures>().entries = std::move(rows);
 }
 

@@ -67,7 +67,7 @@ void show_item_pictures(engine::World& world) {
     for (const windows::Picture& row : pictures->entries)
       if (row.pane != kPane) rows.push_back(row);
   rows.insert(rows.end(), mine.begin(), mine.end());
-  if (!pictures || pictures->entries != rows) world.insert_resource(windows::Pictures{std::move(rows)});
+  if (!pictures || !windows::item_rows_equal(pictures->entries, rows)) world.insert_resource(windows::Pictures{std::move(rows)});
 }
 
 }  // namespace orv::gm

@@ -11,6 +11,7 @@
 #include "ui/fields.hpp"
 #include "ui/tooltip_placement.hpp"
 #include "ui/window_env.hpp"
+#include "windows_core/records.hpp"
 
 #include <cmath>
 
@@ -65,7 +66,7 @@ void market_pictures(engine::World& world) {
     for (const windows::Picture& p : pictures->entries)
       if (p.pane != "market" && p.pane != "market_slot") next.push_back(p);
   next.insert(next.end(), fresh.begin(), fresh.end());
-  if (pictures && pictures->entries == next) return;
+  if (pictures && windows::item_rows_equal(pictures->entries, next)) return;
   world.init_resource<windows::Pictures>();
   world.resource_mut<windows::Pictures>().entries = std::move(next);
 }

@@ -14,6 +14,7 @@
 #include "ui/painter.hpp"
 #include "ui/pane_redraw.hpp"
 #include "ui/panes.hpp"
+#include "windows_core/records.hpp"
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -246,7 +247,7 @@ void gear_window(engine::World& world) {
   std::vector<windows::Picture> rows = pictures ? rows_without_gear(pictures->entries) : std::vector<windows::Picture>{};
   rows.insert(rows.end(), mine.begin(), mine.end());
   if (!pictures) world.insert_resource(windows::Pictures{std::move(rows)});
-  else if (pictures->entries != rows) world.resource_mut<windows::Pictures>().entries = std::move(rows);
+  else if (!windows::item_rows_equal(pictures->entries, rows)) world.resource_mut<windows::Pictures>().entries = std::move(rows);
 }
 
 }  // namespace orv::player_info
