@@ -413,4 +413,41 @@ TEST(ChatWindow, ThePhoneThreadShowsItsHeadAndNameMenuAndTheLineTypesAtItsSize) 
   fs::remove_all(w.home);
 }
 
+// On the split column of a 640 x 600 window the header's search button (its spot 44 x 56 left of
+// the close cross) takes the tap: the search row opens with the keyboard on its field; its closing
+// cross then closes it, and the sheet's close cross under it closes the sheet.
+TEST(ChatWindow, TheSheetsHeaderButtonsTakeTheirTaps) {
+  orv::e2e::ScriptedWorld w;
+  ASSERT_TRUE(orv::e2e::start_world(w, "chatwin-header", {.env = {{"ORV_PHONE", "1"}, {"ORV_CHAT_DEMO", "whisper"}}, .size = "640x600"}));
+  ASSERT_TRUE(orv::e2e::enter_world(w));
+  ASSERT_TRUE(orv::e2e::printed(w, "chat: split column at "));
+  std::this_thread::sleep_for(2s);
+  const auto tap = [&](int x, int y) {
+    orv::e2e::send_input(w.input, "cursor " + std::to_string(x) + " " + std::to_string(y) + "\npress left\nrelease left\n");
+    std::this_thread::sleep_for(800ms);
+  };
+  tap(476, 564);  // the input line takes the keyboard
+  ASSERT_TRUE(orv::e2e::printed(w, "phone: keyboard up (field tapped)"));
+  tap(562, 28);
+  ASSERT_TRUE(orv::e2e::printed(w, "chat: search opened", std::chrono::seconds(20)));
+  orv::e2e::send_input(w.input, "type axe\ncursor 630 300\n");
+  std::this_thread::sleep_for(1s);
+  const auto open = orv::e2e::picture_until(w, "chatwin-header-search", [](const engine::ImageData& p) {
+    int n = 0;  // the typed letters, light in the search box (x 386..450, y 10..46)
+    for (int y = 10; y < 46; ++y)
+      for (int x = 386; x < 450; ++x) {
+        const std::uint8_t* c = &p.pixels[(static_cast<std::size_t>(y) * p.width + x) * 4];
+        n += c[0] > 190 && c[1] > 180 && c[2] > 160;
+      }
+    return n > 20;
+  }, std::chrono::seconds(30));
+  ASSERT_TRUE(open);
+  tap(612, 28);
+  ASSERT_TRUE(orv::e2e::printed(w, "chat: search closed", std::chrono::seconds(20)));
+  tap(612, 28);
+  ASSERT_TRUE(orv::e2e::printed(w, "chat: sheet closed", std::chrono::seconds(20)));
+  EXPECT_TRUE(orv::e2e::stops_cleanly(w));
+  std::filesystem::remove_all(w.home);
+}
+
 }  // namespace chatwin_e2e

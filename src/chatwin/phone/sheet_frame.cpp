@@ -35,7 +35,10 @@ void draw_sheet_frame(ui::Painter& p, const canvas::Virt& pane, float P, bool up
   // The sheet's two fields type at 16 px, not at the toolkit's canvas size.
   const canvas::FontScale field_text{px(16.0f) / ui::kTextSize};
 
-  const engine::Entity whole = p.fill({L, T, w, h}, engine::colors::transparent, 4);
+  // Under every spot of the sheet: nodes of one depth do not keep the order they were drawn in
+  // across kinds of node, so at the spots' own depth it could lie over the close cross and the
+  // search button and swallow their presses.
+  const engine::Entity whole = p.fill({L, T, w, h}, engine::colors::transparent, 3);
   mark(p, whole, engine::Button{}, hit(HitKind::Inert));
   rounded(p, {L, T, w, h}, {kPhoneSheet, kPhoneBrass, 0.0f}, 3,
           engine::BorderRadius{engine::Val::px(0), engine::Val::px(0), engine::Val::px(12), engine::Val::px(12)});
