@@ -215,7 +215,7 @@ TEST(Market, AListingBoughtAndCollectedAndOneListedAndWithdrawn) {
   ASSERT_TRUE(again) << "the purchase after the reopening did not go out";
   orv::e2e::open_gate(w.gate, "withdraw");
   ASSERT_TRUE(orv::e2e::printed(w, "\"Withdrawn.\""));
-  ASSERT_TRUE(orv::e2e::printed(w, "market: Bought 2 "));
+  ASSERT_TRUE(orv::e2e::printed_times(w, "market: Bought 2 ", 2)) << "the purchase after the reopening ended";
   EXPECT_EQ(orv::e2e::recorded_game_packets(w.record, "c10c7c02").size(), 4u) << "four purchases, each asked once";
 
   // The wiki look-up over the docked inventory's pelk row names it and opens its guide page.
