@@ -10,7 +10,7 @@ import random
 import time
 from dataclasses import dataclass, field
 
-from . import bag, boss, bot, bot_pings, buffs, cash_shop, combat, drops, fortress, friends, gm, guild, helper, hero, keep, market, mix, monsters, npc_stories, npcs, packets, party, progress, rules, skills, stalls, tower, trade, weather
+from . import bag, boss, bot, bot_pings, buffs, cash_shop, combat, drops, fortress, friends, gm, guild, helper, hero, keep, market, mix, monsters, npc_stories, npcs, packets, party, progress, rules, skills, stalls, tower, trade, warp, weather
 
 
 def dice(seed=None):
@@ -168,6 +168,7 @@ HANDLERS = {
     0x32: npcs.on_buy,
     0x33: npcs.on_sell,
     0x81: npcs.on_vault_pelk,
+    0x8E: warp.on_warp,
     0xBD: fortress.on_event,
     0xD1: tower.on_event,
     **npc_stories.HANDLERS,
