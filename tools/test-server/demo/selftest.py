@@ -910,6 +910,43 @@ def move_list_warps():
     return broken
 
 
+def wrens_room_once():
+    """Wren asks a character into her chat room once: not while a monster fights the hero (she
+    waits for the fight to end and a quiet moment), and not at the character's next entry nor
+    after a restart (kept with the character, in the kept file too). What went wrong, as texts."""
+    import types
+    broken = []
+    listed = ListedCharacter("Tamsin", 3, 30)
+    world, sent, clock = fresh_world(character=listed)
+    world.chat_rooms = types.SimpleNamespace(rooms={})
+
+    def invitations(start=0):
+        return [q for q in sent[start:] if q[0] == 0xC3 and q[2] == 0xCA and q[-1] == 1]
+    world.hero.life = world.hero.max_life = 100000
+    run_for(world, clock, rules.WREN_ROOM_AFTER - 5.0)
+    wolf = foe_beside(world, 1, life=100000)
+    asked_in_fight = []
+    run_for(world, clock, 20.0, lambda: asked_in_fight.append(clock[0]) if invitations() and wolf.chasing else None)
+    if asked_in_fight or invitations():
+        broken.append("Wren asked the hero into her room while a wolf fought it")
+    if not wolf.chasing or not strikes_at_hero(sent):
+        broken.append("the wolf did not fight the hero (the case tests nothing)")
+    demo.combat.damage(world, wolf, wolf.life)
+    run_for(world, clock, rules.QUIET_SECONDS + 1.0)
+    if len(invitations()) != 1:
+        broken.append(f"after the fight Wren asked the hero into her room {len(invitations())} times, not once")
+    record = keep.snapshot(world)
+    listed.kept = json.loads(json.dumps(record))
+    if not keep.valid(listed.kept) or not keep.valid({k: v for k, v in record.items() if k != "room"}):
+        broken.append("a kept record with or without Wren's room asked is not taken")
+    again, sent, clock = fresh_world(character=listed)
+    again.chat_rooms = types.SimpleNamespace(rooms={})
+    run_for(again, clock, rules.WREN_ROOM_AFTER + 10.0)
+    if invitations():
+        broken.append("Wren asked the character into her room again at its next entry")
+    return broken
+
+
 def main():
     p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     p.add_argument("--minutes", type=float, default=20.0)
@@ -934,7 +971,7 @@ def main():
     traded += fair_play() + safe_zone() + kept_between_visits() + front_answers()
     traded += (no_bite_under_windows() + one_foe_at_a_time() + boss_takes_skills() + quest_states_at_entry()
                + merchant_pays_the_shown_value() + dannoch_unpacks_and_packs() + no_foe_on_wren()
-               + every_class_wears_its_bag() + both_groups_answer() + move_list_warps())
+               + every_class_wears_its_bag() + both_groups_answer() + move_list_warps() + wrens_room_once())
     shown, charged = None, None
     most = {"monsters": 0, "ground": 0, "respawns": 0, "replies": 0, "per second": 0, "letters": 0, "letter replies": 0}
     kills_seen, deaths, second, in_second = 0, 0, 0, 0

@@ -50,6 +50,7 @@ class World:
     room_after: float = None                       # seconds to Wren's chat room (rules.WREN_ROOM_AFTER)
     replies_due: list = None
     room_number: int = 0
+    room_asked: bool = False                       # Wren asked this character into her room once (friends.py)
     kills: int = 0                                 # the hero's
     quest: dict = None                             # the Wolf Hunt: state and wolves (npc_stories)
     event: dict = None                             # the keep's match under way (npc_stories)
