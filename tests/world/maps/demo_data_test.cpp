@@ -8,6 +8,7 @@
 #include "assets/shading/textures.hpp"
 #include "assets/shading/material_extensions.hpp"
 #include "chat/chat_panel.hpp"
+#include "combat/arrows.hpp"
 #include "engine/asset/assets.hpp"
 #include "engine/core/app.hpp"
 #include "engine/core/state.hpp"
@@ -234,8 +235,20 @@ TEST_F(DemoData, EveryPictureAndModelDecodes) {
   // pelk, the Zozadurez's sword), the login front's four models and the boss fight's (Xelvorn, his
   // ghost, eight pieces, the two twins, the phoenix and the dragon head), the fortress statue and
   // the six attackers of the fortress's intro, and the story NPCs' own (Ardel's five armour parts,
-  // his spear, the herald's bow and quiver, Dannoch's head and shoes, the Market Clerk).
-  EXPECT_EQ(models, 5u + 1u + 5u * 5u + 3u + 7u + 6u + 4u + 14u + 1u + 6u + 11u);
+  // his spear, the herald's bow and quiver, Dannoch's head and shoes, the Market Clerk), and the
+  // arrow a bow looses.
+  EXPECT_EQ(models, 5u + 1u + 5u * 5u + 3u + 7u + 6u + 4u + 14u + 1u + 6u + 11u + 1u);
+  // The arrow the client flies for a bow without a model of its own (the front's showcase figures
+  // shoot it): there, with its head forward, at -y, the way the client turns an arrow's model
+  // along its flight, and as long as an arrow.
+  const std::string_view arrow_file = orv::combat::arrow_model_for(orv::combat::ShotGear{}).model;
+  const auto arrow = orv::bmd::read_bmd(cache, std::string(arrow_file));
+  ASSERT_TRUE(arrow) << arrow_file << " is not in the demo data: that arrow flies unseen";
+  float nose = 0.0f, tail = 0.0f;
+  for (const auto& mesh : arrow->meshes)
+    for (const auto& v : mesh.vertices) nose = std::min(nose, v.position.y), tail = std::max(tail, v.position.y);
+  EXPECT_LT(nose, -40.0f) << arrow_file;
+  EXPECT_GT(tail - nose, 70.0f) << arrow_file;
   // The characters' body plays every action the client gives a character over frames, as a real
   // body does: a cast (action 152 among them) takes its keys' time, so the freeze watch sees a
   // working cast act (a body of one key ended it at frame 0, and the click was filed as a freeze).
