@@ -402,10 +402,11 @@ TEST_F(DemoData, HoldsEveryEffectPictureTheClientNames) {
 
 // No prop (tree, bush or boulder) stands on the fighting ground or between it and the camera
 // (tools/test-server/demo/rules.py: "no tree stands between them and the camera"): with the hero on
-// any tile of it (within the demo's fight radius of the spawn, or by the boss), the orbit camera's
-// lines of sight to the hero's tile and the tiles beside it (a foe at its side), from the feet to
-// a head's height, pass by every prop's reach (a cylinder about its foot, as wide as the model and
-// as tall as its top).
+// any tile of it (within the demo's fight radius of the spawn, by the boss, or on the way between,
+// which the README's path to him takes from wherever the hero hunts: any straight walk from the
+// one ground to the other), the orbit camera's lines of sight to the hero's tile and the tiles
+// beside it (a foe at its side), from the feet to a head's height, pass by every prop's reach (a
+// cylinder about its foot, as wide as the model and as tall as its top).
 TEST_F(DemoData, NoPropStandsOnTheFightingGroundOrBetweenItAndTheCamera) {
   const auto terrain = orv::terrain::load_terrain(data.data() / "World1", 1);
   ASSERT_TRUE(terrain);
@@ -455,9 +456,16 @@ TEST_F(DemoData, NoPropStandsOnTheFightingGroundOrBetweenItAndTheCamera) {
   };
   const float sx = static_cast<float>(orv::fixtures::kDemoSpawnX), sy = static_cast<float>(orv::fixtures::kDemoSpawnY);
   const float bx = static_cast<float>(orv::fixtures::kDemoBossX), by = static_cast<float>(orv::fixtures::kDemoBossY);
+  // On a straight walk from the fighting ground to the boss's: within the disc that slides from
+  // the one to the other, its radius going from the one's to the other's.
   const auto on_ground = [&](int x, int y) {
-    return std::hypot(static_cast<float>(x) - sx, static_cast<float>(y) - sy) <= orv::fixtures::kDemoFightRadius ||
-           std::hypot(static_cast<float>(x) - bx, static_cast<float>(y) - by) <= orv::fixtures::kDemoBossGround;
+    for (int k = 0; k <= 100; ++k) {
+      const float t = static_cast<float>(k) / 100.0f;
+      const float radius = orv::fixtures::kDemoFightRadius + (orv::fixtures::kDemoBossGround - orv::fixtures::kDemoFightRadius) * t;
+      if (std::hypot(static_cast<float>(x) - (sx + (bx - sx) * t), static_cast<float>(y) - (sy + (by - sy) * t)) <= radius)
+        return true;
+    }
+    return false;
   };
   const auto centre = [&](int x, int y) {
     const float px = 100.0f * static_cast<float>(x) + 50.0f, py = 100.0f * static_cast<float>(y) + 50.0f;
@@ -465,7 +473,7 @@ TEST_F(DemoData, NoPropStandsOnTheFightingGroundOrBetweenItAndTheCamera) {
   };
   const orv::player::OrbitCam orbit;
   std::set<std::string> hidden;
-  for (int x = orv::fixtures::kDemoSpawnX - 13; x <= orv::fixtures::kDemoBossX + 5; ++x)
+  for (int x = orv::fixtures::kDemoSpawnX - 13; x <= orv::fixtures::kDemoBossX + static_cast<int>(orv::fixtures::kDemoBossGround) + 1; ++x)
     for (int y = orv::fixtures::kDemoSpawnY - 13; y <= orv::fixtures::kDemoSpawnY + 13; ++y) {
       if (!on_ground(x, y)) continue;
       const glm::vec3 eye = orv::player::orbit_camera_transform(centre(x, y), orbit.yaw, orbit.distance).translation;
