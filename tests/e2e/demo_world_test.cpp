@@ -615,7 +615,7 @@ TEST(DemoWorld, TheHeroFightsTakesDrinksBuysAndWhispersInTheDemoThatScriptsRunSt
     warped = run.printed_after("net: warp request, Move list entry 2", from, 20s);
   }
   ASSERT_NE(warped, npos) << "no click on Quellmira's row sent the warp";
-  EXPECT_EQ(run.sent("c10a8e020000000002"), 1u);
+  EXPECT_TRUE(orv::e2e::wait_recorded(run.record, "c10a8e02000000000200")) << "the warp to entry 2 did not reach the server";
   EXPECT_NE(run.printed_after("effects: warp circle at (128, 120) (flag 1)", warped, 60s), npos)
       << "the hero did not warp to the entry";
   EXPECT_NE(run.printed_after("drops: pelk now Some(" + std::to_string(pelk - 2000) + ")", warped, 60s), npos)
