@@ -3,9 +3,9 @@ letter a little after the entry and answers every letter the hero sends her; a w
 character's first entry she asks the hero into a chat room, where she greets the hero and answers
 each line: once for the character (kept with what it keeps, keep.py), not at every entry, and not
 while the hero fights (the invitation waits for a quiet moment). The hero's Chat on her opens a
-room at any time. The letter box
-and the friend list are the test server's own (letterbox.py); the room is one of the chat-room
-server's (server.ChatRooms), registered by its number with Wren's answers."""
+room at any time. The letter box and the friend list are the test server's own (letterbox.py);
+the room is one of the chat-room server's (server.ChatRooms), registered by its number with
+Wren's answers."""
 import time
 
 import letterbox
