@@ -206,9 +206,9 @@ void showcase_reload_config(engine::World& world) {
   if (now - seen.config_read_at < 1.0f) return;
   Showcase& s = world.resource_mut<Showcase>();
   s.config_read_at = now;
-  std::optional<LoaderConfig> fresh = reread_loader_config(s.config_stamp);
-  if (!fresh || *fresh == s.config) return;
-  s.config = std::move(*fresh);
+  LoaderConfig fresh = read_loader_config();
+  if (fresh == s.config) return;
+  s.config = std::move(fresh);
   ORV_LOG(info, kLog, "showcase: loader.txt now {}", describe(s.config));
 }
 

@@ -310,7 +310,9 @@ TEST(Reload, AnEditTakesEffectWithinASecondAndIsLoggedOnce) {
   fs::remove_all(data);
 }
 
-TEST(Reload, AnUnchangedFileIsNotReadAgainAndAnOversizedOneIsRefused) {
+// The file is read again every second whatever its size and time say: new words of the same
+// size under the old time take effect, and so does a long file.
+TEST(Reload, EachSecondReadsTheWordsAsTheyStand) {
   namespace fs = std::filesystem;
   const fs::path data = fs::path(::testing::TempDir()) / ("orv_showcase_stamp_" + std::to_string(::getpid()));
   fs::create_directories(data);
@@ -326,24 +328,20 @@ TEST(Reload, AnUnchangedFileIsNotReadAgainAndAnOversizedOneIsRefused) {
   for (int i = 0; i < 4; ++i) app.update();
   ASSERT_EQ(app.world().resource<Showcase>().config.zoom, 900.0f);
 
-  // New words of the same size under the old time: the file is taken as unchanged, not read.
   const fs::file_time_type stamp = fs::last_write_time(file);
   std::ofstream(file) << "zoom 500\n";
   fs::last_write_time(file, stamp);
-  for (int i = 0; i < 6; ++i) app.update();
-  EXPECT_EQ(app.world().resource<Showcase>().config.zoom, 900.0f);
-  fs::last_write_time(file, stamp + std::chrono::seconds(2));
   for (int i = 0; i < 4; ++i) app.update();
   EXPECT_EQ(app.world().resource<Showcase>().config.zoom, 500.0f);
 
-  // A file past the cap is never parsed: the defaults stand.
   {
     std::ofstream big(file);
-    for (std::uintmax_t n = 0; n <= kLoaderMaxBytes; n += 9) big << "zoom 700\n";
+    for (int n = 0; n < 4000; ++n) big << "# a long comment line that makes the file large\n";
+    big << "zoom 700\n";
   }
   for (int i = 0; i < 4; ++i) app.update();
-  EXPECT_EQ(app.world().resource<Showcase>().config, LoaderConfig{});
-  EXPECT_EQ(read_loader_config(), LoaderConfig{});
+  EXPECT_EQ(app.world().resource<Showcase>().config.zoom, 700.0f);
+  EXPECT_EQ(read_loader_config().zoom, 700.0f);
   ::unsetenv("ORV_DATA");
   ::unsetenv("ORV_OVERLAY");
   fs::remove_all(data);
