@@ -6,6 +6,7 @@
 #include "audio_core/sfx.hpp"
 #include "assets/shading/material_extensions.hpp"
 #include "assets/models/model_inputs.hpp"
+#include "canvas/on_top.hpp"
 #include "engine/asset/assets.hpp"
 #include "engine/core/app.hpp"
 #include "engine/core/state.hpp"
@@ -326,7 +327,14 @@ TEST_F(WorldMap, ShowMapSwitchesBehindTheLoadingScreen) {
   EXPECT_EQ(w.map().root, root) << "the root is kept";
   for (Entity e : old_ground) EXPECT_FALSE(w.world().alive(e));
   EXPECT_FALSE(w.with<Ground>().empty());
-  EXPECT_EQ(w.with<Loading>().size(), 1u);
+  // The switch is covered by one bare full-window node, just under the raised loading screen; the
+  // lift makes it black. It holds no picture.
+  ASSERT_EQ(w.with<Loading>().size(), 1u);
+  const Entity cover = w.with<Loading>().front();
+  EXPECT_EQ(w.world().get<engine::GlobalZIndex>(cover)->value, kMapSwitchLoadingZ);
+  EXPECT_TRUE(w.world().has<orv::canvas::OnTop>(cover));
+  EXPECT_TRUE(w.world().get<engine::BackgroundColor>(cover)->color == engine::colors::black);
+  EXPECT_EQ(w.world().get<engine::Children>(cover), nullptr);
   EXPECT_EQ(log.count("loading Map 1"), 1u);
   EXPECT_EQ(log.count("4 objects (0 animated, 0 relit), 0 distinct models, 0 textures"), 1u);
   EXPECT_EQ(log.count("world: 0 shared animated sets, 0 posed meshes, shaded in 0 turns and scales"), 1u);
@@ -759,7 +767,6 @@ TEST_F(WorldMap, EnteringOntoTheLoadedMapRaisesTheLoadingScreenAndHoldsInput) {
 
   for (int enter = 0; enter < 2; ++enter) {  // the first entry, then entering again
     w.world().write(orv::screen::RaiseLoading{});
-    w.world().write(orv::screen::RaiseLoading{});
     w.app.update();
     ASSERT_EQ(w.with<Loading>().size(), 1u) << enter;
     const Entity root = w.with<Loading>().front();
@@ -767,20 +774,25 @@ TEST_F(WorldMap, EnteringOntoTheLoadedMapRaisesTheLoadingScreenAndHoldsInput) {
     EXPECT_EQ(w.world().get<engine::GlobalZIndex>(root)->value, kLoadingZ);
     EXPECT_EQ(*w.world().get<engine::FocusPolicy>(root), engine::FocusPolicy::Block);
     EXPECT_FALSE(hold_keys()) << "held back under the loading screen";
+    // Asked again while it stands (the entering flag set again): one more screen each time.
+    w.world().write(orv::screen::RaiseLoading{});
+    w.app.update();
+    EXPECT_EQ(w.with<Loading>().size(), 2u) << enter;
 
-    // The server places the hero on the loaded map: no second screen, no rebuild; it lifts once
-    // the world shows, and the input comes back.
+    // The server places the hero on the loaded map: no rebuild and no cover of the switch; the
+    // screens lift once the world shows, and the input comes back.
     const std::vector<Entity> ground = w.with<Ground>();
     orv::net::EnteredWorld entered;
     entered.map = 0;
     w.world().write(orv::net::NetEvent{entered});
     w.world().insert_resource(engine::State<orv::screen::Screen>{orv::screen::Screen::Playing});
     w.app.update();
-    EXPECT_EQ(w.with<Loading>().size(), 1u);
+    EXPECT_EQ(w.with<Loading>().size(), 2u);
     EXPECT_EQ(w.with<Ground>(), ground);
     EXPECT_FALSE(hold_keys());
-    for (int i = 0; i < 20 && w.world().alive(root); ++i) w.app.update();
+    for (int i = 0; i < 20 && !w.with<Loading>().empty(); ++i) w.app.update();
     EXPECT_FALSE(w.world().alive(root));
+    EXPECT_TRUE(w.with<Loading>().empty());
     EXPECT_TRUE(hold_keys());
     w.world().resource_mut<engine::ButtonInput<engine::KeyCode>>().release_all();
     w.world().resource_mut<engine::ButtonInput<engine::MouseButton>>().release_all();
