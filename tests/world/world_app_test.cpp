@@ -260,6 +260,11 @@ TEST_F(WorldMap, RoofsFadeWhileTheHeroStandsUnderThem) {
   EXPECT_FLOAT_EQ(w.world().get<Roof>(roof)->opacity, 1.0f);
   EXPECT_EQ(*w.world().get<engine::Visibility>(roof), engine::Visibility::Inherited);
   EXPECT_EQ(w.material_of(roof)->alpha_mode, own);
+  // A hero past the grid's last column stands in the open, whatever the edge tile holds.
+  w.world().resource_mut<TerrainMap>().terrain.layer1[50 * 256 + 255] = 3;
+  for (auto [e, tf] : w.world().query<engine::Transform>(engine::With<Hero>{})) tf.translation.x = 25650.0f;
+  for (int i = 0; i < 5; ++i) w.app.update();
+  EXPECT_FLOAT_EQ(w.world().get<Roof>(roof)->opacity, 1.0f);
 }
 
 TEST_F(WorldMap, SlidingLooksMoveTheirOwnMaterials) {
