@@ -153,7 +153,7 @@ TEST_F(WorldMap, AnimatedObjectsShareSetsAndSwapMeshesNearTheHero) {
 }
 
 TEST_F(WorldMap, GrassGrowsInBlocksAndSwaysNearTheHero) {
-  // Layer 1's blades fade at their edges (alpha 63 and 64): the grass texture cuts below 64.
+  // Layer 1's blades fade at their edges (alpha 63 and 64): the grass image is the file as read.
   std::vector<std::uint8_t> faint(4 * 4 * 4, 120);
   for (std::size_t i = 0; i < 16; ++i) faint[i * 4 + 3] = i % 2 == 0 ? 63 : 64;
   const auto faint_file = orv::fixtures::ozt_file(faint, 4, 4);
@@ -174,7 +174,7 @@ TEST_F(WorldMap, GrassGrowsInBlocksAndSwaysNearTheHero) {
     if (image->data.width != 4) continue;  // layer 2's own texture
     for (std::size_t i = 3; i < image->data.pixels.size(); i += 4) faint_alphas.insert(image->data.pixels[i]);
   }
-  EXPECT_EQ(faint_alphas, (std::set<std::uint8_t>{0, 64}));
+  EXPECT_EQ(faint_alphas, (std::set<std::uint8_t>{63, 64}));
   w.hero({800.0f, 800.0f, 200.0f});
   w.app.update();
   w.app.update();
