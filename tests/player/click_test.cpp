@@ -260,6 +260,41 @@ TEST(HeroClick, AnNpcClickedWhileAShopOrTheVaultIsOpenWalksInsteadOfTalking) {
   engine::log::init({});
 }
 
+// A press on an actor the target rule lets the hero attack: a plain monster is attacked from a
+// safe tile too; another player only off it (here with Ctrl held), else the press logs that he is
+// not attackable and walks.
+TEST(HeroClick, APlayerIsAttackedOnlyOffTheSafeZoneAPlainMonsterFromAnywhere) {
+  struct Case {
+    bool player, hero_safe;
+    bool attacks;
+    const char* line;
+  } cases[] = {{true, true, false, "player: player 88 not attackable (pk 0, ctrl true)"},
+               {true, false, true, "player: attack player 88 (Bo) with ctrl held"},
+               {false, true, true, nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.player ? "player" : "monster") << (c.hero_safe ? " from a safe tile" : ""));
+    orv::test::LogCapture log;
+    HeroApp app;
+    app.camera_over({13650.0f, 12050.0f});  // tile (136, 120)
+    if (c.hero_safe) app.world().resource_mut<orv::world::TerrainMap>().terrain.attributes[130 + 256 * 120] = 1;
+    orv::actors::Actor actor;
+    actor.kind = c.player ? orv::actors::ActorKind::Player : orv::actors::ActorKind::Monster;
+    actor.plain_monster = !c.player;
+    actor.index = 88;
+    actor.name = "Bo";
+    actor.class_number = 3;
+    actor.tile = {136, 120};
+    app.world().insert_resource(orv::combat::Hovered{app.world().spawn(std::move(actor))});
+    app.frame();
+    app.world().write(engine::KeyboardInput{.key_code = engine::KeyCode::ControlLeft, .state = ButtonState::Pressed});
+    app.left(ButtonState::Pressed);
+    app.frame();
+    EXPECT_EQ(app.player().attack_target, c.attacks ? std::optional<std::uint16_t>(88) : std::nullopt);
+    EXPECT_EQ(app.player().goal.has_value(), !c.attacks) << "a press that does not attack walks";
+    if (c.line) EXPECT_EQ(log.count(c.line), 1);
+  }
+}
+
 // A seat under the pointer: the click walks the hero to it with the hero's own path set-up (around
 // the tile the server refused), keeps it as the walk's end and seats the hero on arrival.
 TEST(HeroClick, AClickOnASeatWalksThereAroundARefusedTileAndSitsDown) {
