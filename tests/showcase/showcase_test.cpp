@@ -2,6 +2,7 @@
 // skills and sounds, its turning, and the camera that frames it.
 #include "support/log_capture.hpp"
 #include "assets/models/animated.hpp"
+#include "effects_core/clock.hpp"
 #include "engine/core/app.hpp"
 #include "engine/core/time.hpp"
 #include "engine/log/log.hpp"
@@ -415,6 +416,28 @@ TEST_F(Running, TheMainCameraFramesTheFigureOnTheTurnedMap) {
   EXPECT_EQ(w.get<engine::Transform>(other)->translation, glm::vec3(0.0f));
 }
 
+// Every figure starts with its own weapon-hiding record at zero: a cast of the last figure
+// leaves nothing hidden or held on the next.
+TEST_F(Running, EachFigureStartsWithItsWeaponShown) {
+  start(true);
+  ::setenv("ORV_SHOWCASE", "1", 1);  // held: figures follow one another every 10 s
+  engine::World& w = app.world();
+  orv::world::TerrainMap map;
+  map.root = w.spawn(engine::Transform{});
+  w.insert_resource(std::move(map));
+  app.update();
+  app.update();
+  ASSERT_TRUE(showcase().figure);
+  const engine::Entity first = *showcase().figure;
+  w.resource_mut<Showcase>().weapon = WeaponHiding{12, true, true};
+  for (int i = 0; i < 21 && showcase().figure == first; ++i) app.update();
+  ASSERT_NE(showcase().figure, first);
+  EXPECT_EQ(showcase().weapon.countdown, 0u);
+  EXPECT_FALSE(showcase().weapon.held);
+  EXPECT_FALSE(showcase().weapon.hidden);
+  ::unsetenv("ORV_SHOWCASE");
+}
+
 TEST_F(Running, EscapeInTheFirstFrameEndsIt) {
   start(true);
   app.world().resource_mut<engine::ButtonInput<engine::KeyCode>>().press(engine::KeyCode::Escape);
@@ -475,6 +498,28 @@ TEST(FigureActs, WeaponHidesInTheHeldCastAndEarlyInTheOther) {
   EXPECT_FALSE(weapon_hiding_step(h, 66, 4.5f, 1));
   EXPECT_FALSE(weapon_hiding_step(h, 65, 9.0f, 1));  // not held any more
   EXPECT_FALSE(weapon_hiding_step(h, 38, 0.0f, 0));
+}
+
+// The weapon's countdown runs on the effect clock's ticks of the frame, not on the frame's time.
+TEST(FigureActs, TheWeaponCountdownRunsOnTheEffectClock) {
+  engine::App app;
+  app.insert_resource(engine::TimeUpdateStrategy{0.25});  // six 25 Hz ticks of time a frame
+  orv::effects::Clock clock;
+  clock.ticks_due = 2;
+  app.insert_resource(clock);
+  Showcase s;
+  s.next_act_at = 1000.0f;
+  s.weapon = WeaponHiding{15, false, true};
+  assets::Animated model;
+  model.action = 4;
+  s.figure = app.world().spawn(std::move(model), engine::Transform{});
+  app.insert_resource(std::move(s));
+  app.add_systems(engine::Update, showcase_act);
+  ASSERT_TRUE(app.finish());
+  app.update();
+  app.update();
+  EXPECT_EQ(app.world().resource<Showcase>().weapon.countdown, 11u);
+  EXPECT_TRUE(app.world().resource<Showcase>().weapon.hidden);
 }
 
 std::uint64_t fake_attack(std::uint32_t, const GearLook&, std::uint32_t counter) { return 39 + counter % 2; }
