@@ -345,10 +345,14 @@ TEST_F(WorldMap, ShowMapSwitchesBehindTheLoadingScreen) {
   EXPECT_EQ(log.count("world: 0 shared animated sets, 0 posed meshes, shaded in 0 turns and scales"), 1u);
 
   // A map without client data: a warning each time, the notice once, the map stays.
+  (void)w.world().read<ArrivalNotice>();
+  std::size_t notices = 0;
   for (int i = 0; i < 2; ++i) {
     w.world().write(ShowMap{77});
     w.app.update();
+    for (const ArrivalNotice& n : w.world().read<ArrivalNotice>()) notices += n.text.empty() ? 0 : 1;
   }
+  EXPECT_EQ(notices, 1u);
   EXPECT_EQ(log.count("no client data for map 77"), 2u);
   EXPECT_EQ(w.world().resource<Undrawn>().flag, 1);
   EXPECT_EQ(w.world().resource<Undrawn>().map, 77);
