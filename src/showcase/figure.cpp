@@ -484,7 +484,6 @@ void showcase_veil(engine::World& world) {
 void showcase_end(engine::World& world) {
   Showcase& s = world.resource_mut<Showcase>();
   despawn(world, s.figure);
-  s.weapon = WeaponHiding{};  // each figure's weapon-hiding record starts at zero
   despawn(world, s.veil);
   if (const std::optional<engine::Entity> camera = showcase_camera(world)) {
     world.get_mut<engine::Camera>(*camera)->clear_color = engine::ClearColorConfig::default_color();
