@@ -1,8 +1,10 @@
 #include "engine/http/http.hpp"
+#include "own_network.hpp"
 #include "test_proxy.hpp"
 #include "test_server.hpp"
 
 #include "engine/net/socket.hpp"
+#include "engine/net/this_computer.hpp"
 
 #include <gtest/gtest.h>
 
@@ -290,6 +292,66 @@ TEST(HttpRedirects, NothingGoesToADottedNameOrFromAnotherComputerIntoThisOne) {
   const http::Response same =
       http::perform({.url = "http://front.example/http://front.example/landed", .connect_to = pins, .stand_in = true});
   EXPECT_EQ(same.body, "landed") << "the front that answered from here leads on to its own address: " << same.error;
+}
+
+// In a network namespace of the test's own, this computer holds 192.0.2.5 and fe80::1 on an
+// interface, and a service listens on every address. An address an interface holds lands here
+// as loopback does, read when the judge runs (the address added after a first judgement counts at
+// once): a request of its own to it, a redirect from a front elsewhere to it, or to a name pinned
+// to it (as a resolver would answer), sends nothing, while the same front leads on to another
+// computer's address as before.
+TEST(HttpRedirects, ThisComputersOwnAddressesCountAsHere) {
+  std::optional<std::string> skipped;
+  std::thread inside([&] {
+    if ((skipped = own_network::enter())) return;
+    EXPECT_FALSE(engine::net::lands_here("192.0.2.5")) << "no interface holds it yet";
+    if ((skipped = own_network::add_address("192.0.2.5"))) return;
+    EXPECT_TRUE(engine::net::lands_here("192.0.2.5")) << "the interfaces are read again";
+    const bool v6 = !own_network::add_address("fe80::1");
+    std::atomic<int> reached{0};
+    auto everywhere_listener = own_network::listen_everywhere();
+    ASSERT_TRUE(everywhere_listener);
+    const std::string port = std::to_string(everywhere_listener->port);
+    TestServer everywhere(
+        [&](const SeenRequest&) {
+          ++reached;
+          return Reply{http_reply(200, "stolen").raw, false, true};
+        },
+        std::move(*everywhere_listener));
+    {
+      // The service answers on those addresses: what a request would reach there.
+      http::Response direct = http::perform({.url = "http://192.0.2.5:" + port + "/probe", .stand_in = true});
+      ASSERT_EQ(direct.body, "stolen") << direct.error;
+      reached = 0;
+    }
+    TestServer front([](const SeenRequest& req) {
+      return Reply{http_reply(302, "", "Location: " + req.path.substr(1) + "\r\n").raw, false, true};
+    });
+    const std::string front_port = front.url("").substr(front.url("").rfind(':') + 1);
+    const std::string pins = "front.example:80:127.0.0.1:" + front_port + ",lan.example:" + port + ":192.0.2.5:" + port;
+    std::vector<std::string> own = {"http://192.0.2.5:" + port + "/in", "http://[::ffff:192.0.2.5]:" + port + "/in",
+                                    "http://lan.example:" + port + "/in"};
+    if (v6) own.push_back("http://[fe80::1%25lo]:" + port + "/in");
+    for (const std::string& to : own) {
+      const http::Response first = http::perform({.url = to, .connect_to = pins});
+      EXPECT_TRUE(first.refused_landing) << to << ": " << first.body << " " << first.error;
+      EXPECT_EQ(first.error, "leads to this computer, which its address does not name") << to;
+      const http::Response hop = http::perform({.url = "http://front.example/" + to, .connect_to = pins, .stand_in = true});
+      EXPECT_EQ(hop.status, 302) << to;
+      EXPECT_TRUE(hop.refused_redirect) << to << ": " << hop.body << " " << hop.error;
+      EXPECT_NE(hop.error.find("(from another computer to this one)"), std::string::npos) << to << ": " << hop.error;
+    }
+    EXPECT_EQ(reached.load(), 0) << "nothing reached the service on every address";
+    // Another computer's address is no address of this one: the hop goes there (and, in a
+    // namespace without a way out, finds no route).
+    const http::Response out = http::perform({.url = "http://front.example/http://198.51.100.7:" + port + "/out",
+                                              .connect_to = pins,
+                                              .stand_in = true});
+    EXPECT_FALSE(out.refused_redirect) << out.error;
+    EXPECT_EQ(out.status, 0) << out.error;
+  });
+  inside.join();
+  if (skipped) GTEST_SKIP() << "no network namespace of the test's own: " << *skipped;
 }
 
 // The proxy variables, all unset for a test and put back as they were after it.
