@@ -5,6 +5,7 @@
 
 #include "engine/net/socket.hpp"
 #include "engine/net/this_computer.hpp"
+#include "engine/os/process.hpp"
 
 #include <gtest/gtest.h>
 
@@ -601,6 +602,39 @@ TEST(HttpProxy, NoProxyIsReadForTheNameAsTheTransportReadsIt) {
     else EXPECT_EQ(proxied, std::vector<std::string>{});
     EXPECT_EQ(got.status, c.proxied ? 502 : 0) << got.error;
   }
+}
+
+// A libcurl that refuses the option the landing judge is set with (as one before 7.80 would,
+// faked by a stand-in preloaded into a probe process) sends nothing at all, to this computer or
+// to another, and the error names the missing check; with the stand-in refusing nothing, the
+// same probe is answered.
+TEST(Http, WithoutTheLandingJudgeNothingIsSent) {
+  TestServer server([](const SeenRequest&) { return http_reply(200, "answered"); });
+  const std::string port = server.url("").substr(server.url("").rfind(':') + 1);
+  const auto probe = [](const std::string& url, const std::string& pins, const char* refused) {
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    // A sanitizer runtime loaded as a library (GCC's) would refuse to start after the stand-in.
+    std::vector<engine::os::EnvVar> env = {
+        {"LD_PRELOAD", ORV_REFUSING_CURL},
+        {"ORV_REFUSE_OPTION", refused},
+        {"ASAN_OPTIONS", std::string(sanitizer ? sanitizer : "") + ":verify_asan_link_order=0"}};
+    auto run = engine::os::run_captured({ORV_HTTP_PROBE, url, pins}, {.timeout = 30s, .extra_env = env});
+    return run ? run->out + run->err : "could not run the probe: " + run.error;
+  };
+  const std::string here = server.url("/here"), elsewhere = "http://play.example.org:" + port + "/elsewhere";
+  const std::string pins = "play.example.org:" + port + ":127.0.0.1:" + port;
+  for (const char* refused : {"PREREQFUNCTION", "PREREQDATA"}) {
+    for (const std::string& url : {here, elsewhere}) {
+      const std::string got = probe(url, pins, refused);
+      EXPECT_NE(got.find("status=0 refused_landing=0 error=[not sent: this libcurl cannot tell where a connection "
+                         "lands (CURLOPT_PREREQFUNCTION, libcurl 7.80 or later)] body=[]"),
+                std::string::npos)
+          << refused << " " << url << ": " << got;
+    }
+  }
+  EXPECT_EQ(server.connections(), 0) << "nothing reached the server";
+  const std::string answered = probe(here, pins, "");
+  EXPECT_NE(answered.find("status=200 refused_landing=0 error=[] body=[answered]"), std::string::npos) << answered;
 }
 
 TEST(Http, TimeOutsEndAStalledExchange) {
