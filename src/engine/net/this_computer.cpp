@@ -93,7 +93,12 @@ std::vector<std::string> interface_addresses() {
   return out;
 }
 
-bool lands_here(std::string_view host) { return lands_here(host, interface_addresses()); }
+bool lands_here(std::string_view host) {
+  // Only an address can be one an interface holds: a name is judged without asking them.
+  const std::string_view bare = host.ends_with('.') ? host.substr(0, host.size() - 1) : host;
+  if (!address_bytes(bare)) return lands_here(host, {});
+  return lands_here(host, interface_addresses());
+}
 
 bool lands_here(std::string_view host, std::span<const std::string> held) {
   if (host.ends_with('.')) host.remove_suffix(1);
