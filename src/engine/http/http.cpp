@@ -228,7 +228,8 @@ ProxiedHop judge_proxied_hop(const UrlOrigin& origin, const Request& request, co
   const auto answers = engine::net::resolve(target.host, static_cast<std::uint16_t>(port), stop);
   if (!answers) {
     if (stop.stop_requested()) return {.error = "stopped"};
-    return {.error = "not sent through the proxy: " + origin.host + " cannot be looked up here (" + answers.error + ")"};
+    return {.error = "not sent through the proxy: " + origin.host + " cannot be looked up here (" + answers.error +
+                     ")"};
   }
   std::optional<Target> bound;
   for (const engine::net::Address& a : *answers) {
