@@ -154,7 +154,11 @@ void spawn_flock(Pass& p) {
     engine::Transform place = engine::Transform::from_translation({x, y, z});
     place.scale = glm::vec3(0.8f);
     auto e = spawn_in_map(p, place);
-    assets::Animated animated = one_part_model(p.ctx, p.cmd, e.id(), model, path, 25.0f);
+    assets::ModelPart part;
+    part.model = model;
+    part.folder = assets::model_folder_of(path);
+    assets::Animated animated = assets::build_item_model_set(p.ctx, p.cmd, e.id(), model, {&part, 1});
+    animated.speed = 25.0f;
     const float a = 2.0f * std::numbers::pi_v<float> * p.rng.next();
     ORV_LOG(info, kLog, "ambience: boid {} scale {} height {} heading {} deg", path, 0.8f, h0, glm::degrees(a));
     bird.velocity = glm::vec2(std::cos(a), std::sin(a)) * flock->radius;
