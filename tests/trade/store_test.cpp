@@ -253,6 +253,27 @@ TEST(TradeLedger, ADoneTradeSettlesAgainstTheInventory) {
   EXPECT_TRUE(ledger.our_side.empty());
 }
 
+// A trade the server ends keeps the bag as it stands in that frame: an item gone from the bag
+// just before the result is not looked for in the inventory after it.
+TEST(TradeLedger, TheServersEndKeepsTheBagOfThatFrame) {
+  TradeRig rig;
+  auto& inventory = rig.world().resource_mut<orv::inventory::Inventory>().items;
+  inventory[12] = item(0, 1);
+  inventory[13] = item(14, 13);
+  rig.open_trade();
+  rig.frame();
+  inventory.erase(13);
+  rig.raw({0xC1, 0x04, 0x3D, 0x00});
+  rig.frame();
+  rig.net(orv::net::InventoryList{{{12, item_bytes(0, 1)}}});
+  rig.frame();
+  const auto& ledger = rig.world().resource<orv::trade::Ledger>();
+  ASSERT_TRUE(ledger.last);
+  ASSERT_EQ(ledger.last->back.size(), 1u);
+  EXPECT_EQ(ledger.last->back[0].first, 12);
+  EXPECT_TRUE(ledger.last->missing.empty()) << "the jewel had left the bag before the trade ended";
+}
+
 TEST(TradeLedger, AnEndWithoutInventoryTimesOut) {
   TradeRig rig;
   rig.open_trade();
