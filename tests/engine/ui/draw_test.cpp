@@ -216,6 +216,18 @@ TEST(UiDraw, RootsOfEqualZStayInTheOrderTheyCameIn) {
   ui.world.insert(late, BackgroundColor{colors::white}, GlobalZIndex{7});
   const std::vector<Entity> expected = {roots[1], roots[2], roots[3], late};
   EXPECT_EQ(only_list(ui.extract()).quad_nodes, expected);
+
+  // Nodes drawn together, then an older one despawned in the same frame (a window redrawn after a
+  // box was drawn over it): the storage moves the newest into the hole, the stack keeps them in
+  // the order they were spawned, the frame under its text.
+  std::vector<Entity> box;
+  for (int i = 0; i < 3; ++i) {
+    box.push_back(ui.node(absolute(float(i), 20, 10, 10)));
+    ui.world.insert(box.back(), BackgroundColor{colors::white}, GlobalZIndex{7});
+  }
+  ui.world.despawn(roots[1]);
+  const std::vector<Entity> after = {roots[2], roots[3], late, box[0], box[1], box[2]};
+  EXPECT_EQ(only_list(ui.extract()).quad_nodes, after);
 }
 
 TEST(UiDraw, HiddenNodesAndTheirChildrenAreNotDrawn) {
