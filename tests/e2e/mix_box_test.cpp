@@ -7,7 +7,8 @@
 // finds no room in the bag and nothing is sent; a second jewel carried in from the bag by two
 // clicks makes the fusion, the button's question is answered, C1 05 86 01 00 leaves, the sparkles
 // run over the box while the server's result waits, and the result carried from the box lands in
-// the bag.
+// the bag. Talked to again, the machine's menu dismissed with Esc ends the talk and closes the bag
+// with the box.
 #include "scripted_world.hpp"
 
 #include <gtest/gtest.h>
@@ -115,6 +116,20 @@ TEST(MixBox, TheMachinesBoxTakesItemsByClicksAndTheButtonMixesWhenTheBagHasRoom)
   orv::e2e::click_at(w, kBagSlot12X, kBagSlot12Y);
   ASSERT_TRUE(orv::e2e::wait_recorded(w.record, "c307240300000c")) << w.client.log;
   ASSERT_TRUE(orv::e2e::printed(w, "item moved to 0/12")) << w.client.log;
+
+  // Esc closes the bag and the empty box with it; talked to again, the machine opens both once more,
+  // and one Esc on its menu ends the talk and closes the bag too: the bag's cells are gone.
+  orv::e2e::send_input(w.input, "key Escape\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "windows: closing zaldrin"));
+  std::this_thread::sleep_for(500ms);
+  orv::e2e::click_at(w, 358, 262);
+  ASSERT_TRUE(orv::e2e::printed_times(w, "npc: choice box zaldrin menu", 2));
+  orv::e2e::send_input(w.input, "key Escape\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "npc: zaldrin menu chose None"));
+  const auto bag_gone = [&](const engine::ImageData& p) { return orv::e2e::changed_on_canvas(*menu, p, 465, 200, 630, 360) > 8000; };
+  const auto closed = orv::e2e::picture_until(w, "closed", bag_gone, 30s);
+  ASSERT_TRUE(closed);
+  EXPECT_TRUE(bag_gone(*closed)) << "the bag stayed open after the menu's Esc";
 
   EXPECT_TRUE(orv::e2e::stops_cleanly(w));
   std::filesystem::remove_all(w.home);
