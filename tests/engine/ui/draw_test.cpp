@@ -201,6 +201,14 @@ TEST(UiDraw, ACoverHidesTheRanksOfItsBandInsideItsRectangle) {
   EXPECT_EQ(pieces[1], glm::vec4(-1, 20, 20, 61));
   for (const Entity whole : {scene, own, above})
     EXPECT_EQ(std::count(list.quad_nodes.begin(), list.quad_nodes.end(), whole), 1) << "drawn once, uncut";
+
+  // With a ceiling under the lower window's rank, the cover hides only what is ranked below it: the
+  // window shows whole, a label beneath it does not.
+  const Entity label = ranked(30, 30, 5, 5, -1);
+  ui.world.insert(cover, UiCover{-5, 1});
+  const UiCameraDrawList& lowered = only_list(ui.extract());
+  EXPECT_EQ(std::count(lowered.quad_nodes.begin(), lowered.quad_nodes.end(), hidden), 1) << "the window under a ceiling";
+  EXPECT_EQ(std::count(lowered.quad_nodes.begin(), lowered.quad_nodes.end(), label), 0) << "the label still hidden";
 }
 
 TEST(UiDraw, RootsOfEqualZStayInTheOrderTheyCameIn) {
