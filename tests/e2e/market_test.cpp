@@ -3,7 +3,8 @@
 // opens the one kind on sale and buys the two cheapest through the buy question: the first is done
 // at once, the second answered only when the test lets the Clerk answer. Meanwhile the client
 // waits, and says so (there is no time-out); the answer then pays (the footer's wallet shows the
-// new balance) and the listing is asked for again. Then it collects a purchase on My Listings;
+// new balance) and the listing is asked for again. Then it collects a purchase on My Listings,
+// whose empty view's line then fits the window;
 // drops the sword on the sell slot, where its 3D picture shows, prices it and lists it; withdraws
 // it, the answer held back: the window says it waits and a second press is refused, until the
 // window is closed; reopened, a purchase goes out at once. The packets the server receives are
@@ -143,6 +144,19 @@ TEST(Market, AListingBoughtAndCollectedAndOneListedAndWithdrawn) {
   orv::e2e::click_at(w, 214, 112);
   ASSERT_TRUE(orv::e2e::wait_recorded(w.record, "c1087c0407000000")) << w.client.log;
   ASSERT_TRUE(orv::e2e::printed(w, "\"Collected.\""));
+  // Nothing of ours is left: the view's line (on the row band from y 141) fits the window, cut with
+  // dots, and nothing of it lies left of the list (x 82) or past the window's right side (x 254).
+  picture(w, "market-mine-empty");
+  {
+    const auto empty = orv::e2e::read_picture(w.shots / "market-mine-empty.png");
+    ASSERT_TRUE(empty);
+    const auto grey_text = [](const std::uint8_t* p) {
+      return p[0] > 120 && std::abs(p[0] - p[1]) < 20 && std::abs(p[1] - p[2]) < 20;
+    };
+    EXPECT_GT(orv::e2e::pixels_where(*empty, 84, 139, 246, 156, grey_text), 30) << "no line where the listings were";
+    EXPECT_EQ(orv::e2e::pixels_where(*empty, 40, 139, 81, 156, grey_text), 0) << "the line starts left of the list";
+    EXPECT_EQ(orv::e2e::pixels_where(*empty, 248, 139, 290, 156, grey_text), 0) << "the line runs out of the window";
+  }
 
   orv::e2e::click_at(w, 165, 48);  // Sell
   ASSERT_TRUE(orv::e2e::printed(w, "market: tab Sell"));
