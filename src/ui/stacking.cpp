@@ -111,6 +111,18 @@ bool WindowStack::covered_above(std::int64_t rank, const canvas::Virt& rect) con
   });
 }
 
+bool WindowStack::covered_at(std::string_view window, float x, float y) const {
+  const std::int64_t rank = rank_of(window);
+  return std::any_of(order.begin(), order.end(), [&](const StackedWindow& w) {
+    return (w.layer == Layer::Windows || w.layer == Layer::Boxes) && w.rank > rank && holds(w.rect, x, y);
+  });
+}
+
+bool has_pointer(const engine::World& world, std::string_view window, float x, float y) {
+  const auto* stack = world.get_resource<WindowStack>();
+  return !stack || !stack->covered_at(window, x, y);
+}
+
 std::vector<StackedWindow> window_order(const Panes& panes, const std::vector<OffListWindow>& off_list) {
   struct Stamped {
     std::uint64_t raised;

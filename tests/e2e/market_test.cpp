@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -97,6 +98,46 @@ TEST(Market, AListingBoughtAndCollectedAndOneListedAndWithdrawn) {
     EXPECT_LT(orv::e2e::pixels_where(*kinds, 76, 86, 170, 101, frame), 5) << "the item box runs over the header";
     EXPECT_GT(orv::e2e::pixels_where(*kinds, 82, 102, 102, 123, frame), 20) << "no item box in the row's square";
   }
+
+  // The showcase row (the second, y 124..142) shows its tip beside it while the pointer rests on
+  // it; its click whispers the seller, and the chat window opens over the market under the
+  // pointer: the tip goes with the pointer's window, as with the pointer moved off.
+  orv::e2e::send_input(w.input, "cursor 160 133\n");
+  const auto tip_shows = [&](const engine::ImageData& p) {
+    const auto kinds = orv::e2e::read_picture(w.shots / "market-kinds.png");
+    return kinds && orv::e2e::changed_on_canvas(*kinds, p, 205, 115, 300, 170) > 300;
+  };
+  const auto tipped = orv::e2e::picture_until(w, "market-stall-tip", tip_shows, 30s);
+  ASSERT_TRUE(tipped);
+  ASSERT_TRUE(tip_shows(*tipped)) << "no tip over the showcase row";
+  orv::e2e::send_input(w.input, "press left\n");
+  std::this_thread::sleep_for(300ms);
+  orv::e2e::send_input(w.input, "release left\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "market: whisper Brisa about a stall item"));
+  ASSERT_TRUE(orv::e2e::printed(w, "chat: window opened"));
+  std::this_thread::sleep_for(1s);
+  ASSERT_TRUE(orv::e2e::take_shot(w, "market-whisper"));
+  orv::e2e::send_input(w.input, "cursor 600 470\n");
+  std::this_thread::sleep_for(1s);
+  ASSERT_TRUE(orv::e2e::take_shot(w, "market-whisper-off"));
+  {
+    const auto on = orv::e2e::read_picture(w.shots / "market-whisper.png");
+    const auto off = orv::e2e::read_picture(w.shots / "market-whisper-off.png");
+    ASSERT_TRUE(on && off);
+    EXPECT_LT(orv::e2e::changed_on_canvas(*off, *on, 205, 115, 300, 170), 40) << "the market's tip over the chat window";
+  }
+  // Esc closes the chat window (the newest pane; an Esc before it may close the chat line the
+  // whisper opened): its black body leaves the meadow beside the market.
+  const auto chat_black = [](const engine::ImageData& p) {
+    return orv::e2e::pixels_where(p, 270, 150, 440, 350, [](const std::uint8_t* c) { return c[0] + c[1] + c[2] < 30; });
+  };
+  std::optional<engine::ImageData> back;
+  for (int i = 0; i < 3 && (!back || chat_black(*back) >= 200); ++i) {
+    orv::e2e::send_input(w.input, "key Escape\n");
+    back = orv::e2e::picture_until(w, "market-chat-closed", [&](const engine::ImageData& p) { return chat_black(p) < 200; }, 5s);
+    ASSERT_TRUE(back);
+  }
+  ASSERT_LT(chat_black(*back), 200) << "the chat window did not close\n" << w.client.log;
 
   orv::e2e::click_at(w, 160, 110);
   ASSERT_TRUE(orv::e2e::printed(w, "market: opens kind 14/13"));
