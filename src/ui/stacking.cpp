@@ -119,8 +119,18 @@ bool WindowStack::covered_at(std::string_view window, float x, float y) const {
 }
 
 bool has_pointer(const engine::World& world, std::string_view window, float x, float y) {
-  const auto* stack = world.get_resource<WindowStack>();
-  return !stack || !stack->covered_at(window, x, y);
+  // The panes as they stand now (one closed or opened this frame counts at once), the windows
+  // drawn without a pane and the boxes as last ranked.
+  static const Panes kNoPanes;
+  const auto* panes = world.get_resource<Panes>();
+  const auto* last = world.get_resource<WindowStack>();
+  WindowStack now;
+  if (last) now.off_list = last->off_list;
+  now.order = window_order(panes ? *panes : kNoPanes, now.off_list);
+  if (last)
+    for (const StackedWindow& w : last->order)
+      if (w.layer == Layer::Boxes && !w.listed) now.order.push_back(w);
+  return !now.covered_at(window, x, y);
 }
 
 std::vector<StackedWindow> window_order(const Panes& panes, const std::vector<OffListWindow>& off_list) {

@@ -74,8 +74,8 @@ struct WindowStack {
 };
 
 // Whether the window (a window, or a pane drawn in one; the HUD's panes too) has the pointer at the
-// canvas point: no window or box of the drawing order lies over it there. A tip stays only while
-// the window it explains has the pointer.
+// canvas point: no window or box of the drawing order, with the panes as they stand now, lies over
+// it there. A tip stays only while the window it explains has the pointer.
 bool has_pointer(const engine::World& world, std::string_view window, float x, float y);
 
 // The order of the windows from the pane list and the windows outside it, bottom first, each
