@@ -38,7 +38,7 @@ void friends_list_rows(ui::Painter& p, float top, float height, std::int32_t z, 
   }
 }
 
-std::vector<std::pair<std::string, bool>> newest_room_lines(const std::vector<RoomLine>& lines, float w, std::size_t count) {
+std::vector<std::pair<std::string, bool>> room_chat_lines(const std::vector<RoomLine>& lines, float w, std::size_t count) {
   std::vector<std::pair<std::string, bool>> out;
   for (auto it = lines.rbegin(); it != lines.rend() && out.size() < count; ++it) {
     std::vector<std::string> pieces = canvas::wrap_text(it->text, canvas::WrapFont::Regular, (w - 10.0f) / 0.8f);
@@ -85,7 +85,7 @@ void draw_room_window(ui::Painter& p, const Messenger& m, const ChatRoom& room, 
     lines_w -= 80;
   }
   const std::size_t n = h < 44 ? 0 : static_cast<std::size_t>(std::floor((h - 44) / 13));
-  const auto pieces = newest_room_lines(room.lines, lines_w, n);
+  const auto pieces = room_chat_lines(room.lines, lines_w, n);
   for (std::size_t i = 0; i < pieces.size(); ++i)
     small_text(p, pieces[i].first, {x + 9, y + h - 36 - 13.0f * static_cast<float>(i), lines_w - 8},
                pieces[i].second ? kSystemLine : kBodyText, ui::Justify::Left, a + 3);

@@ -28,7 +28,7 @@ void friends_list_rows(ui::Painter& p, float top, float height, std::int32_t z, 
 
 // The newest `count` display lines, newest first: each line wrapped at (w - 10) / 0.8 and taken
 // from its last piece; older lines that do not fit are never wrapped.
-std::vector<std::pair<std::string, bool>> newest_room_lines(const std::vector<RoomLine>& lines, float w, std::size_t count);
+std::vector<std::pair<std::string, bool>> room_chat_lines(const std::vector<RoomLine>& lines, float w, std::size_t count);
 
 // 33 for the room window listed last in the panes, 27, 21 and 15 for those before it.
 std::int32_t room_z_base(const ui::Panes& panes, std::string_view window);

@@ -120,7 +120,7 @@ TextTable build_table(const TableSources& sources) {
   parse_table_text(builtin_english(), table);
   // No built-in table besides English exists yet; other codes read only their language files.
   for (const auto& folder : {sources.overlay_dir, sources.user_dir}) {
-    auto file = paths::resolve_data_file(folder / "lang" / (table.language + ".lang"));
+    auto file = paths::read_whole_file(folder / "lang" / (table.language + ".lang"));
     if (!file.ok()) continue;
     auto text = std::make_unique<const std::string>(file.bytes.begin(), file.bytes.end());
     if (!shell::is_utf8(*text)) continue;

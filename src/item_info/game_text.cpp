@@ -141,9 +141,7 @@ GameTextTable load_game_text_table_from(const std::filesystem::path& data_dir, c
             path.string(), file.error.message());
     return {};
   }
-  GameTextTable table = parse_game_text_file(file.bytes, key);
-  ORV_LOG(info, "orv_client::item_info", "item_info: {} game texts from {}", table.size(), path.string());
-  return table;
+  return parse_game_text_file(file.bytes, key);
 }
 
 const GameTextTable& game_text_table() { return table_cell().get_or_init(load_configured_table); }

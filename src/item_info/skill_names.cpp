@@ -4,6 +4,7 @@
 #include "orv/text.hpp"
 #include "paths/folders.hpp"
 #include "paths/resolve.hpp"
+#include "shell/utf8.hpp"
 
 #include <algorithm>
 #include <array>
@@ -17,7 +18,18 @@ SkillNames load_configured_names() {
   return load_skill_names_from(paths::data_dir(), *key);
 }
 
+SkillNames load_configured_name_table() {
+  const auto key = orv::bmd::data_xor_key_from_settings();
+  if (!key) return {};
+  return load_skill_name_table_from(paths::data_dir(), *key);
+}
+
 engine::OnceCell<SkillNames>& names_cell() {
+  static engine::OnceCell<SkillNames> cell;
+  return cell;
+}
+
+engine::OnceCell<SkillNames>& name_table_cell() {
   static engine::OnceCell<SkillNames> cell;
   return cell;
 }
@@ -43,15 +55,31 @@ SkillNames parse_skill_names(std::span<const std::uint8_t> file, const orv::bmd:
   return names;
 }
 
+SkillNames parse_skill_name_table(std::span<const std::uint8_t> file, const orv::bmd::XorKey& key) {
+  SkillNames names = parse_skill_names(file, key);
+  for (std::string& name : names) name = std::string(shell::trim_white_space(name));
+  return names;
+}
+
 SkillNames load_skill_names_from(const std::filesystem::path& data_dir, const orv::bmd::XorKey& key) {
   const paths::FileBytes file = paths::resolve_data_file(data_dir / "Local/Eng/skill_eng.bmd");
   if (!file.ok()) return {};
   return parse_skill_names(file.bytes, key);
 }
 
-const SkillNames& skill_name_table() { return names_cell().get_or_init(load_configured_names); }
+SkillNames load_skill_name_table_from(const std::filesystem::path& data_dir, const orv::bmd::XorKey& key) {
+  const paths::FileBytes file = paths::resolve_data_file(data_dir / "Local/Eng/skill_eng.bmd");
+  if (!file.ok()) return {};
+  return parse_skill_name_table(file.bytes, key);
+}
 
-bool provide_skill_name_table(SkillNames names) { return names_cell().set(std::move(names)); }
+const SkillNames& skill_names() { return names_cell().get_or_init(load_configured_names); }
+
+bool provide_skill_names(SkillNames names) { return names_cell().set(std::move(names)); }
+
+const SkillNames& skill_name_table() { return name_table_cell().get_or_init(load_configured_name_table); }
+
+bool provide_skill_name_table(SkillNames names) { return name_table_cell().set(std::move(names)); }
 
 std::optional<std::string_view> built_in_skill_name(std::uint16_t skill) {
   if (skill == 29) return "Summon Xelvorn's Twin Shadows";
@@ -61,7 +89,7 @@ std::optional<std::string_view> built_in_skill_name(std::uint16_t skill) {
 
 std::string skill_name(std::uint16_t skill) {
   if (const auto built_in = built_in_skill_name(skill)) return std::string(*built_in);
-  const SkillNames& names = skill_name_table();
+  const SkillNames& names = skill_names();
   return skill < names.size() ? names[skill] : std::string();
 }
 

@@ -13,7 +13,6 @@
 namespace orv::net {
 namespace {
 
-constexpr auto kChatRoomConnectTimeout = std::chrono::seconds(8);
 constexpr auto kKeepAlive = std::chrono::seconds(15);
 constexpr auto kWriteTimeout = std::chrono::seconds(2);
 
@@ -63,9 +62,9 @@ void chat_room_thread_main(ChatRoomStart start, std::stop_token stop) {
     return;
   }
   std::uint16_t port = chat_room_port(start.world_offset);
-  auto connected = engine::net::connect_resolved(start.host, port, kChatRoomConnectTimeout, stop);
+  // No time-out of its own: the system's connect gives up by itself, and the owner's stop ends it.
+  auto connected = engine::net::connect_resolved(start.host, port, std::nullopt, stop);
   if (!connected) {
-    ORV_LOG(info, "orv_client::net", "net: chat room {}:{} not reached ({})", start.host, port, connected.error);
     start.events.send(ChatRoomClosed{});
     return;
   }

@@ -1,5 +1,7 @@
 #include "net/dialogue.hpp"
 
+#include "engine/crypto/crypto.hpp"
+#include "engine/crypto/siphash.hpp"
 #include "engine/log/debug_form.hpp"
 #include "engine/log/log.hpp"
 #include "net/wire.hpp"
@@ -9,12 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <chrono>
-#include <fcntl.h>
-#include <random>
-#include <sys/random.h>
-#include <unistd.h>
 
 namespace orv::net {
 
@@ -45,27 +42,35 @@ std::string proof_host_name(std::string_view host) {
   return out;
 }
 
-Nonce make_nonce() {
+const NonceKeys& nonce_keys() {
+  static const NonceKeys keys{engine::crypto::random_u64(), engine::crypto::random_u64()};
+  return keys;
+}
+
+Nonce nonce_at(const NonceKeys& keys, std::uint64_t hashes_made, unsigned __int128 half0_nanos,
+               unsigned __int128 half1_nanos) {
   Nonce nonce{};
-  std::size_t got = 0;
-  while (got < nonce.size()) {
-    ssize_t n = getrandom(nonce.data() + got, nonce.size() - got, 0);
-    if (n > 0) {
-      got += static_cast<std::size_t>(n);
-    } else if (n < 0 && errno != EINTR) {
-      break;
-    }
-  }
-  if (got < nonce.size()) {
-    // No kernel randomness: still never repeat within the process.
-    ORV_LOG(warn, "orv_client::net", "net: no system randomness for the proof nonce, using the clock");
-    static std::atomic<std::uint64_t> counter{0};
-    std::seed_seq seed{static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()),
-                       counter.fetch_add(1), static_cast<std::uint64_t>(getpid())};
-    std::mt19937_64 engine(seed);
-    for (auto& b : nonce) b = static_cast<std::uint8_t>(engine());
+  const unsigned __int128 nanos[2] = {half0_nanos, half1_nanos};
+  for (std::uint64_t k = 0; k < 2; ++k) {
+    std::array<std::uint8_t, 24> message{};
+    for (std::size_t i = 0; i < 16; ++i) message[i] = static_cast<std::uint8_t>(nanos[k] >> (8 * i));
+    for (std::size_t i = 0; i < 8; ++i) message[16 + i] = static_cast<std::uint8_t>(k >> (8 * i));
+    const std::uint64_t half = engine::crypto::siphash13(keys.k0 + hashes_made + k, keys.k1, message);
+    for (std::size_t i = 0; i < 8; ++i) nonce[8 * k + i] = static_cast<std::uint8_t>(half >> (8 * i));
   }
   return nonce;
+}
+
+Nonce make_nonce() {
+  static std::atomic<std::uint64_t> hashes_made{0};
+  const auto unix_nanos = [] {
+    const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
+    return static_cast<unsigned __int128>(std::chrono::duration_cast<std::chrono::nanoseconds>(since_epoch).count());
+  };
+  const NonceKeys& keys = nonce_keys();
+  const std::uint64_t made = hashes_made.fetch_add(2);
+  const unsigned __int128 half0 = unix_nanos();
+  return nonce_at(keys, made, half0, unix_nanos());
 }
 
 Packet proof_request(const Nonce& nonce, std::string_view host_name) {

@@ -36,7 +36,22 @@ VersionAnswer read_version_answer(const Packet& answer, std::string_view brand_m
 // lower-case.
 std::string proof_host_name(std::string_view host);
 
-// 16 unpredictable bytes for one proof request.
+// The proof nonce's two hash keys, drawn from the system's random source once per process.
+struct NonceKeys {
+  std::uint64_t k0 = 0;
+  std::uint64_t k1 = 0;
+};
+const NonceKeys& nonce_keys();
+
+// The nonce that follows `hashes_made` earlier hashes under `keys`, given the wall-clock readings
+// (nanoseconds since the Unix epoch) of its two halves: half k is the SipHash-1-3 of the reading
+// (16 bytes) followed by k (8 bytes), both little-endian, under the keys with the first word
+// raised by hashes_made + k; the halves follow each other little-endian.
+Nonce nonce_at(const NonceKeys& keys, std::uint64_t hashes_made, unsigned __int128 half0_nanos,
+               unsigned __int128 half1_nanos);
+
+// The challenge of one proof request, fresh for every connection: the wall clock hashed under the
+// process's keys, the first key word raised by one for every hash made before.
 Nonce make_nonce();
 
 // C1 L F4 4D 00 00 [nonce: 16] [host name].

@@ -8,7 +8,7 @@
 #include "shell/text.hpp"
 
 #include <charconv>
-#include <cmath>
+#include <chrono>
 #include <cstdlib>
 #include <mutex>
 #include <thread>
@@ -72,35 +72,26 @@ std::optional<std::uint64_t> parse_lag_ms(std::string_view text) {
 }
 
 std::optional<LeavePlan> parse_leave(std::string_view text) {
-  auto begin = text.find_first_not_of(" \t\r\n");
-  if (begin == std::string_view::npos) return std::nullopt;
-  text = text.substr(begin, text.find_last_not_of(" \t\r\n") - begin + 1);
-  auto space = text.find(' ');
+  text = shell::trim(text);
+  const auto space = text.find(' ');
   if (space == std::string_view::npos) return std::nullopt;
-  std::string number(text.substr(0, space));
-  char* end = nullptr;
-  double delay = std::strtod(number.c_str(), &end);
-  if (number.empty() || end != number.c_str() + number.size()) return std::nullopt;
-  // strtod takes "nan" and "inf": a NaN delay would fire at once, an infinite one never.
-  if (!std::isfinite(delay) || delay < 0.0 || delay > kMaxLeaveDelaySecs) {
-    ORV_LOG(warn, "orv_client::online", "online: ORV_LEAVE delay '{}' is not 0..{} s; the hook stays off", number,
-            kMaxLeaveDelaySecs);
-    return std::nullopt;
-  }
-  return LeavePlan{delay, std::string(text.substr(space + 1))};
+  const std::optional<double> delay = shell::parse_double(text.substr(0, space));
+  if (!delay) return std::nullopt;
+  return LeavePlan{*delay, std::string(text.substr(space + 1))};
 }
 
 double parse_freeze_secs(std::string_view text) {
-  const std::string word(text);
-  char* end = nullptr;
-  const double secs = std::strtod(word.c_str(), &end);
-  if (word.empty() || end != word.c_str() + word.size()) return kDefaultFreezeSecs;
-  if (!std::isfinite(secs) || secs < 0.0 || secs > kMaxFreezeSecs) {
-    ORV_LOG(warn, "orv_client::online", "online: ORV_LEAVE freeze '{}' is not 0..{} s; freezing {} s", word,
-            kMaxFreezeSecs, kDefaultFreezeSecs);
+  const std::optional<double> secs = shell::parse_double(text);
+  if (!secs) return kDefaultFreezeSecs;
+  // A sleep of NaN, of a negative or of more seconds than the clock's nanoseconds hold is none the
+  // thread can take.
+  const double longest = std::chrono::duration<double>(std::chrono::nanoseconds::max()).count();
+  if (!(*secs >= 0.0 && *secs <= longest)) {
+    ORV_LOG(warn, "orv_client::online", "online: ORV_LEAVE freeze '{}' is no length of time; freezing {} s", text,
+            kDefaultFreezeSecs);
     return kDefaultFreezeSecs;
   }
-  return secs;
+  return *secs;
 }
 
 bool DeadFilter::publish(const NetEvent& event) {

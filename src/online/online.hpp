@@ -32,18 +32,17 @@ void leave_on_exit(engine::World& world);
 // ORV_LAG_MS: decimal digits with an optional leading "+"; anything else, or 0, is no delay.
 std::optional<std::uint64_t> parse_lag_ms(std::string_view text);
 
-// ORV_LEAVE: "<seconds> <action ...>"; nothing without a space or with an unreadable number, or
-// (with a log line) a delay that is not finite or lies outside 0..kMaxLeaveDelaySecs.
-inline constexpr double kMaxLeaveDelaySecs = 86400.0;
+// ORV_LEAVE: "<seconds> <action ...>", trimmed; nothing without a space or with an unreadable
+// number.
 struct LeavePlan {
   double delay_secs = 0.0;
   std::string action;
 };
 std::optional<LeavePlan> parse_leave(std::string_view text);
 // The seconds of "freeze <s>": kDefaultFreezeSecs when the word is missing or unreadable, and
-// (with a log line) when it is not finite or lies outside 0..kMaxFreezeSecs.
+// (with a log line) when it is no length a thread can sleep (negative, not finite, or beyond
+// what the clock counts).
 inline constexpr double kDefaultFreezeSecs = 150.0;
-inline constexpr double kMaxFreezeSecs = 3600.0;
 double parse_freeze_secs(std::string_view text);
 
 // The filter for attacks on a dead hero: whether to publish an event, following the hero's

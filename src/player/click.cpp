@@ -264,19 +264,22 @@ void handle_world_click(engine::World& world) {
 
   // 8. A press while an attack plays is queued.
   if (attacking) {
-    if (left_press && !press.elsewhere) {
+    if (left_press) {
+      // A press raised elsewhere builds no intent: it is dropped like one that found nothing.
       std::optional<ClickIntent> intent;
-      if (drop) {
-        intent = PickItem{drop->index, drop->tile};
-      } else if (const actors::Actor* a = actor_at(world, actor_under_cursor(world))) {
-        if (may_attack(f, *a)) intent = AttackActor{a->index};
-        else if (talkable(world, *a)) intent = TalkTo{a->index};
-      }
-      if (!intent && !f.alt && !f.shift && !operate) {
-        if (auto tile = ground_tile(world, cursor)) intent = WalkTo{*tile};
+      if (!press.elsewhere) {
+        if (drop) {
+          intent = PickItem{drop->index, drop->tile};
+        } else if (const actors::Actor* a = actor_at(world, actor_under_cursor(world))) {
+          if (may_attack(f, *a)) intent = AttackActor{a->index};
+          else if (talkable(world, *a)) intent = TalkTo{a->index};
+        }
+        if (!intent && !f.alt && !f.shift && !operate) {
+          if (auto tile = ground_tile(world, cursor)) intent = WalkTo{*tile};
+        }
       }
       const auto* panes = world.get_resource<ui::Panes>();
-      if (intent && !mix_box_open(world) && !(panes && panes->is_open("vhoskar"))) {
+      if (intent && !mix_box_open(world) && !(panes && ui::window_is_open(*panes, "vhoskar"))) {
         ORV_LOG(info, "orv_client::player", "player: click queued {} (replaces {}), action {} still playing (frame {:.1f})",
                 intent_text(*intent), intent_text(queue.intent), action, frame);
         queue.intent = intent;
@@ -296,8 +299,9 @@ void handle_world_click(engine::World& world) {
     return;
   }
   if (const auto* panes = world.get_resource<ui::Panes>(); panes && left_press) {
-    if (panes->is_open("vhoskar")) {
+    if (ui::window_is_open(*panes, "vhoskar")) {
       ORV_LOG(info, "orv_client::player", "player: click ignored, the gateway dialog is open: the move is refused");
+      press.taken = true;
       return;
     }
   }
@@ -418,8 +422,7 @@ void warn_wings_needed(engine::World& world) {
   if (last.at && now - *last.at < 5.0f) return;
   auto* log = world.get_resource_mut<chat::ChatLog>();
   if (!log) return;
-  chat::post_notice(*log, "You need wings to cross the ice.",
-                    engine::Color::srgba(100.0f / 255.0f, 150.0f / 255.0f, 1.0f, 1.0f));
+  chat::post_notice(*log, "You need wings to cross the ice.", chat::kNoticeBlue);
   last.at = now;
 }
 

@@ -1,5 +1,8 @@
 #include "player/hero_access.hpp"
 
+#include "actors/looks/animation_rules.hpp"
+#include "actors/motion/frame_rules.hpp"
+#include "assets/models/animated.hpp"
 #include "engine/render/scene/camera.hpp"
 #include "orv/terrain/terrain.hpp"
 #include "world/terrain/terrain_map.hpp"
@@ -33,23 +36,16 @@ bool tile_is_safe(const WalkGrid& grid, Tile t) {
   return a && (*a & 1) != 0;
 }
 
-float key_count(const assets::Animated& model) {
-  std::uint64_t keys = 1;
-  if (model.model && model.action < model.model->actions.size()) {
-    const auto& act = model.model->actions[model.action];
-    keys = act.key_count;
-    if (act.lock_positions && keys > 0) --keys;
-  }
-  return static_cast<float>(std::max<std::uint64_t>(keys, 1));
-}
+float key_count(const assets::Animated& model) { return static_cast<float>(actors::key_span(model)); }
 
-bool at_last_frame(const assets::Animated& model) { return model.frame >= key_count(model) - 1.0f; }
+bool at_last_frame(const assets::Animated& model) { return actors::action_at_last_frame(model, false); }
 
 bool attack_playing(const assets::Animated* model) {
   if (!model || model->looping) return false;
   const auto a = model->action;
   if (!((a >= 38 && a <= 156) || a == 230)) return false;
-  return !at_last_frame(*model);
+  // A model held still (a charge's pose) has not reached its last key, whatever its frame.
+  return !actors::action_at_last_frame(*model, assets::held_still(*model));
 }
 
 std::optional<std::uint8_t> direction_of(Tile from, Tile to) {

@@ -23,10 +23,11 @@ bool tile_is_safe(const WalkGrid& grid, Tile tile);
 // The tile's centre in map units.
 inline float tile_centre(std::int32_t t) { return (static_cast<float>(t) + 0.5f) * 100.0f; }
 
-// An attack or skill action (38..156, 230) that has not reached its last key frame; looping
-// actions never count.
+// An attack or skill action (38..156, 230) that has not reached its last key frame (a model held
+// still never has); looping actions never count.
 bool attack_playing(const assets::Animated* model);
-// Whether a non-looping action reached its last key frame (one key less for a locked action).
+// Whether the action reached its last key frame (one key less for an action the data marks as
+// looping), and its key count so counted: the actors' rule.
 bool at_last_frame(const assets::Animated& model);
 float key_count(const assets::Animated& model);
 

@@ -11,7 +11,6 @@
 #include "item_info/game_text.hpp"
 #include "net/server.hpp"
 #include "player/hero_seams.hpp"
-#include "player/log_target.hpp"
 #include "player_core/gates.hpp"
 #include "player_core/path_areas.hpp"
 #include "world/terrain/terrain_map.hpp"
@@ -22,7 +21,6 @@
 namespace orv::player {
 
 namespace {
-
 
 void notice(engine::World& world, std::string text) {
   if (auto* log = world.get_resource_mut<chat::ChatLog>())
@@ -65,7 +63,6 @@ void walk_into_gates(engine::World& world) {
   const std::uint16_t required = gate_required_level(hit->min_level, look.class_number);
   if (gate_entry_map(hit->gate)) {
     if (const auto refusal = map_entry_refusal_now(world, *gate_entry_map(hit->gate))) {
-      ORV_LOG(info, kLog, "player: gate {} refused by the equipment rule", hit->gate);
       notice(world, item_info::game_text(*refusal));
       return;
     }
@@ -73,11 +70,9 @@ void walk_into_gates(engine::World& world) {
   const auto* stats = world.get_resource<canvas::Stats>();
   const std::uint16_t level = stats != nullptr ? stats->level : 0;
   if (level >= required) {
-    ORV_LOG(info, kLog, "player: through gate {} (level {}, {} needed)", hit->gate, level, required);
     if (const auto* server = world.get_resource<net::Server>()) net::send_teleport(*server, hit->gate, 0, 0);
     return;
   }
-  ORV_LOG(info, kLog, "player: gate {} needs level {}, the hero has {}", hit->gate, required, level);
   const item_info::TextArg args[] = {required};
   notice(world, item_info::game_text_fmt(350, args));
 }

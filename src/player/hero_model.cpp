@@ -145,7 +145,6 @@ void spawn_hero(engine::World& world) {
               engine::Transform{glm::vec3(kHeroStartX, kHeroStartY, 0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f),
                                 glm::vec3(0.9f)},
               engine::Visibility::Inherited, assets::Shadow{}, actors::WeaponHide{}, head);
-  ORV_LOG(info, kLog, "player: the hero waits at tile (138, 124)");
 }
 
 void own_model(engine::World& world) {

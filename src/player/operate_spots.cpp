@@ -134,7 +134,6 @@ void walk_to_operate_switch(engine::World& world) {
       }
     }
   }
-  ORV_LOG(info, kLog, "player: no operate spot near {}", tile_text(wanted->first, wanted->second));
 }
 
 }  // namespace orv::player

@@ -49,7 +49,6 @@ std::optional<engine::Entity> adopt_camera(engine::World& world) {
     projection->perspective.near = kMainCameraNear;
     projection->perspective.far = kFar;
   }
-  ORV_LOG(info, "orv_client::player", "player: the main camera follows the hero");
   return camera;
 }
 

@@ -201,21 +201,11 @@ void walk_hero(engine::World& world) {
   float budget = speed * dt;
 
   // 5. A map shown locally (ORV_MAP): the server knows nothing of it, so no steps; the hero only
-  // finishes the move onto its tile.
+  // finishes the move onto its tile, after the same waits (6.1 to 6.5), and the path goes.
   const auto* server = world.get_resource<net::Server>();
   const bool local_map = world.has_resource<dev::DevMap>();
-  if (local_map) {
-    const glm::vec2 to = centre - pos;
-    const float distance = glm::length(to);
-    if (distance > budget) {
-      pos += to / distance * budget;
-    } else {
-      pos = centre;
-      hero.path.clear();
-    }
-  }
   // 6. Along the path, one step packet per tile entered.
-  for (; !local_map;) {
+  for (;;) {
     const glm::vec2 target{tile_centre(hero.tile.first), tile_centre(hero.tile.second)};
     const glm::vec2 to = target - pos;
     const float distance = glm::length(to);
@@ -259,6 +249,10 @@ void walk_hero(engine::World& world) {
     }
     if (attack_playing(model)) {
       ORV_LOG(info, "orv_client::player", "player: walk waits for action {} to end (frame {:.1f})", model->action, model->frame);
+      break;
+    }
+    if (local_map) {
+      hero.path.clear();
       break;
     }
     const Tile next = hero.path.front();

@@ -260,7 +260,13 @@ void track_offscreen_screen(engine::World& world) {
   if (const auto* off = world.get_resource<dev::OffscreenImage>()) {
     auto& images = world.resource<engine::Assets<engine::Image>>();
     if (const engine::Image* image = images.get(off->image)) {
-      const auto [lw, lh] = dev::offscreen_size(res.physical_width, res.physical_height, scale_factor);
+      // Each side rounded to the nearest unit, at least 1.
+      const auto side = [](float logical) {
+        const float rounded = std::round(logical);
+        if (!(rounded >= 1.0f)) return std::uint32_t{1};
+        return rounded >= 4294967295.0f ? std::uint32_t{4294967295u} : static_cast<std::uint32_t>(rounded);
+      };
+      const std::uint32_t lw = side(logical_w), lh = side(logical_h);
       if (image->width() != lw || image->height() != lh) {
         ORV_LOG(info, kTarget, "quality: the offscreen screen is {}x{} now (the window's units)", lw, lh);
         engine::Image* resized = world.resource_mut<engine::Assets<engine::Image>>().get_mut(off->image);

@@ -4,6 +4,8 @@
 
 #include "engine/os/files.hpp"
 
+#include <limits>
+
 namespace orv::shell {
 
 std::optional<std::uint64_t> manifest_release(std::string_view manifest_text) {
@@ -15,8 +17,8 @@ std::optional<std::uint64_t> manifest_release(std::string_view manifest_text) {
 }
 
 std::uint64_t installed_release(const std::filesystem::path& folder) {
-  // A manifest lists every file of a release; a few megabytes is far beyond any real one.
-  auto text = engine::os::read_text_file((folder / "Resources" / "manifest.txt").string(), 16u << 20);
+  auto text = engine::os::read_text_file((folder / "Resources" / "manifest.txt").string(),
+                                         std::numeric_limits<std::size_t>::max());
   if (!text || !is_utf8(*text)) return 0;
   return manifest_release(*text).value_or(0);
 }

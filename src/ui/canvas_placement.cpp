@@ -1,6 +1,7 @@
 #include "ui/canvas_placement.hpp"
 
-#include <algorithm>
+#include "touch_core/buttons.hpp"
+
 #include <cmath>
 #include <string_view>
 
@@ -10,17 +11,12 @@ namespace {
 // Minimum and maximum that take a NaN operand as absent.
 float min_of(float a, float b) { return std::fmin(a, b); }
 
-float eased_slide(float s) {
-  s = std::isnan(s) ? 0.0f : std::clamp(s, 0.0f, 1.0f);
-  return s * s * (3.0f - 2.0f * s);
-}
-
 // The bottom placement moved toward `target` (where row 429 ends up at full slide).
 CanvasPlacement slid(const WindowMetrics& w, const PlacementEnv& env, float extra) {
   CanvasPlacement b = ui_canvas_fit_bottom(w, env);
   if (phone_arrangement(w, env)) {
     const float hu = usable_height(w, env);
-    b.y = b.y + (hu + extra - kBarTop * b.scale - b.y) * eased_slide(env.bar_slide);
+    b.y = b.y + (hu + extra - kBarTop * b.scale - b.y) * touch::eased_slide(env.bar_slide);
   }
   return b;
 }

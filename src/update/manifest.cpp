@@ -1,5 +1,6 @@
 #include "update/manifest.hpp"
 
+#include "shell/release.hpp"
 #include "shell/text.hpp"
 
 namespace orv::update {
@@ -43,11 +44,8 @@ bool manifest_path_allowed(std::string_view path) {
 }
 
 std::optional<Manifest> parse_manifest(std::string_view text) {
-  std::string_view rest = text;
-  std::string_view first = take_line(rest);
-  if (!first.empty() && first.back() == '\r' && text.find('\n') != std::string_view::npos) first.remove_suffix(1);
-  if (first.size() < 8 || !first.starts_with("release ")) return std::nullopt;
-  auto release = shell::parse_unsigned<std::uint64_t>(shell::trim(first.substr(8)));
+  // The first line, which installed_release reads too.
+  const std::optional<std::uint64_t> release = shell::manifest_release(text);
   if (!release) return std::nullopt;
   Manifest m;
   m.release = *release;

@@ -88,7 +88,7 @@ TEST(LoginToWorld, NewCharacterEntersTheGeneratedMapAndLeaves) {
   ASSERT_TRUE(log.next("login: on the character selection")) << log.text;
   ASSERT_TRUE(log.next("characters: [Hero, Newbie], unlocked")) << log.text;
   ASSERT_TRUE(log.next("login: in the world")) << log.text;
-  ASSERT_TRUE(log.next("player: the main camera follows the hero")) << log.text;
+  ASSERT_TRUE(log.next("player: camera at 1300 (1300 to 1800)")) << log.text;
   ASSERT_TRUE(log.next("login: screenshot world.png saved")) << log.text;
 
   // Leaving: the client ends as closing its window would end it, and says goodbye first.

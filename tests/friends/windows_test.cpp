@@ -314,12 +314,12 @@ TEST(RoomWindows, TheTitleNamesTheOthersOrTheRoom) {
 TEST(RoomWindows, LongLinesShowTheirLastPieces) {
   const std::vector<friends::RoomLine> lines = {{"old", false}, {"", true}, {"one two three four five six", true}};
   // 40 units wide: (40 - 10) / 0.8 = 37.5 units per piece, a word or two each.
-  const auto pieces = friends::newest_room_lines(lines, 40, 3);
+  const auto pieces = friends::room_chat_lines(lines, 40, 3);
   ASSERT_EQ(pieces.size(), 3u);
   EXPECT_EQ(pieces[0].first, "six");
   EXPECT_EQ(pieces[1].first, "four five");
   EXPECT_TRUE(pieces[0].second);
-  EXPECT_EQ(friends::newest_room_lines(lines, 400, 5).size(), 3u) << "an empty line is one empty piece";
+  EXPECT_EQ(friends::room_chat_lines(lines, 400, 5).size(), 3u) << "an empty line is one empty piece";
   EXPECT_EQ(friends::list_row_count(30), 0u);
   EXPECT_EQ(friends::list_row_count(44), 2u);
 }

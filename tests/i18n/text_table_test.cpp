@@ -52,10 +52,10 @@ TEST(BuiltinEnglish, HoldsEveryKeyOnceWithTheTellingRows) {
     EXPECT_TRUE(line.size() == key.size() + 2 || line.compare(key.size(), 3, " = ") == 0) << line;
     EXPECT_TRUE(keys.insert(key).second) << "twice: " << line;
   }
-  EXPECT_EQ(keys.size(), 738u);
+  EXPECT_EQ(keys.size(), 737u);
 
   TextTable table = orv::i18n::build_table({"en", "/no/overlay", "/no/user"});
-  EXPECT_EQ(table.texts.size(), 738u);
+  EXPECT_EQ(table.texts.size(), 737u);
   EXPECT_EQ(orv::i18n::lookup(table, "sidebar.click_a_monster"), "Click a monster");
   EXPECT_EQ(orv::i18n::lookup(table, "sidebar.level_level"), "Level {level}");
   EXPECT_EQ(orv::i18n::lookup(table, "helper_ui.golden_member_20"), "  (Golden Member -20%)");
@@ -108,16 +108,19 @@ TEST(TableText, LanguageFilesMergeOverlayThenUser) {
   orv::test::ScopedEnv env;
   env.unset("ORV_READS").unset("ORV_BUNDLE_DATA");
   tmp.write("overlay/lang/en.lang", "sidebar.reset = Overlay reset\nsidebar.kills = Overlay kills\nnew.key = New\n");
-  tmp.write("user/LANG/EN.LANG", "sidebar.kills = User kills\n");
+  tmp.write("user/lang/en.lang", "sidebar.kills = User kills\n");
   tmp.write("broken/lang/en.lang", "sidebar.reset = \xff\xfe\n");
+  tmp.write("capitals/LANG/EN.LANG", "sidebar.reset = Capitals\n");
   TextTable table = orv::i18n::build_table({"en", tmp / "overlay", tmp / "user"});
   EXPECT_EQ(orv::i18n::lookup(table, "sidebar.reset"), "Overlay reset");
   EXPECT_EQ(orv::i18n::lookup(table, "sidebar.kills"), "User kills");
   EXPECT_EQ(orv::i18n::lookup(table, "new.key"), "New");
   EXPECT_EQ(orv::i18n::lookup(table, "sidebar.no_target"), "No target");  // base stays
 
+  // Not UTF-8, missing, or not named lang/en.lang: the base stays.
   TextTable skipped = orv::i18n::build_table({"en", tmp / "broken", tmp / "missing"});
   EXPECT_EQ(orv::i18n::lookup(skipped, "sidebar.reset"), "Reset");
+  EXPECT_EQ(orv::i18n::lookup(orv::i18n::build_table({"en", tmp / "capitals", tmp / "missing"}), "sidebar.reset"), "Reset");
 }
 
 TEST(Language, CandidatesNormaliseAndOnlyBuiltInLanguagesCount) {

@@ -13,6 +13,7 @@ class TablesEnv : public testing::Environment {
   void SetUp() override {
     using namespace orv::item_info;
     ASSERT_TRUE(provide_game_text_table(test::fixture_texts()));
+    ASSERT_TRUE(provide_skill_names({" Poison ", "", "Meteorite"}));
     ASSERT_TRUE(provide_skill_name_table({"Poison", "", "Meteorite"}));
     ASSERT_TRUE(provide_harmony_option_table({}));
   }

@@ -4,9 +4,12 @@
 #include "net/server.hpp"
 #include "test_server.hpp"
 
+#include "engine/net/socket.hpp"
+
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <vector>
 
 namespace orv::net {
 namespace {
@@ -71,6 +74,29 @@ TEST(ChatRoomLine, StoppingTheLineSaysGoodbyeFirst) {
   ASSERT_EQ(sent.size(), 3u);
   EXPECT_EQ(sent[1].substr(0, 8), "c1 0c 04") << "the queued line";
   EXPECT_EQ(sent[2], "c1 03 01");
+}
+
+// A room server that never takes the handshake (its accept queue is full, so new handshakes are
+// dropped): the line keeps trying as long as the system's own connect does, minutes, past any
+// time-out of its own, until its owner stops it.
+TEST(ChatRoomLine, ConnectHasNoTimeOutOfItsOwn) {
+  auto listener = engine::net::listen_loopback(0, 0);
+  ASSERT_TRUE(listener.ok());
+  std::vector<engine::net::Socket> queued;
+  for (int i = 0; i < 8; ++i) {
+    auto c = engine::net::connect_resolved("127.0.0.1", listener->port, 200ms);
+    if (!c.ok()) break;
+    queued.push_back(std::move(*c));
+  }
+  auto [event_tx, event_rx] = engine::channel<ChatRoomEvent>();
+  auto [line_tx, line_rx] = engine::channel<Packet>();
+  engine::Worker line = start_chat_room({std::move(event_tx), std::move(line_rx), "127.0.0.1", 7, 1,
+                                         static_cast<std::uint16_t>(listener->port - kChatRoomBasePort), "127.0.0.1"});
+  EXPECT_FALSE(event_rx.recv_timeout(9s).ok()) << "the room gave up while the server might still answer";
+  line.stop_and_join();
+  auto closed = event_rx.try_recv();
+  ASSERT_TRUE(closed.ok());
+  EXPECT_TRUE(std::holds_alternative<ChatRoomClosed>(*closed));
 }
 
 TEST(ChatRoomLine, StrangeHostIsNotContacted) {

@@ -36,7 +36,28 @@ TEST(Dialogue, ProofHostName) {
   EXPECT_EQ(proof_host_name(std::string(80, 'A')), std::string(74, 'a'));
 }
 
-TEST(Dialogue, NoncesDiffer) { EXPECT_NE(make_nonce(), make_nonce()); }
+TEST(Dialogue, NonceHashesTheClockUnderTheProcessKeys) {
+  // Reference values from an independent SipHash-1-3.
+  const NonceKeys keys{0x0706050403020100ULL, 0x0f0e0d0c0b0a0908ULL};
+  const unsigned __int128 t0 = 1'700'000'000'123'456'789ULL;
+  struct Case {
+    NonceKeys keys;
+    std::uint64_t hashes_made;
+    const char* nonce;
+  };
+  const Case cases[] = {
+      {keys, 41, "83 19 5c fe 54 44 da b6 ac d1 71 3f 19 76 af e7"},
+      {{~0ULL, keys.k1}, 1, "45 41 fd 79 55 58 c6 26 7d 90 e4 0f ea ca 80 e1"},  // the key word wraps
+  };
+  for (const Case& c : cases) {
+    const Nonce nonce = nonce_at(c.keys, c.hashes_made, t0, t0 + 250);
+    EXPECT_EQ(Packet(nonce.begin(), nonce.end()), hex(c.nonce)) << c.hashes_made;
+  }
+  // The keys are drawn once; every nonce is fresh.
+  EXPECT_EQ(&nonce_keys(), &nonce_keys());
+  EXPECT_NE(nonce_keys().k0 | nonce_keys().k1, 0u);
+  EXPECT_NE(make_nonce(), make_nonce());
+}
 
 TEST(Dialogue, ProofRequestAndCheck) {
   Nonce nonce;

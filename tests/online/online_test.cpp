@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 
 namespace orv::online {
@@ -30,11 +31,14 @@ TEST(Online, LeaveSwitch) {
   EXPECT_EQ(cut->action, "cut");
   EXPECT_FALSE(parse_leave("fly"));
   EXPECT_FALSE(parse_leave("soon cut"));
-  // strtod reads these, but a NaN delay fires at once and an infinite one never.
-  for (const char* bad : {"nan cut", "NaN close", "inf cut", "-inf cut", "-1 cut", "1e300 cut"}) {
-    EXPECT_FALSE(parse_leave(bad)) << bad;
+  EXPECT_FALSE(parse_leave("0x10 cut")) << "a decimal number only";
+  // Any number that reads is the delay: the hook acts once the clock is not below it, so a
+  // negative or NaN delay acts at once and an infinite one never.
+  for (const char* read : {"0 cut", "-1 cut", "nan cut", "inf cut", "1e300 cut", "+2 fly"}) {
+    EXPECT_TRUE(parse_leave(read)) << read;
   }
-  EXPECT_TRUE(parse_leave("0 cut"));
+  EXPECT_TRUE(std::isnan(parse_leave("NaN close")->delay_secs));
+  EXPECT_EQ(parse_leave("+2 fly")->action, "fly");
 }
 
 TEST(Online, LeaveFreezeSeconds) {
@@ -42,10 +46,11 @@ TEST(Online, LeaveFreezeSeconds) {
     const char* text;
     double secs;
   };
-  // A "nan" freeze slept forever, "inf" too; the default stands in for anything unusable.
-  for (const Case& c : {Case{"2.5", 2.5}, Case{"0", 0.0}, Case{"", kDefaultFreezeSecs}, Case{"abc", kDefaultFreezeSecs},
-                        Case{"nan", kDefaultFreezeSecs}, Case{"inf", kDefaultFreezeSecs},
-                        Case{"-3", kDefaultFreezeSecs}, Case{"1e9", kDefaultFreezeSecs}}) {
+  // The default stands in for a word that does not read and for a length no sleep can take.
+  for (const Case& c : {Case{"2.5", 2.5}, Case{"0", 0.0}, Case{"7200", 7200.0}, Case{"1e9", 1e9},
+                        Case{"", kDefaultFreezeSecs}, Case{"abc", kDefaultFreezeSecs}, Case{"nan", kDefaultFreezeSecs},
+                        Case{"inf", kDefaultFreezeSecs}, Case{"-3", kDefaultFreezeSecs},
+                        Case{"1e300", kDefaultFreezeSecs}}) {
     EXPECT_EQ(parse_freeze_secs(c.text), c.secs) << c.text;
   }
 }

@@ -9,6 +9,7 @@
 #include "player_core/path_areas.hpp"
 #include "support/log_capture.hpp"
 #include "windows_core/open.hpp"
+#include "ui/panes.hpp"
 #include "windows_core/pointer_over_ui.hpp"
 
 #include <gtest/gtest.h>
@@ -131,6 +132,34 @@ TEST(HeroClick, ClicksDuringAnAttackAreQueuedAndActedOnOrDropped) {
   EXPECT_EQ(log.count("queued click acted"), 1);
 }
 
+// A model held still (the charge's pose) has not reached its last key: its action still plays,
+// whatever frame it stands on, so a press is queued, not walked; a press raised elsewhere builds
+// no intent and is dropped.
+TEST(HeroClick, APressDuringAHeldAttackIsQueuedOrDroppedWhenRaisedElsewhere) {
+  for (const bool elsewhere : {false, true}) {
+    orv::test::LogCapture log;
+    HeroApp app;
+    app.camera_over({13650.0f, 12050.0f});
+    auto model = std::make_shared<orv::bmd::BmdModel>();
+    for (int i = 0; i < 73; ++i) model->actions.push_back({10, false, 0});
+    orv::assets::Animated animated;
+    animated.model = model;
+    animated.action = 72;
+    animated.frame = 9.0f;  // the last key
+    animated.held_still = 72;
+    app.world().insert(app.hero, animated);
+    app.frame();
+    app.world().resource_mut<Press>().elsewhere = elsewhere;
+    app.left(ButtonState::Pressed);
+    app.frame();
+    EXPECT_FALSE(app.player().goal.has_value()) << elsewhere;
+    EXPECT_EQ(app.world().resource<ClickQueue>().intent.has_value(), !elsewhere);
+    EXPECT_EQ(log.count("player: click queued Walk((136, 120)) (replaces None), action 72 still playing (frame 9.0)"),
+              elsewhere ? 0 : 1);
+    EXPECT_EQ(log.count("player: click dropped, action 72 still playing (frame 9.0; target None)"), elsewhere ? 1 : 0);
+  }
+}
+
 TEST(HeroClick, EscapeClearsTheQueuedClick) {
   orv::test::LogCapture log;
   HeroApp app;
@@ -164,7 +193,13 @@ TEST(HeroClick, AWalkTargetOnTheIceWithoutWingsShowsTheNoticeAtMostEveryFiveSeco
   const auto notices = [&] {
     int n = 0;
     for (const auto& line : app.world().resource<orv::chat::ChatLog>().notice_ring) {
-      if (line.text == "You need wings to cross the ice.") ++n;
+      if (line.text != "You need wings to cross the ice.") continue;
+      ++n;
+      // RGB (100, 150, 255) / 255, opaque: the values as they are, like every blue notice.
+      EXPECT_FLOAT_EQ(line.colour.r, 100.0f / 255.0f);
+      EXPECT_FLOAT_EQ(line.colour.g, 150.0f / 255.0f);
+      EXPECT_FLOAT_EQ(line.colour.b, 1.0f);
+      EXPECT_FLOAT_EQ(line.colour.a, 1.0f);
     }
     return n;
   };
@@ -225,6 +260,41 @@ TEST(HeroClick, AnNpcClickedWhileAShopOrTheVaultIsOpenWalksInsteadOfTalking) {
   engine::log::init({});
 }
 
+// A press on an actor the target rule lets the hero attack: a plain monster is attacked from a
+// safe tile too; another player only off it (here with Ctrl held), else the press logs that he is
+// not attackable and walks.
+TEST(HeroClick, APlayerIsAttackedOnlyOffTheSafeZoneAPlainMonsterFromAnywhere) {
+  struct Case {
+    bool player, hero_safe;
+    bool attacks;
+    const char* line;
+  } cases[] = {{true, true, false, "player: player 88 not attackable (pk 0, ctrl true)"},
+               {true, false, true, "player: attack player 88 (Bo) with ctrl held"},
+               {false, true, true, nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.player ? "player" : "monster") << (c.hero_safe ? " from a safe tile" : ""));
+    orv::test::LogCapture log;
+    HeroApp app;
+    app.camera_over({13650.0f, 12050.0f});  // tile (136, 120)
+    if (c.hero_safe) app.world().resource_mut<orv::world::TerrainMap>().terrain.attributes[130 + 256 * 120] = 1;
+    orv::actors::Actor actor;
+    actor.kind = c.player ? orv::actors::ActorKind::Player : orv::actors::ActorKind::Monster;
+    actor.plain_monster = !c.player;
+    actor.index = 88;
+    actor.name = "Bo";
+    actor.class_number = 3;
+    actor.tile = {136, 120};
+    app.world().insert_resource(orv::combat::Hovered{app.world().spawn(std::move(actor))});
+    app.frame();
+    app.world().write(engine::KeyboardInput{.key_code = engine::KeyCode::ControlLeft, .state = ButtonState::Pressed});
+    app.left(ButtonState::Pressed);
+    app.frame();
+    EXPECT_EQ(app.player().attack_target, c.attacks ? std::optional<std::uint16_t>(88) : std::nullopt);
+    EXPECT_EQ(app.player().goal.has_value(), !c.attacks) << "a press that does not attack walks";
+    if (c.line) EXPECT_EQ(log.count(c.line), 1);
+  }
+}
+
 // A seat under the pointer: the click walks the hero to it with the hero's own path set-up (around
 // the tile the server refused), keeps it as the walk's end and seats the hero on arrival.
 TEST(HeroClick, AClickOnASeatWalksThereAroundARefusedTileAndSitsDown) {
@@ -270,27 +340,38 @@ namespace {
 
 // The mix box is the side window "zaldrin": while it is open a ground click does not walk, nor does
 // the button held on; once it closes the same click walks.
-TEST(HeroClick, AGroundClickWhileTheMixBoxIsOpenIsRefused) {
-  orv::test::LogCapture log;
-  HeroApp app;
-  app.camera_over({13650.0f, 12050.0f});  // tile (136, 120)
-  orv::windows::Open open;
-  open.side = orv::windows::SideWindow{};
-  open.side->name = "zaldrin";
-  app.world().insert_resource(std::move(open));
-  app.frame();
-  app.left(ButtonState::Pressed);
-  app.frame();
-  EXPECT_FALSE(app.player().goal.has_value());
-  EXPECT_EQ(log.count("player: click ignored, the mix box is open: the move is refused"), 1);
-  app.frame();  // the button held on does not steer a walk either
-  EXPECT_FALSE(app.player().goal.has_value());
-  app.left(ButtonState::Released);
-  app.frame();
-  orv::windows::close_side_window(app.world().resource_mut<orv::windows::Open>());
-  app.left(ButtonState::Pressed);
-  app.frame();
-  EXPECT_EQ(app.player().goal, (Tile{136, 120}));
+// The combination machine's box and the gateway dialog each refuse the move: the press, and the
+// button held on after it, walk nowhere until the box or dialog is closed.
+TEST(HeroClick, AGroundClickWhileTheMixBoxOrTheGatewayDialogIsOpenIsRefused) {
+  for (const bool mix : {true, false}) {
+    orv::test::LogCapture log;
+    HeroApp app;
+    app.camera_over({13650.0f, 12050.0f});  // tile (136, 120)
+    orv::windows::Open open;
+    if (mix) {
+      open.side = orv::windows::SideWindow{};
+      open.side->name = "zaldrin";
+    }
+    app.world().insert_resource(std::move(open));
+    app.world().init_resource<orv::ui::Panes>();
+    if (!mix) app.world().resource_mut<orv::ui::Panes>().open("vhoskar", 100.0f, 100.0f, 200.0f, 100.0f);
+    app.frame();
+    app.left(ButtonState::Pressed);
+    app.frame();
+    EXPECT_FALSE(app.player().goal.has_value());
+    EXPECT_EQ(log.count(mix ? "player: click ignored, the mix box is open: the move is refused"
+                            : "player: click ignored, the gateway dialog is open: the move is refused"),
+              1);
+    app.frame();  // the button held on does not steer a walk either
+    EXPECT_FALSE(app.player().goal.has_value()) << mix;
+    app.left(ButtonState::Released);
+    app.frame();
+    orv::windows::close_side_window(app.world().resource_mut<orv::windows::Open>());
+    app.world().resource_mut<orv::ui::Panes>().close("vhoskar");
+    app.left(ButtonState::Pressed);
+    app.frame();
+    EXPECT_EQ(app.player().goal, (Tile{136, 120}));
+  }
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
+#include "assets/models/animated.hpp"
 #include "hero_fixture.hpp"
+#include "orv/models/bmd_model.hpp"
 #include "player_core/path_search.hpp"
 #include "support/log_capture.hpp"
 
@@ -130,6 +132,69 @@ TEST(HeroMessages, ClassStepFromTheHerosLookChange) {
   app.event(net::Raw{{0xC1, 0x06, 0xA3, 0x02, 0x00, 0xCC}});  // short: ignored
   app.frame();
   EXPECT_EQ(app.player().class_step, 2);
+}
+
+// A model whose actions all run ten keys, playing `action` once at `frame`.
+orv::assets::Animated ten_keys_playing(std::uint64_t action, float frame) {
+  auto model = std::make_shared<orv::bmd::BmdModel>();
+  for (int i = 0; i < 240; ++i) model->actions.push_back({10, false, 0});
+  orv::assets::Animated animated;
+  animated.model = model;
+  animated.action = action;
+  animated.frame = frame;
+  animated.looping = false;
+  return animated;
+}
+
+// The castle's opening (C1 .. 9B) rushes the hero on the keep's maps with byte 3 of 0 and on the
+// castle's maps with byte 3 of 5; elsewhere, with the other byte or in a packet under 4 bytes it
+// does nothing.
+TEST(HeroMessages, TheCastleOpeningRushesTheHeroOnlyOnItsMapsWithItsByte) {
+  struct Case {
+    std::uint16_t map;
+    std::vector<std::uint8_t> packet;
+    bool rush;
+  } cases[] = {{11, {0xC1, 0x04, 0x9B, 0x00}, true},       {52, {0xC1, 0x04, 0x9B, 0x00}, true},
+               {18, {0xC1, 0x04, 0x9B, 0x05}, true},       {53, {0xC1, 0x04, 0x9B, 0x05}, true},
+               {11, {0xC1, 0x04, 0x9B, 0x05}, false},      {18, {0xC1, 0x04, 0x9B, 0x00}, false},
+               {0, {0xC1, 0x04, 0x9B, 0x00}, false},       {11, {0xC1, 0x03, 0x9B}, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "map " << c.map << ", " << c.packet.size() << " bytes");
+    orv::test::LogCapture log;
+    HeroApp app;
+    app.world().resource_mut<orv::world::TerrainMap>().record.map = c.map;
+    app.world().insert(app.hero, ten_keys_playing(1, 0.0f));
+    app.frame();  // the stance takes over
+    const std::uint64_t stance = app.world().get<orv::assets::Animated>(app.hero)->action;
+    app.event(net::Raw{c.packet});
+    app.frame();
+    const auto& model = *app.world().get<orv::assets::Animated>(app.hero);
+    EXPECT_EQ(model.action, c.rush ? 228u : stance);
+    EXPECT_EQ(log.count("player: the castle opens, rush"), c.rush ? 1 : 0);
+    if (!c.rush) continue;
+    EXPECT_FLOAT_EQ(model.speed, 8.0f);
+    EXPECT_FALSE(model.looping);
+    EXPECT_EQ(model.frame, 0.0f);
+    ASSERT_TRUE(model.blend.has_value());
+    EXPECT_EQ(model.blend->from_action, stance) << "blended from the stance";
+  }
+}
+
+// At a map change an action still under way gives way to the new map's stand stance at once; one
+// at its last key does not wait for the change to end.
+TEST(HeroMessages, AnActionUnderWayEndsAtTheMapChange) {
+  for (const float frame : {3.0f, 9.0f}) {
+    orv::test::LogCapture log;
+    HeroApp app;
+    app.frame();
+    app.world().insert(app.hero, ten_keys_playing(40, frame));
+    app.world().write(orv::world::MapSwitched{});
+    app.frame();
+    const auto& model = *app.world().get<orv::assets::Animated>(app.hero);
+    EXPECT_NE(model.action, 40u) << frame;
+    EXPECT_TRUE(model.looping);
+    EXPECT_EQ(log.count("player: action 40 under way at the map change ends, stance"), frame < 9.0f ? 1 : 0);
+  }
 }
 
 }  // namespace

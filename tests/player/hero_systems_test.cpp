@@ -34,7 +34,8 @@ namespace {
 
 // The text table is set once in a process, by whoever reads a text first: it is given here before
 // any test runs.
-const bool kGateTexts = item_info::provide_game_text_table({{350, "Level %d is needed to pass"}});
+const bool kGateTexts =
+    item_info::provide_game_text_table({{350, "Level %d is needed to pass"}, {263, "Only wings carry you there"}});
 
 class Gates : public ::testing::Test {
  protected:
@@ -94,6 +95,18 @@ TEST_F(Gates, EnoughLevelAsksToMoveThroughOnceTheSquareIsEntered) {
   walk_into_gates(w);
   EXPECT_EQ(sent(), (std::vector<net::Packet>{{0xC3, 0x08, 0x1C, 0x00, 30, 0, 0, 0}}));
   EXPECT_EQ(notices(), 0u);
+}
+
+// Gate 64 leads onto map 10: without wings the equipment rule refuses it with its game text, and
+// nothing is asked of the server whatever the level.
+TEST_F(Gates, TheEquipmentRuleRefusesWithItsText) {
+  w.resource_mut<world::TerrainMap>().record.map = 10;
+  level(400);
+  stand(15, 12);
+  walk_into_gates(w);
+  EXPECT_TRUE(sent().empty());
+  ASSERT_EQ(notices(), 1u);
+  EXPECT_EQ(w.resource<chat::ChatLog>().notice_ring.back().text, "Only wings carry you there");
 }
 
 TEST_F(Gates, TheHelperWalksNotThePlayer) {

@@ -97,6 +97,22 @@ TEST(HeroWalk, OnALocalMapNoStepsGoOut) {
   EXPECT_TRUE(app.player().path.empty());
   EXPECT_EQ(app.player().tile, (Tile{130, 120}));
   EXPECT_FLOAT_EQ(app.place().translation.x, centre_of({130, 120}).x);
+
+  // The walk's waits hold there too: while a sword skill's move is due the path stays; once the
+  // wait is over it goes, and still no step.
+  orv::test::LogCapture log;
+  HeroApp waits(0.05);
+  waits.world().insert_resource(orv::dev::DevMap{4});
+  waits.walk(east({130, 120}, 5));
+  waits.player().awaited_moves.push_back(7);
+  waits.player().steps_wait = 1.0f;
+  waits.frames(10);
+  EXPECT_EQ(waits.player().path.size(), 5u);
+  EXPECT_EQ(log.count("player: walk waits for the sword skill's move (1 due"), 1);
+  waits.frames(20);
+  EXPECT_TRUE(waits.player().path.empty());
+  EXPECT_TRUE(waits.sent().empty());
+  EXPECT_EQ(waits.player().tile, (Tile{130, 120}));
 }
 
 TEST(HeroWalk, StopsAtABlockedTileOrAWingsZone) {

@@ -165,6 +165,14 @@ TEST_F(Scale3d, OffscreenImageFollowsTheWindowInLogicalUnits) {
   EXPECT_EQ(world().get<Camera>(ui[0])->target.image.id(), screen.id());
   go(Screen::Select);
   EXPECT_EQ(cam().target.image.id(), screen.id());
+
+  // Half units round to the nearest whole one.
+  resolution().physical_width = 1025;
+  resolution().physical_height = 769;
+  app.update();
+  image = world().resource<Assets<Image>>().get(screen);
+  EXPECT_EQ(image->width(), 513u);
+  EXPECT_EQ(image->height(), 385u);
 }
 
 }  // namespace

@@ -42,6 +42,9 @@ TEST(InstalledRelease, FirstLineReleaseNumberElseZero) {
   EXPECT_EQ(orv::shell::installed_release(tmp.path()), 20404u);
   tmp.write("Resources/manifest.txt", "release 9\xff\n");
   EXPECT_EQ(orv::shell::installed_release(tmp.path()), 0u);
+  // However long the file list, the first line counts.
+  tmp.write("Resources/manifest.txt", "release 77\n" + std::string(17u << 20, 'x'));
+  EXPECT_EQ(orv::shell::installed_release(tmp.path()), 77u);
 }
 
 TEST(CatalogueRow, ReadsColumnsAndRefusesBadLines) {

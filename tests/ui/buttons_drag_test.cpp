@@ -1,5 +1,6 @@
 // Frame buttons, kept hover, close buttons, scroll grips, pane dragging, phone growth and the
 // reset on leaving the world.
+#include "engine/core/time.hpp"
 #include "log_lines.hpp"
 #include "toolkit_fixture.hpp"
 #include "touch_core/touch.hpp"
@@ -75,6 +76,34 @@ TEST(FrameButtons, NokeepLeavesARedrawnButtonPlain) {
   ::unsetenv("ORV_HOVER_TRACE");
   EXPECT_EQ(*t.world().get<engine::Interaction>(button(t)), engine::Interaction::None);
   EXPECT_EQ(log.count("ui: hover trace: button at [100, 100, 160, 129] drawn 1 -> 0"), 1u);
+}
+
+// Once a second the trace sums up the frames the pointer spent on a button and those in which
+// that button was drawn normal; a second with the pointer off every button says nothing but
+// starts the count afresh.
+TEST(FrameButtons, TheHoverTraceSumsUpEachSecond) {
+  toolkit_test::LogLines log;
+  Toolkit t;
+  ::setenv("ORV_HOVER_TRACE", "1", 1);
+  t.world().insert_resource(engine::TimeUpdateStrategy{0.25});
+  t.world().run_system(draw_button);  // [100, 100, 160, 129]
+  t.world().flush();
+  auto second = [&](float x, float y) {
+    t.pointer(x, y);
+    for (int i = 0; i < 4; ++i) t.frame();
+  };
+  second(120, 110);  // drawn normal under the pointer
+  t.set_interaction(button(t), engine::Interaction::Hovered);
+  second(160, 129);  // on its corner, drawn hovered
+  second(400, 400);
+  second(100, 100);
+  ::unsetenv("ORV_HOVER_TRACE");
+  const char* kMissed = "ui: hover trace: 4 frames with the pointer on a button, 4 mismatch (drawn normal) of 4 frames";
+  const char* kDrawn = "ui: hover trace: 4 frames with the pointer on a button, 0 mismatch (drawn normal) of 4 frames";
+  EXPECT_EQ(log.count(kMissed), 1u);
+  EXPECT_EQ(log.count(kDrawn), 2u) << "the count starts afresh after the second off the button";
+  EXPECT_EQ(log.count("frames with the pointer on a button"), 3u) << "nothing for the second off the button";
+  EXPECT_EQ(log.count("ui: hover trace: button at [100, 100, 160, 129] drawn 0 -> 1 at 1.250"), 1u);
 }
 
 TEST(CloseButtons, ClosePanesAndCountTheClickGuardDown) {

@@ -118,9 +118,10 @@ TEST(DockLayout, DockingSlots) {
   EXPECT_EQ(dock_slots(o).slots[0].spot, Spot::equip()) << "a vault without grids has no dock spot";
   EXPECT_EQ(dock_slots(o).kind, kNoTradingKind);
 
-  // Both slots closed: nothing docked.
+  // Both slots closed: nothing docked, yet the inventory still reports the right panel's x0.
   o.dock.slots = {Spot::none(), Spot::none()};
   EXPECT_FALSE(docked_windows_edge(o));
+  EXPECT_EQ(dock_slots(o).inventory, (DockColumn{true, 470.0f}));
 
   // The inventory closed this frame: the original layout until the layout system runs.
   o.inventory_open = false;

@@ -70,6 +70,7 @@ void skill_table(Bytes file, const orv::bmd::XorKey& key, std::uint8_t gates) {
   for (const auto& record : records) (void)orv::skills::energy_needed(record, gates % 7);
   auto names = orv::item_info::parse_skill_names(file, key);
   if (names.size() > orv::item_info::kMaxSkills) __builtin_trap();
+  if (orv::item_info::parse_skill_name_table(file, key).size() != names.size()) __builtin_trap();
 }
 
 void game_texts(Bytes file, const orv::bmd::XorKey& key) {

@@ -1,6 +1,7 @@
 #include "actors/looks/animation_rules.hpp"
 
 #include "actors/looks/monster_looks.hpp"
+#include "actors/motion/frame_rules.hpp"
 #include "items/item_def.hpp"
 #include "monsters/monster_gear.hpp"
 
@@ -385,11 +386,9 @@ ActionPair skill_cast_action(std::uint16_t skill, std::int32_t class_number, con
 
 bool action_at_last_frame(const assets::Animated& model, bool held) {
   if (held) return false;
-  std::int64_t keys = 1;
-  if (model.model && model.action < model.model->actions.size()) keys = model.model->actions[model.action].key_count;
-  if (model.looping) keys = std::max<std::int64_t>(keys - 1, 0);
-  keys = std::max<std::int64_t>(keys, 1);
-  return model.frame >= static_cast<float>(keys - 1);
+  // The key span counts one key less for an action the model's data marks as looping, whether or
+  // not it is played looping now.
+  return model.frame >= static_cast<float>(key_span(model)) - 1.0f;
 }
 
 std::uint32_t hand_reach(const GearLook& gear, bool long_reach_tier) {

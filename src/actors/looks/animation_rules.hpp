@@ -62,7 +62,8 @@ ActionPair skill_cast_action(std::uint16_t skill, std::int32_t class_number, con
                              std::uint16_t attack_speed, std::uint16_t magic_speed, std::uint16_t map,
                              float (*draw)());
 
-// False while a held pose plays; else whether the frame reached the action's last key.
+// False while a held pose plays; else whether the frame reached the action's last key (the key
+// span's last, key_span).
 bool action_at_last_frame(const assets::Animated& model, bool held);
 
 // The reach of the hands' gear in tiles: 8 (6 while content tier 12 is off) for a bow or

@@ -38,8 +38,8 @@ void buff_set(std::vector<std::uint8_t>& list, std::uint8_t b) {
 }
 void buff_clear(std::vector<std::uint8_t>& list, std::uint8_t b) { std::erase(list, b); }
 
-// A packet of a kind this tracker reads, too short for what it must carry: skipped without a
-// word, since a bad server may send them without end.
+// A packet of a kind this tracker reads, too short for what it must carry: its step changes
+// nothing and writes none of its own lines.
 bool buff_packet_short(Bytes p, std::size_t need) { return p.size() < need; }
 
 void on_buff_raw(Buffs& buffs, Bytes p) {
@@ -48,7 +48,7 @@ void on_buff_raw(Buffs& buffs, Bytes p) {
   const bool c1 = head == 0xC1;
   const bool c2 = head == 0xC2;
   if (c1 && (p[2] == 0x07 || p[2] == 0x1B || p[2] == 0x2D)) {
-    ORV_LOG(debug, kLog, "effects: buff packet {}", buff_packet_hex(p));
+    ORV_LOG(debug, kLog, "buff packet {}", buff_packet_hex(p));
   }
   if (c1 && p[2] == 0x07) {
     if (buff_packet_short(p, 7)) return;
@@ -76,9 +76,9 @@ void on_buff_raw(Buffs& buffs, Bytes p) {
     return;
   }
   if ((c1 || head == 0xC3) && p[2] == 0xBA) {
-    // A short packet says nothing: one that carries a stage is logged whole.
-    if (buff_packet_short(p, 7)) return;
+    // Every stage packet is logged whole, also one too short to carry a stage.
     ORV_LOG(info, kLog, "effects: skill stage {}", buff_packet_hex(p));
+    if (buff_packet_short(p, 7)) return;
     const std::uint8_t skill = p[5];
     const std::uint8_t stage = p[6];
     std::uint32_t object = 0;

@@ -212,9 +212,9 @@ void keep_cast_record(Run& run, const CastSeen& cast) {
   for (auto [e, record] : run.world.query<Pending>()) {
     if (record.caster != cast.caster || record.skill != cast.skill || record.ticks <= 2) continue;
     record.next_cast = true;
-    record.next_target = cast.target;
-    record.next_aim_point = cast.aim_point;
-    record.next_aim_tile = cast.aim_tile;
+    record.target = cast.target;
+    record.aim_point = cast.aim_point;
+    record.aim_tile = cast.aim_tile;
     ORV_LOG(info, kLog, "effects: echo of {} is the next cast, the last one born now", cast.skill);
     return;
   }

@@ -22,13 +22,13 @@ class World;
 namespace orv::effects {
 
 // One cast seen, kept per (caster, skill). An echo arriving while the record waits is folded
-// into it; one arriving once it has run more than two ticks is the next cast: the waiting one is
-// born at once and the record then waits again with the new event's values.
+// into it; one arriving once it has run more than two ticks marks it as having a next cast and
+// gives it the new event's values. The record waits for its caster's animation all the same.
 struct Pending {
   engine::Entity caster{};
   std::uint16_t skill = 0;
   std::uint32_t ticks = 0;                      // effect ticks the record has been through
-  bool next_cast = false;                       // a later echo of the same skill waits behind this one
+  bool next_cast = false;                       // a later echo of the same skill came while this one waited
   std::optional<glm::vec3> aim_point;           // the cast's point (the target's position when cast)
   std::optional<engine::Entity> target;         // the event's first value: the object cast at
   std::optional<std::pair<std::int32_t, std::int32_t>> aim_tile;  // its second: the tile of an area skill
@@ -36,10 +36,6 @@ struct Pending {
   float last_frame = 0.0f;
   std::optional<actors::GearLook> look;         // the caster's gear when the cast was seen
   bool released = false;
-  // The values the next cast takes over when this one is born.
-  std::optional<engine::Entity> next_target;
-  std::optional<glm::vec3> next_aim_point;
-  std::optional<std::pair<std::int32_t, std::int32_t>> next_aim_tile;
 };
 
 // What the packet effects remember between frames (kept across effect clear-outs).

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace orv::effects {
 namespace {
@@ -24,8 +25,6 @@ namespace {
 constexpr std::uint16_t kArcStormSkill = 76;
 constexpr float kDefaultStormRadius = 600.0f;
 constexpr float kStormLightSpacing = 50.0f;
-// A bolt across the whole map makes about 730 lights; more means a point far off the map.
-constexpr std::uint32_t kMostStormLights = 1024;
 
 struct StormColour {
   std::string_view texture;
@@ -56,14 +55,7 @@ glm::vec3 storm_direction(float u_pitch, float u_yaw) {
 std::uint32_t storm_light_count(float distance) {
   const float n = std::floor(distance / kStormLightSpacing);
   if (!(n > 0.0f)) return 0;
-  if (n >= static_cast<float>(kMostStormLights)) {
-    static bool logged = false;
-    if (!logged) {
-      logged = true;
-      ORV_LOG(info, kLog, "effects: arc storm bolt of length {} kept to {} ground lights", distance, kMostStormLights);
-    }
-    return kMostStormLights;
-  }
+  if (n >= 4294967296.0f) return std::numeric_limits<std::uint32_t>::max();
   return static_cast<std::uint32_t>(n);
 }
 

@@ -197,8 +197,9 @@ void log_birth(engine::World& world, const Pending& record, const Caster& c, std
           aimed ? "Some(" + pair_text(*aimed) + ")" : std::string("None"), angle);
 }
 
-// The effect of a released cast. Returns whether the record lives on for the cast behind it.
-bool give_birth(engine::World& world, FxContext& ctx, Pending& record, const Caster& c, std::optional<glm::vec3> aim) {
+// The effect of a released cast.
+void give_birth(engine::World& world, FxContext& ctx, const Pending& record, const Caster& c,
+                std::optional<glm::vec3> aim) {
   std::optional<glm::vec3> tile_point;
   if (record.aim_tile) {
     const float x = (static_cast<float>(record.aim_tile->first) + 0.5f) * 100.0f;
@@ -228,20 +229,6 @@ bool give_birth(engine::World& world, FxContext& ctx, Pending& record, const Cas
   cast.look = look_now(record, c);
   if (monster) cast.monster = monsters::look_class(c.actor->class_number, c.actor->index);
   spawn_skill_effect(ctx, cast);
-  if (!record.next_cast) return false;
-  // The echo that waited behind this cast starts its own wait.
-  record.target = record.next_target;
-  record.aim_point = record.next_aim_point;
-  record.aim_tile = record.next_aim_tile;
-  record.next_target.reset();
-  record.next_aim_point.reset();
-  record.next_aim_tile.reset();
-  record.next_cast = false;
-  record.ticks = 0;
-  record.released = false;
-  record.last_action.reset();
-  record.last_frame = 0.0f;
-  return true;
 }
 
 }  // namespace
@@ -328,15 +315,14 @@ void release_cast_effects(engine::World& world) {
       if (record->skill == 51 && record->ticks == 1 && aim && record->target) ice_shells(ctx, *record, *aim, dir);
       if (record->skill == 52 && record->ticks == 3) gathering(ctx, *record, c->transform->translation, dir);
 
-      bool born = record->released || record->ticks >= 14 || record->next_cast;
+      bool born = record->released || record->ticks >= 14;
       if (record->skill == 47) born = record->ticks > 2;
       if (record->skill == 52) born = record->ticks >= 5;
       if (record->skill == 77) born = record->ticks >= 1;
       if (!born) continue;
-      if (!give_birth(world, ctx, *record, *c, aim)) {
-        ctx.commands.entity(e).despawn();
-        gone.insert(e);
-      }
+      ctx.commands.entity(e).despawn();
+      gone.insert(e);
+      give_birth(world, ctx, *record, *c, aim);
     }
   }
 }

@@ -1,5 +1,4 @@
 #include "effects/skills/test_caster.hpp"
-#include "effects/log_target.hpp"
 
 #include "actors/actor.hpp"
 #include "actors/looks/animation_rules.hpp"
@@ -18,17 +17,17 @@
 #include "engine/core/commands.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
-#include "engine/log/log.hpp"
 #include "engine/render/scene/visibility.hpp"
 #include "orv/terrain/terrain.hpp"
 #include "player_core/hero_control.hpp"
 #include "shell/text.hpp"
 #include "world/terrain/terrain_map.hpp"
 
-#include <fmt/ranges.h>
 #include <glm/geometric.hpp>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace orv::effects {
 namespace {
@@ -38,8 +37,6 @@ constexpr float kTestCastAim = 300.0f;        // a cast record aims this far ahe
 struct TestCasterState {
   float next_time = 0.0f;
   std::uint64_t counter = 0;
-  std::optional<std::string> logged_list;   // the ORV_FX value whose bad pieces were logged
-  std::optional<std::string> logged_pause;  // the ORV_FX_EVERY value logged as unusable
 };
 
 bool test_cast_in(std::uint16_t s, std::initializer_list<std::uint16_t> list) {
@@ -94,27 +91,22 @@ std::optional<std::string_view> test_weapon_sound(const actors::GearLook& gear) 
 
 }  // namespace
 
-TestCastList parse_test_cast_list(std::string_view text) {
-  TestCastList out;
+std::vector<std::uint16_t> parse_test_cast_list(std::string_view text) {
+  std::vector<std::uint16_t> skills;
   std::size_t start = 0;
   while (start <= text.size()) {
     const std::size_t comma = std::min(text.find(',', start), text.size());
     const std::string_view piece = shell::trim(text.substr(start, comma - start));
-    if (const auto skill = shell::parse_unsigned<std::uint16_t>(piece)) {
-      out.skills.push_back(*skill);
-    } else {
-      out.skipped.emplace_back(piece);
-    }
+    if (const auto skill = shell::parse_unsigned<std::uint16_t>(piece)) skills.push_back(*skill);
     start = comma + 1;
   }
-  return out;
+  return skills;
 }
 
-TestCastPause parse_test_cast_pause(std::optional<std::string_view> text) {
-  if (!text) return {};
-  const std::optional<float> seconds = shell::parse_float(*text);
-  if (!seconds) return {kTestCastPause, true};  // any f32 counts, infinity too (no cast again)
-  return {*seconds, false};
+float parse_test_cast_pause(std::optional<std::string_view> text) {
+  if (!text) return kTestCastPause;
+  // Any f32 counts, infinity too (no cast again).
+  return shell::parse_float(*text).value_or(kTestCastPause);
 }
 
 std::optional<std::string_view> test_cast_sound(std::uint16_t skill, const actors::GearLook& gear) {
@@ -148,43 +140,25 @@ engine::Entity spawn_cast_effect(engine::World& world, engine::Entity root, std:
 void cast_test_skills(engine::World& world) {
   const char* raw_list = std::getenv("ORV_FX");
   if (raw_list == nullptr) return;
-  TestCasterState& state = world.local<TestCasterState>();
   const std::string_view list_text(raw_list);
-  if (!shell::is_utf8(list_text)) {
-    if (state.logged_list != std::string(list_text)) {
-      state.logged_list = std::string(list_text);
-      ORV_LOG(info, kLog, "effects: ORV_FX is not valid text; no test casts");
-    }
-    return;
-  }
-  const TestCastList list = parse_test_cast_list(list_text);
-  if (!list.skipped.empty() && state.logged_list != std::string(list_text)) {
-    state.logged_list = std::string(list_text);
-    ORV_LOG(info, kLog, "effects: ORV_FX pieces that are not skill numbers are skipped: \"{}\"",
-            fmt::join(list.skipped, "\", \""));
-  }
+  if (!shell::is_utf8(list_text)) return;
+  const std::vector<std::uint16_t> skills = parse_test_cast_list(list_text);
 
+  TestCasterState& state = world.local<TestCasterState>();
   const engine::Time* time = world.get_resource<engine::Time>();
   const float now = time != nullptr ? time->elapsed_secs : 0.0f;
-  if (now < kTestCastStart || list.skills.empty() || state.next_time > now) return;
+  if (now < kTestCastStart || skills.empty() || state.next_time > now) return;
   auto hero_found = world.single<const engine::Transform, const player::Player>();
   if (!hero_found) return;
   const auto [hero_e, place_ref, hero_ref] = *hero_found;
   const engine::Transform place = place_ref;
   const player::Player& hero = hero_ref;
 
-  const std::uint16_t skill = list.skills[state.counter % list.skills.size()];
+  const std::uint16_t skill = skills[state.counter % skills.size()];
   const char* raw_pause = std::getenv("ORV_FX_EVERY");
   std::optional<std::string_view> pause_text;
   if (raw_pause != nullptr && shell::is_utf8(raw_pause)) pause_text = raw_pause;
-  TestCastPause pause = parse_test_cast_pause(pause_text);
-  if (raw_pause != nullptr && !pause_text) pause.bad = true;
-  if (pause.bad && state.logged_pause != std::string(raw_pause)) {
-    state.logged_pause = std::string(raw_pause);
-    ORV_LOG(info, kLog, "effects: ORV_FX_EVERY \"{}\" is not a number of seconds; casting every {} s", raw_pause,
-            kTestCastPause);
-  }
-  state.next_time = now + pause.seconds;
+  state.next_time = now + parse_test_cast_pause(pause_text);
   ++state.counter;
 
   // The nearest living actor within reach; the first met wins a tie.

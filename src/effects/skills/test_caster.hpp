@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -26,20 +25,12 @@ inline constexpr float kTestCastStart = 12.0f;      // no cast before this clock
 inline constexpr float kTestCastReach = 600.0f;     // targets nearer than this
 
 // ORV_FX: comma-separated skill numbers, each trimmed, an optional "+"; pieces that are not a
-// 16-bit number are skipped and returned apart.
-struct TestCastList {
-  std::vector<std::uint16_t> skills;
-  std::vector<std::string> skipped;
-};
-TestCastList parse_test_cast_list(std::string_view text);
+// 16-bit number are dropped without a word.
+std::vector<std::uint16_t> parse_test_cast_list(std::string_view text);
 
-// ORV_FX_EVERY: a number of seconds read as it is (no trimming). Unset, unreadable or not finite:
-// the default, with `bad` set for a value that was given but not usable.
-struct TestCastPause {
-  float seconds = kTestCastPause;
-  bool bad = false;
-};
-TestCastPause parse_test_cast_pause(std::optional<std::string_view> text);
+// ORV_FX_EVERY: a number of seconds read as it is (no trimming); unset or not a number: the
+// default, without a word.
+float parse_test_cast_pause(std::optional<std::string_view> text);
 
 // The caster's own cast sound of a skill (not the skill table's): none for 40 and 55, by the
 // weapons for 24, 51 and 52, "Sound/sMagic.wav" for every number it does not name.

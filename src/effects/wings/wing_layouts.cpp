@@ -97,11 +97,6 @@ std::array<WingGlow, 6> ruin_wing_glows(const std::array<std::uint64_t, 6>& bone
   return out;
 }
 
-bool wing_look_shines(std::string_view id) {
-  return id == "wingOfDecay" || id == "wingOfTempest" || id == "wingOfAges" || id == "wingOfMirage" ||
-         id == "wingsOfShade";
-}
-
 WingGlowLayout wing_glow_layout(std::string_view look_id, float t) {
   WingGlowLayout out;
   wing_glow_layout_into(out, look_id, t);

@@ -49,9 +49,6 @@ WingGlowLayout wing_glow_layout(std::string_view look_id, float t);
 // The same into a caller's lists (emptied first), so per-frame callers reuse their memory.
 void wing_glow_layout_into(WingGlowLayout& out, std::string_view look_id, float t);
 
-// Whether the look id is one of the five that shine (the layout has glows at any time).
-bool wing_look_shines(std::string_view look_id);
-
 // The six pulsing glows of "wingOfDecay", one per bone in the given order, for the pulse
 // x = |sin(0.003 t)|: "Effect/flare01.OZJ", life 2, size 1.5 + 0.2 x, colour
 // (0.7 + 0.3 x, 0.5 + 0.3 x, 0.8 + 0.3 x), every other field as for every wing glow.

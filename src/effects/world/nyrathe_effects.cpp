@@ -232,7 +232,6 @@ void run_nyrathe_act(FxContext& ctx, NyratheState& state, const NyratheBoss& bos
       state.burst = NyratheBurst{true, now};
       return;
   }
-  ORV_LOG(info, kLog, "effects: Nyrathe act {} is unknown, skipped", static_cast<unsigned>(act));
 }
 
 void run_nyrathe_tick(FxContext& ctx, NyratheState& state, const NyratheBoss& boss, std::uint32_t t) {

@@ -168,12 +168,12 @@ Outcome<std::vector<Address>> resolve(const std::string& host_text, std::uint16_
   return std::move(*result->addresses);
 }
 
-Outcome<Socket> connect_address(const Address& address, Duration timeout, std::stop_token stop) {
+Outcome<Socket> connect_address(const Address& address, std::optional<Duration> timeout, std::stop_token stop) {
   if (stop.stop_requested()) return fail("stopped");
   const auto* sa = reinterpret_cast<const sockaddr*>(address.storage.data());
   Socket socket(::socket(sa->sa_family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, IPPROTO_TCP));
   if (!socket.valid()) return fail(error_text(errno));
-  Clock::time_point deadline = Clock::now() + timeout;
+  const Clock::time_point deadline = timeout ? Clock::now() + *timeout : Clock::time_point::max();
   int rc;
   do {
     rc = ::connect(socket.fd, sa, address.length);
@@ -193,8 +193,8 @@ Outcome<Socket> connect_address(const Address& address, Duration timeout, std::s
   return socket;
 }
 
-Outcome<Socket> connect_resolved(const std::string& host, std::uint16_t port, Duration per_address_timeout,
-                                 std::stop_token stop) {
+Outcome<Socket> connect_resolved(const std::string& host, std::uint16_t port,
+                                 std::optional<Duration> per_address_timeout, std::stop_token stop) {
   Outcome<std::vector<Address>> addresses = resolve(host, port, stop);
   if (!addresses) return fail(addresses.error);
   std::string last_error;

@@ -55,13 +55,14 @@ using Lookup = std::function<Outcome<std::vector<Address>>(const std::string& ho
 void set_lookup_for_tests(Lookup lookup);
 
 // A set `stop` ends the wait for the connection within a few tens of milliseconds ("stopped").
-Outcome<Socket> connect_address(const Address& address, Duration timeout, std::stop_token stop = {});
+// Without a time-out the connect waits as long as the system's own attempt lasts.
+Outcome<Socket> connect_address(const Address& address, std::optional<Duration> timeout, std::stop_token stop = {});
 
-// Resolves, then tries each address in order with its own time-out; the first success wins,
-// else the last address's error ("Connection timed out" when it did not answer in time).
-// A set `stop` ends the attempts ("stopped"), the wait for the name look-up too.
-Outcome<Socket> connect_resolved(const std::string& host, std::uint16_t port, Duration per_address_timeout,
-                                 std::stop_token stop = {});
+// Resolves, then tries each address in order with its own time-out (none: the system's); the
+// first success wins, else the last address's error ("Connection timed out" when it did not
+// answer in time). A set `stop` ends the attempts ("stopped"), the wait for the name look-up too.
+Outcome<Socket> connect_resolved(const std::string& host, std::uint16_t port,
+                                 std::optional<Duration> per_address_timeout, std::stop_token stop = {});
 
 Outcome<void> set_nodelay(const Socket& socket, bool on = true);
 // The time-out of every later blocking read (read_exact, read_some, peek); nothing or zero

@@ -126,7 +126,7 @@ std::optional<HoveredItem> hovered_item(const Open& open, const inventory::Inven
   return std::nullopt;
 }
 
-std::uint16_t hover_skill_value(const skills::Skills& table, std::uint16_t skill) {
+std::uint16_t skill_figure(const skills::Skills& table, std::uint16_t skill) {
   if (skill >= table.records.size() || table.records[skill].name.empty()) return 0;
   return table.records[skill].mana;
 }
@@ -263,7 +263,7 @@ void show_item_hover(engine::World& world) {
     context.class_stage = class_tier(hero ? hero_class_code(*hero, stats.name, stats.class_code) : 0);
     const skills::Skills* skills = world.get_resource<skills::Skills>();
     inventory::SkillValue skill_value;
-    if (skills) skill_value = [skills](std::uint16_t n) { return hover_skill_value(*skills, n); };
+    if (skills) skill_value = [skills](std::uint16_t n) { return skill_figure(*skills, n); };
     const bool worn = !hovered->grid && hovered->slot < kBagFirst;
     lines = inventory::item_description(item, stats, context, inventory::worn_item_slots(*inv), worn, skill_value);
   }

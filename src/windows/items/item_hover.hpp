@@ -46,7 +46,7 @@ inventory::PriceMode hover_price_mode(const Open& open, const HoveredItem& hover
 
 // The number a description's skill row quotes: the skill's mana cost, as its own tooltip shows it;
 // 0 past the table or for a record without a name.
-std::uint16_t hover_skill_value(const skills::Skills& table, std::uint16_t skill);
+std::uint16_t skill_figure(const skills::Skills& table, std::uint16_t skill);
 
 // The lines shown in repair mode: the repair price and the durability around the heading.
 std::vector<item_info::DescLine> repair_lines(const items::Item& item, bool self_repair);

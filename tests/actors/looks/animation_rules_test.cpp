@@ -177,21 +177,27 @@ TEST_F(Rules, ActionSpeedsAndCasts) {
   EXPECT_FLOAT_EQ(skill_cast_action(18, 1, foot, false, 600, 600, 0, +half).speed, 25.0f * 0.32f);
 }
 
-TEST(ActionRules, LastFrameCountsTheLoopsRepeatedKeyAndNeverAHeldPose) {
+// The key less is the model data's: an action its data marks as looping ends a key early however
+// it is played; one it does not mark ends on its last key even while it is played looping.
+TEST(ActionRules, LastFrameCountsTheDataLoopsRepeatedKeyAndNeverAHeldPose) {
   auto model = std::make_shared<bmd::BmdModel>();
+  model->actions.push_back({10, true, 0});
   model->actions.push_back({10, false, 0});
   assets::Animated a;
   a.model = model;
-  a.looping = true;
-  a.frame = 7.9f;
-  EXPECT_FALSE(action_at_last_frame(a, false));
-  a.frame = 8.0f;
-  EXPECT_TRUE(action_at_last_frame(a, false));
-  EXPECT_FALSE(action_at_last_frame(a, true));
-  a.looping = false;
-  EXPECT_FALSE(action_at_last_frame(a, false));
-  a.frame = 9.0f;
-  EXPECT_TRUE(action_at_last_frame(a, false));
+  for (const bool looping : {false, true}) {
+    a.looping = looping;
+    a.action = 0;
+    a.frame = 7.9f;
+    EXPECT_FALSE(action_at_last_frame(a, false)) << looping;
+    a.frame = 8.0f;
+    EXPECT_TRUE(action_at_last_frame(a, false)) << looping;
+    EXPECT_FALSE(action_at_last_frame(a, true)) << looping;
+    a.action = 1;
+    EXPECT_FALSE(action_at_last_frame(a, false)) << looping;
+    a.frame = 9.0f;
+    EXPECT_TRUE(action_at_last_frame(a, false)) << looping;
+  }
   a.action = 5;  // not in the list: one key
   a.frame = 0.0f;
   EXPECT_TRUE(action_at_last_frame(a, false));

@@ -113,15 +113,17 @@ TEST(TrackBuffs, ShortOrForeignPacketsChangeNothing) {
       raw(record),
       raw(summon),
       raw({0xC1, 0x07, 0x2D, 0x00, 0x00, 0x00, 0x00}),
-      raw({0xC1, 0x05, 0xBA, 0x00, 0x07}),
   };
   Tracker t;
   test::LogCapture log;  // info and above
   // A bad server sends them again and again: nothing changes, nothing is said.
   for (int i = 0; i < 200; ++i) t.feed(bad);
   EXPECT_TRUE(t.buffs().by_index.empty());
-  EXPECT_TRUE(t.buffs().stages.empty());
   EXPECT_TRUE(log.lines.empty()) << log.lines.size() << " lines, the first: " << (log.lines.empty() ? "" : log.lines[0]);
+  // A stage packet is logged whole before its length is looked at; a short one stores nothing.
+  t.feed({raw({0xC1, 0x05, 0xBA, 0x00, 0x07})});
+  EXPECT_TRUE(t.buffs().stages.empty());
+  EXPECT_EQ(log.count("effects: skill stage [C1, 05, BA, 00, 07]"), 1);
   // And the packets that follow are read as ever.
   t.feed({buff_onoff(7, true, 6), character_record(9, {5}), skill_stage(0xC1, 0x01, 0x02, 58, 3)});
   EXPECT_EQ(t.list(7), List{6});
@@ -154,6 +156,17 @@ TEST(TrackBuffs, OnlyTheSkillStageLineCarriesItsPacket) {
   EXPECT_EQ(log.count("[C"), 2);
   EXPECT_EQ(log.count("effects: skill stage [C1, 07, BA, 01, 02, 3A, 03]"), 1);
   EXPECT_EQ(log.count("effects: skill stage [C3, 07, BA, 01, 02, 28, 04]"), 1);
+
+  // At debug level each C1 buff packet comes whole, a short one too; a C3 one does not.
+  engine::log::init({.filter = "info,orv_client::effects=debug", .to_stderr = false});
+  log.lines.clear();
+  t.feed({buff_onoff(7, true, 6), raw({0xC1, 0x06, 0x07, 0x01, 0x00, 0x07}),
+          raw({0xC3, 0x07, 0x07, 0x01, 0x00, 0x07, 0x06})});
+  engine::log::init({});
+  EXPECT_EQ(log.count("buff packet [C1, 07, 07, 01, 00, 07, 06]"), 1);
+  EXPECT_EQ(log.count("buff packet [C1, 06, 07, 01, 00, 07]"), 1);
+  EXPECT_EQ(log.count("buff packet [C3"), 0);
+  EXPECT_EQ(log.count("effects: buff packet"), 0) << "the line is the packet's alone, without the module's word";
 }
 
 }  // namespace

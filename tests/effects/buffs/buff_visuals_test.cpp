@@ -3,11 +3,16 @@
 #include "menu/menu_options.hpp"
 #include "orv/models/bmd_model.hpp"
 #include "effects/packets_fixture.hpp"
+#include "support/log_capture.hpp"
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <cmath>
 #include <memory>
+#include <string>
 
 namespace orv::effects {
 namespace {
@@ -133,6 +138,89 @@ TEST(ShowBuffVisuals, HandGlowsOnEveryTickAtTheHandBonesTheModelHas) {
     for (int i = 0; i < 3; ++i) three.insert(three.end(), expected.begin(), expected.end());
     EXPECT_EQ(seen, three) << bones << " bones";
   }
+}
+
+TEST(ShowBuffVisuals, AMonstersHandsComeFromItsLookClassesModel) {
+  // Class 722 looks like class 23, whose model "Monster/Monster17.bmd" holds its hands on 30 and 39.
+  VisualWorld w;
+  test::LogCapture log;
+  const auto e = w.body(7, 40);
+  w.world.get_mut<actors::Actor>(e)->class_number = 722;
+  w.set(7, {1});
+  w.run();
+  w.run();
+  std::vector<std::uint64_t> seen;
+  for (const Sprite& s : w.scene().sprites) {
+    if (s.texture == "Effect/Shiny02.OZJ") seen.push_back(s.anchor.bone);
+  }
+  EXPECT_EQ(seen, (std::vector<std::uint64_t>{30, 24, 23, 39, 33, 32, 30, 24, 23, 39, 33, 32}));
+  EXPECT_EQ(log.count("effects: Greater Might glow on 7 (Monster/Monster17.bmd) at bones [30, 24, 23, 39, 33, 32]"), 1);
+}
+
+TEST(ShowBuffVisuals, ShoulderSparksAndSkullsComeEveryTick) {
+  struct Case {
+    std::size_t bones;
+    std::uint8_t effect;
+    std::size_t sparks, skulls;  // per frame of two ticks
+  };
+  for (const Case& c : {Case{43, 8, 4, 0}, Case{42, 8, 0, 0}, Case{10, 58, 0, 6}}) {
+    VisualWorld w;
+    const auto e = w.body(7, c.bones);
+    w.world.get_mut<engine::Transform>(e)->scale = glm::vec3(2.0f);
+    w.world.resource_mut<Clock>().tick_count = 10;
+    w.set(7, {c.effect});
+    w.run(2);
+    const std::string name = fmt::format("effect {} on {} bones", c.effect, c.bones);
+    EXPECT_EQ(w.sprites("Effect/flare01.OZJ"), c.sparks) << name;
+    EXPECT_EQ(w.sprites("Skill/Skull.OZJ"), c.skulls) << name;
+    std::size_t skull = 0;
+    for (const Sprite& s : w.scene().sprites) {
+      EXPECT_EQ(s.anchor.tag, Anchor::Tag::Entity) << name;
+      EXPECT_EQ(s.anchor.entity, e) << name;
+      if (s.texture == "Effect/flare01.OZJ") {
+        EXPECT_EQ(s.life, 10) << name;
+        EXPECT_EQ(s.size, 2.0f) << name;
+        EXPECT_EQ(s.colour, glm::vec3(1.0f, 0.5f, 0.1f)) << name;
+        EXPECT_FLOAT_EQ(s.dim, 20.0f / 27.0f) << name;
+        EXPECT_GE(s.rise, 0.6f * 9.5f - 1e-4f) << name;
+        EXPECT_LE(s.rise, 9.5f + 1e-4f) << name;
+        EXPECT_GE(s.grow, -0.08f - 1e-6f) << name;
+        EXPECT_LE(s.grow, -0.04f) << name;
+      } else {
+        // Both ticks place the skulls at the same three points, 120 degrees apart, 200 times
+        // the scale up.
+        constexpr float kPhase[] = {0.0f, 15.37f, 30.74f};
+        constexpr glm::vec2 kWay[] = {{0.9916648f, -0.1288445f}, {-0.6074151f, -0.7943846f}, {-0.3842499f, 0.9232292f}};
+        const std::size_t i = skull++ % 3;
+        const float rho = 20.0f * std::sin(0.124f * 10.0f + kPhase[i]) + 50.0f;
+        EXPECT_NEAR(s.pos.x, rho * kWay[i].x, 1e-3f) << name;
+        EXPECT_NEAR(s.pos.y, rho * kWay[i].y, 1e-3f) << name;
+        EXPECT_EQ(s.pos.z, 400.0f) << name;
+        EXPECT_EQ(s.life, 1) << name;
+      }
+    }
+  }
+}
+
+TEST(ShowBuffVisuals, TheAuraBandIsMeasuredOnceAfterItsRingsRan125Ticks) {
+  VisualWorld w;
+  test::LogCapture log;
+  const auto e = w.body(7, 10);
+  w.set(7, {2});
+  const std::string line = fmt::format("effects: aura band on {} 120..120 over the feet, top bone 0 (scale 1.00)", e);
+  for (int frame = 0; frame < 24; ++frame) w.run(5);
+  EXPECT_EQ(log.count("effects: aura band"), 0) << "120 ticks";
+  w.run(5);
+  EXPECT_EQ(log.count(line), 1) << "125 ticks";
+  w.run(5);
+  EXPECT_EQ(log.count("effects: aura band"), 1) << "it counts on without a line";
+  // A frame without its rings ends the measurement; the rings coming back start it anew.
+  std::erase_if(w.scene().joints, [](const Joint& j) { return j.kind == JointKind::BuffOrbit; });
+  w.set(7, {});
+  w.run(5);
+  w.set(7, {2});
+  for (int frame = 0; frame < 25; ++frame) w.run(5);
+  EXPECT_EQ(log.count(line), 2);
 }
 
 TEST(ShowBuffVisuals, TheChargeAuraGrowsWithTheStage) {

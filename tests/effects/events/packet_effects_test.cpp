@@ -230,8 +230,8 @@ TEST_F(PacketEffects, OneCastRecordPerCasterAndSkill) {
   for (auto [e, p] : world.query<const Pending>()) {
     if (p.skill != 4) continue;
     EXPECT_TRUE(p.next_cast);
-    EXPECT_EQ(p.next_target, boar);
-    EXPECT_EQ(p.target, wolf);
+    EXPECT_EQ(p.target, boar) << "the record takes the new event's values";
+    EXPECT_EQ(p.aim_point, glm::vec3(900.0f, 500.0f, 0.0f));
   }
   EXPECT_EQ(world.count<Pending>(), 2u);
 }

@@ -15,8 +15,10 @@
 #include "menu/menu_options.hpp"
 #include "orv/models/posing.hpp"
 #include "screen/screen.hpp"
+#include "support/log_capture.hpp"
 #include "world/world_state.hpp"
 
+#include <fmt/format.h>
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -456,6 +458,41 @@ TEST(HeldGlow, EventSwordsShareOneHoppingLight) {
   ASSERT_EQ(shared.size(), 2u);
   EXPECT_EQ(shared[0], shared[1]);
   EXPECT_GE(shared[0], 2u) << "sixteen calls: hopped";
+}
+
+TEST(HeldGlow, EventWeaponsShowTheirLightsOnTheBonesTheirModelHas) {
+  struct Count {
+    std::string_view texture;
+    std::size_t n;
+  };
+  struct Case {
+    const char* what;
+    std::uint8_t group;
+    std::uint16_t index;
+    std::size_t item_bones;
+    std::vector<Count> counts;
+  };
+  const std::vector<Case> cases = {
+      {"sword 0/24", 0, 24, 3, {{"Effect/Impack03.OZJ", 2}, {"Effect/Shiny02.OZJ", 2}, {"Effect/flare01.OZJ", 1}}},
+      {"sword 0/24 without bone 2", 0, 24, 2, {{"Effect/Impack03.OZJ", 0}, {"Effect/Shiny02.OZJ", 0}, {"Effect/flare01.OZJ", 0}}},
+      {"sword 0/25", 0, 25, 7, {{"Effect/flare01.OZJ", 8}, {"Effect/impack01.OZJ", 1}, {"Effect/waterFall4.OZJ", 1}, {"Effect/waterFall2.OZJ", 1}}},
+      {"sword 0/25 with three bones", 0, 25, 3, {{"Effect/flare01.OZJ", 4}, {"Effect/impack01.OZJ", 1}, {"Effect/waterFall4.OZJ", 1}}},
+      {"mace 2/15", 2, 15, 4, {{"Effect/Shiny02.OZJ", 1}, {"Effect/flare01.OZJ", 3}}},
+      {"mace 2/15 with two bones", 2, 15, 2, {{"Effect/Shiny02.OZJ", 1}, {"Effect/flare01.OZJ", 1}}},
+      {"bow 4/22", 4, 22, 0, {{"Effect/flare01.OZJ", 4}}},
+      {"staff 5/13", 5, 13, 5, {{"Effect/flare01.OZJ", 18}, {"Effect/Shiny02.OZJ", 1}, {"Effect/Magic_Ground1.OZJ", 2}}},
+      {"staff 5/13 without item bones", 5, 13, 0, {{"Effect/flare01.OZJ", 16}, {"Effect/Shiny02.OZJ", 1}, {"Effect/Magic_Ground1.OZJ", 2}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GlowRig rig;
+    rig.hold(rig.character(), glow_held(c.group, c.index, kGlowHand, c.item_bones));
+    test::LogCapture log;
+    rig.run(2);
+    for (const Count& count : c.counts) EXPECT_EQ(rig.named(count.texture).size(), 2 * count.n) << count.texture;
+    EXPECT_EQ(log.count(fmt::format("effects: Brennisk weapon ({}, {}) lit on bone 33", c.group, c.index)), 1)
+        << "once per item";
+  }
 }
 
 TEST(HeldGlow, TheEffectsPluginLightsHeldItemsInTheTicksOwnLists) {

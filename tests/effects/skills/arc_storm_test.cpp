@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include <limits>
+#include <cmath>
 #include <string>
 
 namespace orv::effects {
@@ -63,19 +63,18 @@ TEST(StormBolt, RunsFromTheStormPointWithLightsAlongTheWay) {
   }
 }
 
-TEST(StormBolt, ShortOddAndRunawayLengths) {
+TEST(StormBolt, ShortAndOddLengths) {
   struct Case {
     std::string name;
     glm::vec3 start;  // from a head at the origin; the target is start + (0, 0, 80)
     std::size_t lights;
   };
-  const float inf = std::numeric_limits<float>::infinity();
   const Case cases[] = {
       {"within a step", {30.0f, 0.0f, -80.0f}, 0},
       {"just one step", {50.0f, 0.0f, -80.0f}, 1},
       {"height counts", {0.0f, 0.0f, 120.0f}, 4},
       {"not a number", {std::nanf(""), 0.0f, 0.0f}, 0},
-      {"endless", {inf, 0.0f, 0.0f}, 1024},
+      {"long: one light every 50 units, however many", {60000.0f, 0.0f, -80.0f}, 1200},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

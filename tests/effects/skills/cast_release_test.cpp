@@ -190,7 +190,9 @@ TEST_F(CastRelease, ArcStormThrowsItsBoltsWhenBorn) {
   EXPECT_FALSE(scene().joints.empty()) << "the storm's bolts";
 }
 
-TEST_F(CastRelease, TheNextCastWaitsInTheSameRecord) {
+// A later echo of the same cast gives the waiting record its values; the record is still born
+// only when its caster's animation releases it (or after fourteen ticks), once, and then goes.
+TEST_F(CastRelease, AnEchoBehindTheCastDoesNotHurryItsBirth) {
   const auto boar = monster(31, 36, {800.0f, 500.0f, 0.0f});
   const auto record = pending(alda, 4, wolf);
   run(3);
@@ -198,13 +200,17 @@ TEST_F(CastRelease, TheNextCastWaitsInTheSameRecord) {
   end_messages();
   ASSERT_TRUE(world.get<Pending>(record)->next_cast);
   run(1);
-  ASSERT_TRUE(world.alive(record));
-  const Pending& next = *world.get<Pending>(record);
-  EXPECT_FALSE(next.next_cast);
-  EXPECT_EQ(next.target, boar);
-  EXPECT_EQ(next.ticks, 0u);
-  ASSERT_EQ(fx_of(FxKind::FireOrb).size(), 1u);
-  EXPECT_EQ(fx_of(FxKind::FireOrb)[0]->owner, wolf) << "the waiting cast is born with its own target";
+  ASSERT_TRUE(world.alive(record)) << "alda stands idle: no release yet";
+  EXPECT_TRUE(fx_of(FxKind::FireOrb).empty());
+  EXPECT_EQ(world.get<Pending>(record)->ticks, 4u);
+
+  animate(alda, 60, 5.0f);
+  run(2);
+  EXPECT_FALSE(world.alive(record)) << "born and gone, not waiting again";
+  EXPECT_EQ(world.count<Pending>(), 0u);
+  const auto balls = fx_of(FxKind::FireOrb);
+  ASSERT_EQ(balls.size(), 1u);
+  EXPECT_EQ(balls[0]->owner, boar) << "the record took the later echo's target";
 }
 
 }  // namespace

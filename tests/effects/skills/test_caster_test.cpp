@@ -10,8 +10,8 @@
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
-#include "engine/log/log.hpp"
 #include "player_core/hero_control.hpp"
+#include "support/log_capture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +24,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -34,36 +35,18 @@ TEST(TestCaster, ReadsTheSkillListAndThePauseSafely) {
   struct ListCase {
     const char* text;
     std::vector<std::uint16_t> skills;
-    std::vector<std::string> skipped;
   };
   const ListCase lists[] = {
-      {"19, 20,x,40", {19, 20, 40}, {"x"}},
-      {"3, abc, 70000, +8", {3, 8}, {"abc", "70000"}},
-      {" 7 ", {7}, {}},
-      {"", {}, {""}},
-      {"-1,65535", {65535}, {"-1"}},
+      {"19, 20,x,40", {19, 20, 40}}, {"3, abc, 70000, +8", {3, 8}}, {" 7 ", {7}}, {"", {}}, {"-1,65535", {65535}},
   };
-  for (const ListCase& c : lists) {
-    const TestCastList got = parse_test_cast_list(c.text);
-    EXPECT_EQ(got.skills, c.skills) << c.text;
-    EXPECT_EQ(got.skipped, c.skipped) << c.text;
-  }
+  for (const ListCase& c : lists) EXPECT_EQ(parse_test_cast_list(c.text), c.skills) << c.text;
 
-  struct PauseCase {
-    std::optional<std::string_view> text;
-    float seconds;
-    bool bad;
+  const std::pair<std::optional<std::string_view>, float> pauses[] = {
+      {std::nullopt, 2.0f}, {"0.5", 0.5f}, {"-1", -1.0f}, {"letters", 2.0f}, {" 1.5", 2.0f}, {"", 2.0f},
+      {"inf", std::numeric_limits<float>::infinity()},  // a number all the same: no further cast
   };
-  const PauseCase pauses[] = {
-      {std::nullopt, 2.0f, false}, {"0.5", 0.5f, false}, {"-1", -1.0f, false}, {"letters", 2.0f, true},
-      {" 1.5", 2.0f, true},        {"", 2.0f, true},
-      {"inf", std::numeric_limits<float>::infinity(), false},  // a number all the same: no further cast
-  };
-  for (const PauseCase& c : pauses) {
-    const TestCastPause got = parse_test_cast_pause(c.text);
-    EXPECT_EQ(got.seconds, c.seconds) << c.text.value_or("(unset)");
-    EXPECT_EQ(got.bad, c.bad) << c.text.value_or("(unset)");
-  }
+  for (const auto& [text, seconds] : pauses)
+    EXPECT_EQ(parse_test_cast_pause(text), seconds) << text.value_or("(unset)");
 }
 
 actors::GearLook test_hands(std::optional<actors::GearSlot> right, std::optional<actors::GearSlot> left) {
@@ -191,21 +174,22 @@ TEST(TestCaster, CastsTheListInTurnAtTheNearestLivingActor) {
   EXPECT_TRUE(rig.frame(40.0f).second.empty()) << "nothing readable: idle";
 }
 
-// Unreadable switches are no failure: the lines that say what was read stay below warn.
-TEST(TestCaster, UnreadableSwitchesAreReportedAtInfo) {
+// Unreadable switches are no failure: the caster falls back (idle, pieces dropped, the default
+// pause) without a line of its own.
+TEST(TestCaster, UnreadableSwitchesFallBackWithoutAWord) {
   CasterRig rig;
-  engine::log::init({});
-  std::vector<engine::log::Level> levels;
-  const int layer = engine::log::add_layer([&](const engine::log::Record& r) {
-    if (r.message.find("ORV_FX") != std::string_view::npos) levels.push_back(r.level);
-  });
+  test::LogCapture log;
   setenv("ORV_FX", "1, x", 1);
   setenv("ORV_FX_EVERY", "letters", 1);
   EXPECT_EQ(rig.frame(12.0f).second.size(), 1u);
+  EXPECT_TRUE(rig.frame(13.9f).second.empty()) << "the default pause";
+  EXPECT_EQ(rig.frame(14.0f).second.size(), 1u);
+  setenv("ORV_FX_EVERY", "\xff", 1);
+  EXPECT_EQ(rig.frame(16.0f).second.size(), 1u);
+  EXPECT_TRUE(rig.frame(17.9f).second.empty()) << "the default pause";
   setenv("ORV_FX", "\xff", 1);
-  EXPECT_TRUE(rig.frame(20.0f).second.empty());
-  engine::log::remove_layer(layer);
-  EXPECT_EQ(levels, (std::vector<engine::log::Level>(3, engine::log::Level::info)));
+  EXPECT_TRUE(rig.frame(20.0f).second.empty()) << "not valid text: idle";
+  EXPECT_EQ(log.lines, std::vector<std::string>{});
 }
 
 TEST(TestCaster, TheAimTileOfAHeroFarOffOrNowhereSaturates) {

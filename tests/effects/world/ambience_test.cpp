@@ -17,6 +17,7 @@
 #include "world/terrain/terrain_map.hpp"
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -230,6 +231,42 @@ TEST(AmbiencePass, ObjectBoltsOfType74WaitForAnEvenEventByte) {
       EXPECT_EQ(j.params[9], 0.0f);
     }
   }
+}
+
+TEST(AmbiencePass, TulvarachWaterFallsAndSmokeRises) {
+  // A waterfall turned a quarter about x falls along its own -z, which is the world's +y.
+  AmbienceEmitter fall = emitter(3, {0.0f, 0.0f, 0.0f}, 2.0f);
+  fall.rotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(1.0f, 0.0f, 0.0f));
+  Pass pass(32, {fall, emitter(53, {100.0f, 0.0f, 50.0f}, 2.0f)});
+  for (std::uint32_t f = 1; f <= 60; ++f) pass.tick(f);
+  std::size_t falls = 0, smokes = 0;
+  for (const Sprite& s : pass.scene().sprites) {
+    EXPECT_EQ(s.life, 60);
+    if (s.texture == "Effect/waterFall3.OZJ") {
+      ++falls;
+      EXPECT_NEAR(s.velocity.y, 1.0f, 1e-5f);
+      EXPECT_NEAR(s.velocity.z, 0.0f, 1e-5f);
+      EXPECT_NEAR(s.drift.y, 0.05f, 1e-6f);
+      EXPECT_EQ(s.dim, 0.97f);
+      EXPECT_GE(s.size, 15.0f * 2.0f * 0.02f - 1e-5f);
+      EXPECT_LE(s.size, 24.0f * 2.0f * 0.02f + 1e-5f);
+      EXPECT_EQ(s.pos.y, 0.0f) << "sideways and up from the object, never along y";
+    } else {
+      ASSERT_EQ(s.texture, "Effect/smoke01.OZJ");
+      ++smokes;
+      EXPECT_EQ(s.pos, glm::vec3(100.0f, 0.0f, 50.0f));
+      EXPECT_GE(s.rise, 6.0f - 1e-5f);
+      EXPECT_LE(s.rise, 9.1f + 1e-5f);
+      EXPECT_EQ(s.rise_accel, -0.1f);
+      EXPECT_EQ(s.colour, glm::vec3(1.08f, 0.6f, 0.6f));
+      EXPECT_EQ(s.fade_out, 60.0f);
+    }
+  }
+  // Each tries every tick and shows about one tick in three.
+  EXPECT_GT(falls, 5u);
+  EXPECT_LT(falls, 40u);
+  EXPECT_GT(smokes, 5u);
+  EXPECT_LT(smokes, 40u);
 }
 
 TEST(AmbiencePass, VhoskarShapesByType) {

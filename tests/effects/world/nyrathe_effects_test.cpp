@@ -254,7 +254,6 @@ TEST(NyratheSystem, ReadsEachActOnceAndRainsInTheFrameOfTheMessage) {
   world.add_message<NyratheFx>();
   world.insert_resource(Clock{0.0f, 2, 300});
   world.spawn(engine::Transform::from_translation(kNyratheHero), player::Player{});
-  world.write(static_cast<NyratheFx>(7));  // an act the effects do not know: skipped
   world.write(NyratheFx::StoneRain);
   world.run_system(nyrathe_effects);
   world.flush();

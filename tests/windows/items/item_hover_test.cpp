@@ -160,9 +160,9 @@ TEST(ItemHover, ASkillRowQuotesTheSkillsManaCost) {
   table.records.resize(25);
   table.records[24] = {.name = "Triple Shot", .figure = 7, .mana = 5};
   table.records[3] = {.name = "", .figure = 9, .mana = 9};
-  EXPECT_EQ(hover_skill_value(table, 24), 5);
-  EXPECT_EQ(hover_skill_value(table, 3), 0) << "a record without a name";
-  EXPECT_EQ(hover_skill_value(table, 62), 0) << "past the table";
+  EXPECT_EQ(skill_figure(table, 24), 5);
+  EXPECT_EQ(skill_figure(table, 3), 0) << "a record without a name";
+  EXPECT_EQ(skill_figure(table, 62), 0) << "past the table";
 
   HoverRig t;
   t.world().insert_resource(table);
