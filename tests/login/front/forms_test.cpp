@@ -261,6 +261,65 @@ TEST_F(LoginWorld, TheSelectionMenuBoxKeepsBelowTheTopInsetOnASmallScreen) {
   EXPECT_NEAR(*cancel_top(), (200.0f - 40.0f) / u + at * k, 0.01f);
 }
 
+// A window whose logical height (physical height / scale factor) falls under 460 is a small
+// screen: each crossing of that height rebuilds the front once, with the login box's larger
+// geometry; a resize that stays on one side rebuilds nothing.
+TEST_F(LoginWorld, ResizingAcrossTheSmallScreenHeightRebuildsTheFrontOnce) {
+  start();
+  engine::Window window;
+  window.resolution.physical_width = 1024;
+  window.resolution.physical_height = 768;
+  const engine::Entity shown = world().spawn(window, engine::PrimaryWindow{});
+  state().box_shown = true;
+  state().dirty = true;
+  frames(5);  // the box has slid all the way up: its nodes stand where the layout puts them
+  const auto parts = [&] {
+    std::vector<engine::Entity> out;
+    for (auto [e, part] : world().query<const orv::login::FrontPart>()) out.push_back(e);
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  // The login box's title, at (bx + 60 s, by + 80 s): y 272.125 on a normal screen, 186.5 on a small one.
+  const auto title_y = [&]() -> std::optional<float> {
+    for (auto [e, text, rect] : world().query<const engine::Text, const orv::login::CanvasRect>()) {
+      if (text.text == orv::login::kServerGroups[1].name) return rect.y;
+    }
+    return std::nullopt;
+  };
+  ASSERT_EQ(title_y(), 272.125f);
+  std::vector<engine::Entity> before = parts();
+  ASSERT_FALSE(before.empty());
+
+  struct Resize {
+    std::uint32_t width, height;
+    float scale;
+    bool rebuilds;
+    float title_y;
+  };
+  const Resize resizes[] = {
+      {800, 450, 1.0f, true, 186.5f},     // under 460
+      {800, 440, 1.0f, false, 186.5f},    // still under it
+      {1600, 920, 2.0f, true, 272.125f},  // logical 460: a normal screen again
+      {1600, 918, 2.0f, true, 186.5f},    // logical 459
+  };
+  for (const Resize& r : resizes) {
+    engine::WindowResolution& resolution = world().get_mut<engine::Window>(shown)->resolution;
+    resolution.physical_width = r.width;
+    resolution.physical_height = r.height;
+    resolution.scale_factor = r.scale;
+    frame();
+    const std::vector<engine::Entity> after = parts();
+    const bool rebuilt = std::none_of(after.begin(), after.end(), [&](engine::Entity e) {
+      return std::binary_search(before.begin(), before.end(), e);
+    });
+    EXPECT_EQ(rebuilt, r.rebuilds) << r.width << "x" << r.height << " at " << r.scale;
+    EXPECT_EQ(title_y(), r.title_y) << r.width << "x" << r.height << " at " << r.scale;
+    frame();
+    EXPECT_EQ(parts(), after) << "rebuilt once, not again in the next frame";
+    before = after;
+  }
+}
+
 TEST_F(LoginWorld, AccountFormChecksInOrder) {
   ::setenv("ORV_REGISTER", "1", 1);
   start();
