@@ -275,13 +275,18 @@ TEST_F(LoginWorld, DownServerIsDialledEveryFiveSeconds) {
 
   server_says(net::Status{"offline: no server"});
   EXPECT_EQ(log.count("login: server down"), 1) << "logged once while it stays down";
-  // Refresh dials after its short beat instead of waiting the 5 s out.
+  // Refresh says "Connecting..." for its short beat; the dial keeps to its 5 s turn.
   login::press_act(world(), Act{ActTag::Refresh});
   login::press_act(world(), Act{ActTag::Refresh});
   EXPECT_EQ(log.count("login: refresh clicked, dialling now"), 1);
+  EXPECT_GT(state().redial_at, now());
   wait(1.0);
-  EXPECT_EQ(sessions().size(), dials + 2);
   EXPECT_EQ(state().redial_at, 0.0);
+  EXPECT_EQ(sessions().size(), dials + 1);
+  wait(3.5);
+  EXPECT_EQ(sessions().size(), dials + 1);
+  wait(0.75);
+  EXPECT_EQ(sessions().size(), dials + 2);
 
   // The server answers again.
   server_says(net::Connected{});
