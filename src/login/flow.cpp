@@ -96,10 +96,7 @@ void on_refused(engine::World& world, const std::string& text) {
     state.status = text;
     // The refused password goes, so the next one is typed afresh instead of onto it. The
     // old-session wait keeps it: its retries log in with it again.
-    if (!state.account_form) {
-      net::wipe(state.password);
-      state.focus = state.account.empty() ? FieldKind::Account : FieldKind::Password;
-    }
+    if (!state.account_form) net::wipe(state.password);
     state.dirty = true;
     return;
   }
