@@ -100,6 +100,7 @@ TEST(Fields, TypingRules) {
       // or loose accents.
       {FieldKind::FirstName, "", "\u0915\u093f \u0663\u037e\u2e3a\u0301\u20ac\u65e5", "\u0915\u093f \u65e5"},
       {FieldKind::FirstClass, "", "Lunethe\t on Alpha \xc2\x85", "Lunethe on Alpha "},
+      {FieldKind::FirstClass, "", "\xc2\xa0\xef\xbf\xbd\xf0\x9f\x8c\xb2", "\xc2\xa0\xef\xbf\xbd\xf0\x9f\x8c\xb2"},  // from 160 up, all
   };
   for (const Case& c : cases) {
     std::string text = c.before;
