@@ -21,7 +21,6 @@
 #include <fmt/ranges.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
 namespace orv::login {
@@ -150,6 +149,8 @@ void auto_pick(engine::World& world, FrontState& state) {
 
 void on_character_list(engine::World& world, const net::CharacterList& list) {
   FrontState& state = front(world);
+  // The session's reports learn the account that is in (ORV_USER's, when the test hook logged in).
+  online::note_login(!state.account.empty() ? state.account : orv_user().value_or(""), flow_unix_now(world));
   bool test_run = orv_user().has_value() || orv_offscreen();
   if (!test_run && !state.account.empty()) {
     (void)write_account_file(account_file_path(), state.account);
@@ -232,10 +233,6 @@ std::optional<std::string> offline_reason(std::string_view status) {
 void send_request(engine::World& world, net::SessionCommand command) {
   const net::Server* server = world.get_resource<net::Server>();
   if (!server) return;
-  if (const auto* login = std::get_if<net::LoginCommand>(&command)) {
-    const auto secs = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-    online::note_login(login->account, secs < 0 ? 0 : static_cast<std::uint64_t>(secs));
-  }
   net::send_session_request(*server, std::move(command));
 }
 

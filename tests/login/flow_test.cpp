@@ -7,6 +7,7 @@
 #include "login/front/restart.hpp"
 #include "net/server_address.hpp"
 #include "net/builders.hpp"
+#include "online/session_record.hpp"
 
 #include "engine/defaults/default_plugins.hpp"
 #include "engine/input/button_input.hpp"
@@ -439,6 +440,37 @@ TEST_F(LoginWorld, MouseClicksOnTheStagePickEnterAndUnpick) {
   const auto sent = commands();
   ASSERT_EQ(sent.size(), 1u) << "one enter, from the double click";
   EXPECT_EQ(as<net::PickCommand>(sent[0])->name, "Bren");
+}
+
+// The session's reports count a login when the account's characters arrive: a refused try counts
+// nothing, and the lists after a create or a delete are the same login. Under the test hook the
+// account is ORV_USER's.
+TEST_F(LoginWorld, TheSessionRecordTakesTheAccountWhenItsCharactersArrive) {
+  online::reset_session_record();
+  start();
+  world().insert_resource(login::WallClockOverride{1'000'000});
+  server_says(net::Connected{});
+  state().account = "tester";
+  state().password = "wrong";
+  login::request_login(world());
+  server_says(net::Refused{"Wrong password."});
+  EXPECT_EQ(online::session_record().account, std::nullopt) << "a login sent is no login yet";
+  EXPECT_EQ(online::session_record().logins, 0u);
+  state().password = "secret";
+  login::request_login(world());
+  server_says(character_list({"Ayla"}));
+  EXPECT_EQ(online::session_record().account, "tester");
+  EXPECT_EQ(online::session_record().logged_in_at, 1'000'000u);
+  world().insert_resource(login::WallClockOverride{1'000'060});
+  server_says(character_list({"Ayla", "Bren"}));
+  EXPECT_EQ(online::session_record().logins, 1u);
+  EXPECT_EQ(online::session_record().logged_in_at, 1'000'000u);
+
+  ::setenv("ORV_USER", "pilot", 1);
+  state().account.clear();
+  server_says(character_list({"Ayla"}));
+  EXPECT_EQ(online::session_record().account, "pilot");
+  online::reset_session_record();
 }
 
 TEST_F(LoginWorld, DeleteAnswersAndGates) {
