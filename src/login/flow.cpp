@@ -437,9 +437,6 @@ void leave_login_screens(engine::World& world) {
   if (FrontState* state = world.get_resource_mut<FrontState>()) {
     state->enter_sent = false;
     state->entering = false;
-    state->menu_open = false;
-    state->create_window = false;
-    state->delete_step = DeleteNone{};
   }
 }
 

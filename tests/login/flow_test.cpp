@@ -473,6 +473,33 @@ TEST_F(LoginWorld, TheSessionRecordTakesTheAccountWhenItsCharactersArrive) {
   online::reset_session_record();
 }
 
+// Entering the world takes every node of the login screens and the two enter flags; the menu the
+// selection had open when Enter was pressed shows again when the selection comes back.
+TEST_F(LoginWorld, EnteringTheWorldTakesTheOverlayAndTheEnterFlags) {
+  start();
+  server_says(character_list({"Ayla"}));
+  ASSERT_EQ(screen(), Screen::Select);
+  state().menu_open = true;
+  login::request_enter(world());
+  frame();
+  ASSERT_TRUE(state().enter_sent);
+  server_says(net::EnteredWorld{});
+  frame();
+  ASSERT_EQ(screen(), Screen::World);
+  EXPECT_EQ(world().count<login::FrontPart>(), 0u);
+  EXPECT_FALSE(state().enter_sent);
+  EXPECT_FALSE(state().entering);
+  server_says(character_list({"Ayla"}));  // the game menu's switch character
+  frame();
+  ASSERT_EQ(screen(), Screen::Select);
+  const auto menu_buttons = [&] {
+    std::size_t n = 0;
+    for (auto [e, act] : world().query<const Act>()) n += act.tag == ActTag::ToggleMenu;
+    return n;
+  };
+  EXPECT_EQ(menu_buttons(), 1u);
+}
+
 TEST_F(LoginWorld, DeleteAnswersAndGates) {
   start();
   server_says(character_list({"Ayla", "Bren"}));
