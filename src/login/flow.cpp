@@ -243,9 +243,7 @@ void dial(engine::World& world) {
 }
 
 void dial_at_startup(engine::World& world) {
-  if (world.has_resource<net::Server>()) return;
-  ORV_LOG(info, kLog, "login: dialling {}", net::server_address());
-  dial(world);
+  if (!world.has_resource<net::Server>()) dial(world);
 }
 
 void join_server_group(engine::World& world, std::uint8_t group) {
@@ -416,20 +414,9 @@ void note_register_answer(engine::World& world) {
   }
 }
 
-void note_front_entered(engine::World& world) {
-  (void)world;
-  ORV_LOG(info, kLog, "login: on the front");
-}
-
 void ask_open_lands(engine::World& world) { keep_login_job(world, start_open_lands_job()); }
 
-void note_select_entered(engine::World& world) {
-  const FrontState* state = world.get_resource<FrontState>();
-  ORV_LOG(info, kLog, "login: on the character selection, {} characters", state ? state->characters.size() : 0);
-}
-
 void leave_login_screens(engine::World& world) {
-  ORV_LOG(info, kLog, "login: in the world");
   std::vector<engine::Entity> parts;
   for (auto [e, part] : world.query<const FrontPart>()) parts.push_back(e);
   auto commands = world.commands();
