@@ -1,6 +1,7 @@
 // Restart notices, the field rules, the account form's checks, the delete phrase and the keys.
 #include "login/login_fixture.hpp"
 
+#include "canvas/canvas.hpp"
 #include "engine/input/events.hpp"
 #include "engine/input/input.hpp"
 #include "engine/window/window.hpp"
@@ -319,6 +320,33 @@ TEST_F(LoginWorld, ResizingAcrossTheSmallScreenHeightRebuildsTheFrontOnce) {
     EXPECT_EQ(parts(), after) << "rebuilt once, not again in the next frame";
     before = after;
   }
+}
+
+// The delete dialog's last question: the words to type follow its text on the same line, in red,
+// at the line's size (9 canvas units) and in the interface's second font.
+TEST_F(LoginWorld, TheDeletePhraseToTypeStandsInRedInTheSecondFont) {
+  start(0.1, [](engine::App& a) { a.insert_resource(canvas::BoldFont{engine::text::FontId{3}}); });
+  engine::Window window;
+  window.resolution.physical_width = 1024;
+  window.resolution.physical_height = 768;  // the canvas at 1.6
+  world().spawn(window, engine::PrimaryWindow{});
+  server_says(character_list({"Ayla"}));
+  state().character_picked = true;
+  state().delete_step = login::DeletePhrase{};
+  state().dirty = true;
+  frames(2);
+  std::size_t tails = 0;
+  for (auto [e, span, font, colour] : world().query<const engine::TextSpan, const engine::TextFont, const engine::TextColor>()) {
+    ++tails;
+    EXPECT_EQ(span.text, "\"delete Ayla\"");
+    EXPECT_EQ(font.font, engine::text::FontId{3});
+    EXPECT_FLOAT_EQ(font.font_size, 9.0f * 1.6f);
+    EXPECT_EQ(colour.color, engine::Color::srgba(1.0f, 0.0f, 0.0f, 1.0f));
+    const auto* line = world().get<engine::Text>(world().get<engine::ChildOf>(e)->parent);
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->text, "To delete, type ");
+  }
+  EXPECT_EQ(tails, 1u);
 }
 
 TEST_F(LoginWorld, AccountFormChecksInOrder) {
