@@ -161,7 +161,6 @@ void on_character_list(engine::World& world, const net::CharacterList& list) {
   state.characters = list.characters;
   state.enter_sent = false;
   state.selected = state.characters.empty() ? 0 : std::min(state.selected, state.characters.size() - 1);
-  state.page = state.selected / kSlotsPerPage;
   state.create_window = state.characters.empty();
   if (state.create_window) {
     state.focus = FieldKind::NewName;

@@ -58,7 +58,7 @@ struct Slide {
   float rest_x0 = 0.0f, rest_y0 = 0.0f, rest_x1 = 0.0f, rest_y1 = 0.0f;
 };
 
-// A character model on the selection stage, in slot 0..4 of the page shown.
+// A character model on the selection stage, in slot 0..4 (the first five characters).
 struct SelectChar {
   std::size_t slot = 0;
 };

@@ -28,8 +28,8 @@ struct FrontCovered {
   bool covered = false;
 };
 
-// Written when the player asks to enter the world: the world raises its loading screen (unless
-// one is up), which covers the screen and holds the input until the world shows.
+// Written when the player asks to enter the world: the world raises its loading screen, which
+// covers the screen and holds the input until the world shows.
 struct RaiseLoading {};
 
 // Registers the Screen state, starting at Front, unless it is registered already (start-up code

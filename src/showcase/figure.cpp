@@ -6,6 +6,7 @@
 #include "assets/models/shadow.hpp"
 #include "audio_core/sfx.hpp"
 #include "canvas/on_top.hpp"
+#include "effects_core/clock.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/visibility.hpp"
@@ -206,9 +207,9 @@ void showcase_reload_config(engine::World& world) {
   if (now - seen.config_read_at < 1.0f) return;
   Showcase& s = world.resource_mut<Showcase>();
   s.config_read_at = now;
-  std::optional<LoaderConfig> fresh = reread_loader_config(s.config_stamp);
-  if (!fresh || *fresh == s.config) return;
-  s.config = std::move(*fresh);
+  LoaderConfig fresh = read_loader_config();
+  if (fresh == s.config) return;
+  s.config = std::move(fresh);
   ORV_LOG(info, kLog, "showcase: loader.txt now {}", describe(s.config));
 }
 
@@ -225,6 +226,7 @@ void showcase_next_figure(engine::World& world) {
 
   Showcase& s = world.resource_mut<Showcase>();
   despawn(world, s.figure);
+  s.weapon = WeaponHiding{};  // each figure's weapon-hiding record starts at zero
 
   const std::optional<std::uint32_t> forced = class_override();
   const std::optional<std::uint16_t> skill = skill_override();
@@ -331,10 +333,10 @@ bool weapon_hiding_step(WeaponHiding& h, std::uint64_t a, float f, std::uint32_t
 
 namespace {
 
-// Ticks of the 25 Hz effect clock that fall in this frame.
-std::uint32_t clock_ticks(float now, float delta) {
-  const auto at = [](float t) { return static_cast<std::int64_t>(std::floor(std::max(t, 0.0f) * 25.0f)); };
-  return static_cast<std::uint32_t>(std::max<std::int64_t>(at(now) - at(now - delta), 0));
+// The effect clock's ticks of this frame (none without the effects).
+std::uint32_t effect_ticks(const engine::World& world) {
+  const effects::Clock* clock = world.get_resource<effects::Clock>();
+  return clock ? clock->ticks_due : 0;
 }
 
 // Starts an action once, blending from the one playing, with no pose held.
@@ -358,7 +360,6 @@ glm::vec2 facing_of(const engine::Transform& tf) {
 
 void showcase_act(engine::World& world) {
   const float now = world.resource<engine::Time>().elapsed_secs;
-  const float delta = world.resource<engine::Time>().delta_secs;
   const Showcase& seen = world.resource<Showcase>();
   if (!seen.figure || !world.alive(*seen.figure)) return;
   const engine::Entity figure = *seen.figure;
@@ -374,7 +375,7 @@ void showcase_act(engine::World& world) {
   {
     const assets::Animated& model = *world.get<assets::Animated>(figure);
     Showcase& s = world.resource_mut<Showcase>();
-    const bool hidden = weapon_hiding_step(s.weapon, model.action, model.frame, clock_ticks(now, delta));
+    const bool hidden = weapon_hiding_step(s.weapon, model.action, model.frame, effect_ticks(world));
     if (hidden != s.weapon.hidden) {
       s.weapon.hidden = hidden;
       ORV_LOG(info, kLog, "showcase: weapon[0] {} (action {} frame {:.1f})", hidden ? "hidden" : "shown",

@@ -1,6 +1,7 @@
 #include "showcase/plugin.hpp"
 
 #include "audio_core/sfx.hpp"
+#include "effects_core/clock.hpp"
 #include "engine/core/app.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/log/log.hpp"
@@ -37,6 +38,7 @@ void ShowcasePlugin::build(engine::App& app) {
   app.add_systems(engine::Update, {showcase_skip, showcase_reload_config, showcase_next_figure, showcase_turn,
                                    showcase_act, showcase_veil})
       .chain()
+      .after(effects::EffectSystems::Clock)  // the weapon hiding counts this frame's effect ticks
       .run_if(showcase_active);
   app.add_systems(engine::PostUpdate, follow_figure)
       .before(engine::TransformSystems::Propagate)

@@ -2,12 +2,10 @@
 #include "update/events.hpp"
 
 #include "engine/core/time.hpp"
-#include "engine/log/log.hpp"
 #include "paths/folders.hpp"
 #include "paths/resolve.hpp"
 #include "shell/switches.hpp"
 #include "shell/text.hpp"
-#include "showcase/log_target.hpp"
 
 #include <fmt/format.h>
 
@@ -132,50 +130,10 @@ LoaderConfig parse_loader_config(std::string_view text) {
   return config;
 }
 
-LoaderStamp loader_stamp() {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  fs::path path = paths::resolve_path_nocase(paths::overlay_dir() / "loader.txt");
-  if (!fs::is_regular_file(path, ec)) path = paths::resolve_path_nocase(paths::data_dir() / "loader.txt");
-  if (!fs::is_regular_file(path, ec)) return {};
-  LoaderStamp stamp;
-  stamp.size = fs::file_size(path, ec);
-  if (ec) return {};
-  stamp.modified = fs::last_write_time(path, ec);
-  if (ec) return {};
-  stamp.path = std::move(path);
-  return stamp;
-}
-
-namespace {
-
-LoaderConfig read_stamped(const LoaderStamp& stamp) {
-  if (stamp.path.empty()) return {};
-  if (stamp.size > kLoaderMaxBytes) {
-    ORV_LOG(warn, kLog, "showcase: {} is {} bytes, over {}; the default settings stand", stamp.path.string(),
-            stamp.size, kLoaderMaxBytes);
-    return {};
-  }
-  paths::FileBytes file = paths::resolve_data_file(paths::data_dir() / "loader.txt");
+LoaderConfig read_loader_config() {
+  const paths::FileBytes file = paths::resolve_data_file(paths::data_dir() / "loader.txt");
   if (!file.ok()) return {};
-  const auto& bytes = file.bytes;
-  if (bytes.size() > kLoaderMaxBytes) {
-    ORV_LOG(warn, kLog, "showcase: loader.txt grew past {} bytes while read; the default settings stand",
-            kLoaderMaxBytes);
-    return {};
-  }
-  return parse_loader_config(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-}
-
-}  // namespace
-
-LoaderConfig read_loader_config() { return read_stamped(loader_stamp()); }
-
-std::optional<LoaderConfig> reread_loader_config(LoaderStamp& seen) {
-  LoaderStamp now = loader_stamp();
-  if (now == seen) return std::nullopt;
-  seen = std::move(now);
-  return read_stamped(seen);
+  return parse_loader_config(std::string_view(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size()));
 }
 
 std::string describe(const LoaderConfig& c) {

@@ -8,7 +8,6 @@
 
 #include <array>
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,22 +28,9 @@ struct LoaderConfig {
 // The settings in a loader.txt text: "key value..." lines, "#" starts a comment; bad words are
 // skipped, zoom, rise and the clear part clamped.
 LoaderConfig parse_loader_config(std::string_view text);
-// The loader.txt in use (the overlay's copy first) as last seen on disk: a file re-read only
-// when its size or modification time moved. No path: there was none.
-inline constexpr std::uintmax_t kLoaderMaxBytes = 16 * 1024;
-struct LoaderStamp {
-  std::filesystem::path path;
-  std::uintmax_t size = 0;
-  std::filesystem::file_time_type modified{};
-  friend bool operator==(const LoaderStamp&, const LoaderStamp&) = default;
-};
-LoaderStamp loader_stamp();
-// loader.txt of the game-data folder, or the defaults when it cannot be read or is larger than
-// kLoaderMaxBytes (with a log line).
+// loader.txt of the game-data folder (the overlay's copy first), or the defaults when it cannot be
+// read.
 LoaderConfig read_loader_config();
-// The settings again when the file's stamp differs from `seen` (which then takes the new
-// stamp); nothing, without reading the file, while it is unchanged.
-std::optional<LoaderConfig> reread_loader_config(LoaderStamp& seen);
 // "zoom 1300 rise 160 lift 160 fade 44 29 40 spots 205,128 ..."
 std::string describe(const LoaderConfig& config);
 
@@ -75,7 +61,6 @@ struct Showcase {
   std::uint32_t class_number = 0;
   std::uint32_t attack_counter = 0;
   float config_read_at = 0.0f;
-  LoaderStamp config_stamp;
   GearLook look;
   bool active = false;
   bool timed = false;

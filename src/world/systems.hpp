@@ -50,13 +50,12 @@ void hide_ground(engine::World& world);
 void rebuild_ground(engine::World& world);
 
 // The loading screen.
-// Raises it when entering the world is asked for (screen::RaiseLoading), unless one is up: the map
-// entered may be the one already loaded, which builds nothing behind it.
+// Raises one for each ask of entering the world (screen::RaiseLoading): the map entered may be the
+// one already loaded, which builds nothing behind it.
 void raise_loading_on_request(engine::World& world);
 void show_fetch_bar(engine::World& world);
 void lift_loading_screen(engine::World& world);
 void fit_to_window(engine::World& world);
-void fade_arrival(engine::World& world);
 void block_input_while_loading(engine::World& world);
 
 }  // namespace orv::world

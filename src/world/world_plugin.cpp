@@ -57,7 +57,7 @@ void WorldPlugin::build(engine::App& app) {
   app.add_systems(PreUpdate, block_input_while_loading).after(InputSystems{});
   app.add_systems(Update, {scroll_tile_uv, sway_grass, fade_roofs, animate_clouds, animate_map_objects,
                             swap_wake_meshes, push_flicker_lights, animate_moving_looks, rebuild_ground, swing_doors,
-                            wave_sea, fade_arrival, ripple_water, relight_near_hero, caustics_crossfade, animate_sheen})
+                            wave_sea, ripple_water, relight_near_hero, caustics_crossfade, animate_sheen})
       .in_set(WorldSystems::Looks);
   // The item shine rewrites the meshes the model update posed and faded, before their hover edges.
   app.add_systems(PostUpdate, world_mesh_update).in_set(assets::ModelSystems::WorldMeshes);

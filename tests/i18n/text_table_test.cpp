@@ -52,10 +52,10 @@ TEST(BuiltinEnglish, HoldsEveryKeyOnceWithTheTellingRows) {
     EXPECT_TRUE(line.size() == key.size() + 2 || line.compare(key.size(), 3, " = ") == 0) << line;
     EXPECT_TRUE(keys.insert(key).second) << "twice: " << line;
   }
-  EXPECT_EQ(keys.size(), 738u);
+  EXPECT_EQ(keys.size(), 737u);
 
   TextTable table = orv::i18n::build_table({"en", "/no/overlay", "/no/user"});
-  EXPECT_EQ(table.texts.size(), 738u);
+  EXPECT_EQ(table.texts.size(), 737u);
   EXPECT_EQ(orv::i18n::lookup(table, "sidebar.click_a_monster"), "Click a monster");
   EXPECT_EQ(orv::i18n::lookup(table, "sidebar.level_level"), "Level {level}");
   EXPECT_EQ(orv::i18n::lookup(table, "helper_ui.golden_member_20"), "  (Golden Member -20%)");

@@ -322,7 +322,7 @@ TEST_F(LoginWorld, RestartCountdownAndItsEnd) {
   EXPECT_EQ(login::restart_expected_at(), 0u);
 }
 
-TEST_F(LoginWorld, CharacterListPagingBeyondFive) {
+TEST_F(LoginWorld, CharacterListsAndThePageButton) {
   start();
   state().selected = 4;
   server_says(character_list({}));
@@ -334,30 +334,27 @@ TEST_F(LoginWorld, CharacterListPagingBeyondFive) {
   EXPECT_EQ(state().selected, 0u);
   state().selected = 2;
   server_says(character_list({"A1", "A2", "A3", "A4", "A5", "A6", "A7"}));
-  EXPECT_EQ(login::page_view(state()).characters.size(), 5u);
+  EXPECT_EQ(state().selected, 2u);
+  EXPECT_EQ(login::stage_characters(state()).size(), 5u);
 
-  // The next-page button reaches the sixth and seventh characters; Enter enters them.
-  login::press_act(world(), Act{ActTag::Page, 1});
-  auto view = login::page_view(state());
-  EXPECT_EQ(view.first, 5u);
-  ASSERT_EQ(view.characters.size(), 2u);
-  EXPECT_EQ(view.characters[0].name, "A6");
-  login::press_act(world(), Act{ActTag::Page, 1});
-  EXPECT_EQ(login::page_view(state()).first, 5u) << "no page after the last";
+  // The page button only logs its word: the stage keeps the first five and the pick stays.
   login::LastSlotClick last;
-  login::FrontState& s = state();
-  login::pick_click(s, last, std::size_t{1}, 500.0f, now());
-  EXPECT_EQ(s.selected, 6u);
+  login::pick_click(state(), last, std::size_t{1}, 500.0f, now());
+  login::press_act(world(), Act{ActTag::Page, 1});
+  EXPECT_EQ(log.count("login: page next"), 1);
+  EXPECT_EQ(state().selected, 1u);
+  EXPECT_TRUE(state().character_picked);
+  EXPECT_EQ(login::stage_characters(state()).back().name, "A5");
   commands();
   login::press_act(world(), Act{ActTag::Enter});
   auto sent = commands();
   ASSERT_EQ(sent.size(), 1u);
-  EXPECT_EQ(as<net::PickCommand>(sent[0])->name, "A7");
+  EXPECT_EQ(as<net::PickCommand>(sent[0])->name, "A2");
 
-  // A smaller list keeps the selection inside it and on its page.
+  // A smaller list keeps the selection inside it.
+  state().selected = 6;
   server_says(character_list({"A1", "A2", "A3"}));
   EXPECT_EQ(state().selected, 2u);
-  EXPECT_EQ(login::page_view(state()).first, 0u);
 }
 
 // Left clicks on the stage, through the picking system with the login's own camera: a click in a

@@ -2,6 +2,7 @@
 // skills and sounds, its turning, and the camera that frames it.
 #include "support/log_capture.hpp"
 #include "assets/models/animated.hpp"
+#include "effects_core/clock.hpp"
 #include "engine/core/app.hpp"
 #include "engine/core/time.hpp"
 #include "engine/log/log.hpp"
@@ -310,7 +311,9 @@ TEST(Reload, AnEditTakesEffectWithinASecondAndIsLoggedOnce) {
   fs::remove_all(data);
 }
 
-TEST(Reload, AnUnchangedFileIsNotReadAgainAndAnOversizedOneIsRefused) {
+// The file is read again every second whatever its size and time say: new words of the same
+// size under the old time take effect, and so does a long file.
+TEST(Reload, EachSecondReadsTheWordsAsTheyStand) {
   namespace fs = std::filesystem;
   const fs::path data = fs::path(::testing::TempDir()) / ("orv_showcase_stamp_" + std::to_string(::getpid()));
   fs::create_directories(data);
@@ -326,24 +329,20 @@ TEST(Reload, AnUnchangedFileIsNotReadAgainAndAnOversizedOneIsRefused) {
   for (int i = 0; i < 4; ++i) app.update();
   ASSERT_EQ(app.world().resource<Showcase>().config.zoom, 900.0f);
 
-  // New words of the same size under the old time: the file is taken as unchanged, not read.
   const fs::file_time_type stamp = fs::last_write_time(file);
   std::ofstream(file) << "zoom 500\n";
   fs::last_write_time(file, stamp);
-  for (int i = 0; i < 6; ++i) app.update();
-  EXPECT_EQ(app.world().resource<Showcase>().config.zoom, 900.0f);
-  fs::last_write_time(file, stamp + std::chrono::seconds(2));
   for (int i = 0; i < 4; ++i) app.update();
   EXPECT_EQ(app.world().resource<Showcase>().config.zoom, 500.0f);
 
-  // A file past the cap is never parsed: the defaults stand.
   {
     std::ofstream big(file);
-    for (std::uintmax_t n = 0; n <= kLoaderMaxBytes; n += 9) big << "zoom 700\n";
+    for (int n = 0; n < 4000; ++n) big << "# a long comment line that makes the file large\n";
+    big << "zoom 700\n";
   }
   for (int i = 0; i < 4; ++i) app.update();
-  EXPECT_EQ(app.world().resource<Showcase>().config, LoaderConfig{});
-  EXPECT_EQ(read_loader_config(), LoaderConfig{});
+  EXPECT_EQ(app.world().resource<Showcase>().config.zoom, 700.0f);
+  EXPECT_EQ(read_loader_config().zoom, 700.0f);
   ::unsetenv("ORV_DATA");
   ::unsetenv("ORV_OVERLAY");
   fs::remove_all(data);
@@ -417,6 +416,28 @@ TEST_F(Running, TheMainCameraFramesTheFigureOnTheTurnedMap) {
   EXPECT_EQ(w.get<engine::Transform>(other)->translation, glm::vec3(0.0f));
 }
 
+// Every figure starts with its own weapon-hiding record at zero: a cast of the last figure
+// leaves nothing hidden or held on the next.
+TEST_F(Running, EachFigureStartsWithItsWeaponShown) {
+  start(true);
+  ::setenv("ORV_SHOWCASE", "1", 1);  // held: figures follow one another every 10 s
+  engine::World& w = app.world();
+  orv::world::TerrainMap map;
+  map.root = w.spawn(engine::Transform{});
+  w.insert_resource(std::move(map));
+  app.update();
+  app.update();
+  ASSERT_TRUE(showcase().figure);
+  const engine::Entity first = *showcase().figure;
+  w.resource_mut<Showcase>().weapon = WeaponHiding{12, true, true};
+  for (int i = 0; i < 21 && showcase().figure == first; ++i) app.update();
+  ASSERT_NE(showcase().figure, first);
+  EXPECT_EQ(showcase().weapon.countdown, 0u);
+  EXPECT_FALSE(showcase().weapon.held);
+  EXPECT_FALSE(showcase().weapon.hidden);
+  ::unsetenv("ORV_SHOWCASE");
+}
+
 TEST_F(Running, EscapeInTheFirstFrameEndsIt) {
   start(true);
   app.world().resource_mut<engine::ButtonInput<engine::KeyCode>>().press(engine::KeyCode::Escape);
@@ -477,6 +498,28 @@ TEST(FigureActs, WeaponHidesInTheHeldCastAndEarlyInTheOther) {
   EXPECT_FALSE(weapon_hiding_step(h, 66, 4.5f, 1));
   EXPECT_FALSE(weapon_hiding_step(h, 65, 9.0f, 1));  // not held any more
   EXPECT_FALSE(weapon_hiding_step(h, 38, 0.0f, 0));
+}
+
+// The weapon's countdown runs on the effect clock's ticks of the frame, not on the frame's time.
+TEST(FigureActs, TheWeaponCountdownRunsOnTheEffectClock) {
+  engine::App app;
+  app.insert_resource(engine::TimeUpdateStrategy{0.25});  // six 25 Hz ticks of time a frame
+  orv::effects::Clock clock;
+  clock.ticks_due = 2;
+  app.insert_resource(clock);
+  Showcase s;
+  s.next_act_at = 1000.0f;
+  s.weapon = WeaponHiding{15, false, true};
+  assets::Animated model;
+  model.action = 4;
+  s.figure = app.world().spawn(std::move(model), engine::Transform{});
+  app.insert_resource(std::move(s));
+  app.add_systems(engine::Update, showcase_act);
+  ASSERT_TRUE(app.finish());
+  app.update();
+  app.update();
+  EXPECT_EQ(app.world().resource<Showcase>().weapon.countdown, 11u);
+  EXPECT_TRUE(app.world().resource<Showcase>().weapon.hidden);
 }
 
 std::uint64_t fake_attack(std::uint32_t, const GearLook&, std::uint32_t counter) { return 39 + counter % 2; }

@@ -19,12 +19,18 @@ namespace {
 
 TEST(ClientSmoke, HeadlessRunEndsWithZeroOnTermination) {
   std::filesystem::path home = std::filesystem::temp_directory_path() / ("orv-smoke-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(home);
+  std::filesystem::remove_all(home);
+  std::filesystem::create_directories(home / "Data");
+  const auto keys = orv::terrain::terrain_keys_from_settings();
+  ASSERT_TRUE(keys);
+  orv::fixtures::write_test_map(home / "Data", {.folder = 1, .objects = 4}, *keys);
   engine::os::SpawnOptions options;
   options.in = engine::os::Stdio::null;
   options.err = engine::os::Stdio::pipe;
-  options.extra_env = {{"ORV_OFFSCREEN", "1"}, {"HOME", home.string()}, {"XDG_DATA_HOME", (home / "data").string()},
-                       {"ORV_SIZE", "800x600"}};
+  options.extra_env = {{"ORV_OFFSCREEN", "1"},          {"HOME", home.string()},
+                       {"XDG_DATA_HOME", (home / "data").string()}, {"ORV_DATA", (home / "Data").string()},
+                       {"ORV_OVERLAY", (home / "Overlay").string()}, {"ORV_SERVER", "127.0.0.1:1"},
+                       {"ORV_FRONT", "127.0.0.1:1"},    {"ORV_SIZE", "800x600"}};
   auto child = engine::os::spawn({ORV_CLIENT_PATH}, options);
   ASSERT_TRUE(child.ok()) << child.error;
 

@@ -6,6 +6,7 @@
 #include "audio_core/sfx.hpp"
 #include "assets/shading/material_extensions.hpp"
 #include "assets/models/model_inputs.hpp"
+#include "canvas/on_top.hpp"
 #include "engine/asset/assets.hpp"
 #include "engine/core/app.hpp"
 #include "engine/core/state.hpp"
@@ -152,7 +153,7 @@ TEST_F(WorldMap, AnimatedObjectsShareSetsAndSwapMeshesNearTheHero) {
 }
 
 TEST_F(WorldMap, GrassGrowsInBlocksAndSwaysNearTheHero) {
-  // Layer 1's blades fade at their edges (alpha 63 and 64): the grass texture cuts below 64.
+  // Layer 1's blades fade at their edges (alpha 63 and 64): the grass image is the file as read.
   std::vector<std::uint8_t> faint(4 * 4 * 4, 120);
   for (std::size_t i = 0; i < 16; ++i) faint[i * 4 + 3] = i % 2 == 0 ? 63 : 64;
   const auto faint_file = orv::fixtures::ozt_file(faint, 4, 4);
@@ -173,7 +174,7 @@ TEST_F(WorldMap, GrassGrowsInBlocksAndSwaysNearTheHero) {
     if (image->data.width != 4) continue;  // layer 2's own texture
     for (std::size_t i = 3; i < image->data.pixels.size(); i += 4) faint_alphas.insert(image->data.pixels[i]);
   }
-  EXPECT_EQ(faint_alphas, (std::set<std::uint8_t>{0, 64}));
+  EXPECT_EQ(faint_alphas, (std::set<std::uint8_t>{63, 64}));
   w.hero({800.0f, 800.0f, 200.0f});
   w.app.update();
   w.app.update();
@@ -259,6 +260,11 @@ TEST_F(WorldMap, RoofsFadeWhileTheHeroStandsUnderThem) {
   EXPECT_FLOAT_EQ(w.world().get<Roof>(roof)->opacity, 1.0f);
   EXPECT_EQ(*w.world().get<engine::Visibility>(roof), engine::Visibility::Inherited);
   EXPECT_EQ(w.material_of(roof)->alpha_mode, own);
+  // A hero past the grid's last column stands in the open, whatever the edge tile holds.
+  w.world().resource_mut<TerrainMap>().terrain.layer1[50 * 256 + 255] = 3;
+  for (auto [e, tf] : w.world().query<engine::Transform>(engine::With<Hero>{})) tf.translation.x = 25650.0f;
+  for (int i = 0; i < 5; ++i) w.app.update();
+  EXPECT_FLOAT_EQ(w.world().get<Roof>(roof)->opacity, 1.0f);
 }
 
 TEST_F(WorldMap, SlidingLooksMoveTheirOwnMaterials) {
@@ -326,16 +332,27 @@ TEST_F(WorldMap, ShowMapSwitchesBehindTheLoadingScreen) {
   EXPECT_EQ(w.map().root, root) << "the root is kept";
   for (Entity e : old_ground) EXPECT_FALSE(w.world().alive(e));
   EXPECT_FALSE(w.with<Ground>().empty());
-  EXPECT_EQ(w.with<Loading>().size(), 1u);
+  // The switch is covered by one bare full-window node, just under the raised loading screen; the
+  // lift makes it black. It holds no picture.
+  ASSERT_EQ(w.with<Loading>().size(), 1u);
+  const Entity cover = w.with<Loading>().front();
+  EXPECT_EQ(w.world().get<engine::GlobalZIndex>(cover)->value, kMapSwitchLoadingZ);
+  EXPECT_TRUE(w.world().has<orv::canvas::OnTop>(cover));
+  EXPECT_TRUE(w.world().get<engine::BackgroundColor>(cover)->color == engine::colors::black);
+  EXPECT_EQ(w.world().get<engine::Children>(cover), nullptr);
   EXPECT_EQ(log.count("loading Map 1"), 1u);
   EXPECT_EQ(log.count("4 objects (0 animated, 0 relit), 0 distinct models, 0 textures"), 1u);
   EXPECT_EQ(log.count("world: 0 shared animated sets, 0 posed meshes, shaded in 0 turns and scales"), 1u);
 
   // A map without client data: a warning each time, the notice once, the map stays.
+  (void)w.world().read<ArrivalNotice>();
+  std::size_t notices = 0;
   for (int i = 0; i < 2; ++i) {
     w.world().write(ShowMap{77});
     w.app.update();
+    for (const ArrivalNotice& n : w.world().read<ArrivalNotice>()) notices += n.text.empty() ? 0 : 1;
   }
+  EXPECT_EQ(notices, 1u);
   EXPECT_EQ(log.count("no client data for map 77"), 2u);
   EXPECT_EQ(w.world().resource<Undrawn>().flag, 1);
   EXPECT_EQ(w.world().resource<Undrawn>().map, 77);
@@ -759,7 +776,6 @@ TEST_F(WorldMap, EnteringOntoTheLoadedMapRaisesTheLoadingScreenAndHoldsInput) {
 
   for (int enter = 0; enter < 2; ++enter) {  // the first entry, then entering again
     w.world().write(orv::screen::RaiseLoading{});
-    w.world().write(orv::screen::RaiseLoading{});
     w.app.update();
     ASSERT_EQ(w.with<Loading>().size(), 1u) << enter;
     const Entity root = w.with<Loading>().front();
@@ -767,20 +783,25 @@ TEST_F(WorldMap, EnteringOntoTheLoadedMapRaisesTheLoadingScreenAndHoldsInput) {
     EXPECT_EQ(w.world().get<engine::GlobalZIndex>(root)->value, kLoadingZ);
     EXPECT_EQ(*w.world().get<engine::FocusPolicy>(root), engine::FocusPolicy::Block);
     EXPECT_FALSE(hold_keys()) << "held back under the loading screen";
+    // Asked again while it stands (the entering flag set again): one more screen each time.
+    w.world().write(orv::screen::RaiseLoading{});
+    w.app.update();
+    EXPECT_EQ(w.with<Loading>().size(), 2u) << enter;
 
-    // The server places the hero on the loaded map: no second screen, no rebuild; it lifts once
-    // the world shows, and the input comes back.
+    // The server places the hero on the loaded map: no rebuild and no cover of the switch; the
+    // screens lift once the world shows, and the input comes back.
     const std::vector<Entity> ground = w.with<Ground>();
     orv::net::EnteredWorld entered;
     entered.map = 0;
     w.world().write(orv::net::NetEvent{entered});
     w.world().insert_resource(engine::State<orv::screen::Screen>{orv::screen::Screen::Playing});
     w.app.update();
-    EXPECT_EQ(w.with<Loading>().size(), 1u);
+    EXPECT_EQ(w.with<Loading>().size(), 2u);
     EXPECT_EQ(w.with<Ground>(), ground);
     EXPECT_FALSE(hold_keys());
-    for (int i = 0; i < 20 && w.world().alive(root); ++i) w.app.update();
+    for (int i = 0; i < 20 && !w.with<Loading>().empty(); ++i) w.app.update();
     EXPECT_FALSE(w.world().alive(root));
+    EXPECT_TRUE(w.with<Loading>().empty());
     EXPECT_TRUE(hold_keys());
     w.world().resource_mut<engine::ButtonInput<engine::KeyCode>>().release_all();
     w.world().resource_mut<engine::ButtonInput<engine::MouseButton>>().release_all();

@@ -113,27 +113,6 @@ bool may_use_proxy(std::string_view url, bool secret) {
   return origin && !engine::net::is_local_host(origin->host) && (!secret || origin->scheme == "https");
 }
 
-// The unspecified address, 0.0.0.0/8 or :: (also mapped from IPv4): no address of this
-// computer, yet a connection to it lands on this computer's listeners.
-bool is_unspecified_address(std::string_view host) {
-  if (host.size() >= 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
-  const std::string text(host);
-  in_addr v4{};
-  if (inet_pton(AF_INET, text.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 0;
-  in6_addr v6{};
-  if (inet_pton(AF_INET6, text.c_str(), &v6) != 1) return false;
-  return IN6_IS_ADDR_UNSPECIFIED(&v6) || (IN6_IS_ADDR_V4MAPPED(&v6) && v6.s6_addr[12] == 0);
-}
-
-// Where a host or a connected address lands on this computer, whether or not it names this
-// computer: this computer itself, the unspecified address, a name under "localhost" (libcurl
-// connects those to a loopback address itself), and a host of this computer written with the
-// root's final dot (which many resolvers answer with a loopback address).
-bool may_land_here(std::string_view host) {
-  if (host.ends_with('.')) host.remove_suffix(1);
-  return engine::net::is_local_host(host) || is_unspecified_address(host) || host.ends_with(".localhost");
-}
-
 // The environment names a proxy the transport may take for an address of this scheme.
 bool environment_names_proxy(std::string_view scheme) {
   const auto named = [](const char* name) {
@@ -143,6 +122,38 @@ bool environment_names_proxy(std::string_view scheme) {
   if (scheme == "https" ? named("https_proxy") || named("HTTPS_PROXY") : named("http_proxy") || named("HTTP_PROXY"))
     return true;
   return named("all_proxy") || named("ALL_PROXY");
+}
+
+// Whether the environment's no_proxy list names this host name, read as libcurl reads it for
+// a name (no_proxy, else NO_PROXY; "*" alone for every host; names apart by blanks or commas,
+// each standing for itself and the names under it, without regard to case or a final dot).
+bool no_proxy_names(std::string_view host) {
+  const auto value = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v ? v : nullptr;
+  };
+  const char* list_text = value("no_proxy");
+  if (!list_text) list_text = value("NO_PROXY");
+  if (!list_text) return false;
+  std::string_view list(list_text);
+  if (list == "*") return true;
+  if (host.ends_with('.')) host.remove_suffix(1);
+  const auto apart = [](char c) { return c == ' ' || c == '\t' || c == ','; };
+  while (!list.empty()) {
+    std::size_t end = 0;
+    while (end < list.size() && !apart(list[end])) ++end;
+    std::string_view name = list.substr(0, end);
+    list.remove_prefix(end);
+    while (!list.empty() && apart(list.front())) list.remove_prefix(1);
+    if (name.ends_with('.')) name.remove_suffix(1);
+    if (name.starts_with('.')) name.remove_prefix(1);
+    if (name.empty()) continue;
+    if (equals_ascii_ignoring_case(host, name)) return true;
+    if (name.size() < host.size() && host[host.size() - name.size() - 1] == '.' &&
+        equals_ascii_ignoring_case(host.substr(host.size() - name.size()), name))
+      return true;
+  }
+  return false;
 }
 
 // The pins of `list` ("HOST:PORT:TO-HOST:TO-PORT", comma-separated) for CURLOPT_CONNECT_TO.
@@ -166,49 +177,95 @@ std::string_view pin_part(std::string_view& rest) {
   return part;
 }
 
-// The host a pin of `list` leads `origin` to (an empty host or port in a pin stands for any), or
-// nothing when no pin names it.
-std::optional<std::string> pinned_host(std::string_view list, const UrlOrigin& origin) {
+// Where a pin of `list` leads `origin` (an empty host or port in a pin stands for any; an empty
+// port to go to keeps the address's own), or nothing when no pin names it.
+struct Target {
+  std::string host, port;
+};
+std::optional<Target> pinned_target(std::string_view list, const UrlOrigin& origin) {
   while (!list.empty()) {
     const std::size_t comma = list.find(',');
     std::string_view rest = trim(list.substr(0, comma));
     list = comma == std::string_view::npos ? std::string_view{} : list.substr(comma + 1);
-    const std::string_view host = pin_part(rest), port = pin_part(rest), to = pin_part(rest);
+    const std::string_view host = pin_part(rest), port = pin_part(rest), to = pin_part(rest), to_port = pin_part(rest);
     if ((host.empty() || equals_ascii_ignoring_case(host, origin.host)) && (port.empty() || port == origin.port) &&
         !to.empty())
-      return std::string(to);
+      return Target{std::string(to), to_port.empty() ? origin.port : std::string(to_port)};
   }
   return std::nullopt;
 }
 
-// Whether a hop through a proxy may land here. The proxy dials the host on its own resolver's
-// answer, which the transport never sees: so the host is looked up first (a pin answers for the
-// resolver, as it does for the transport), and any answer that lands here counts. A host that
-// cannot be looked up here is left to the proxy.
-bool proxied_hop_may_land_here(const UrlOrigin& origin, const Request& request, const std::stop_token& stop) {
-  if (const std::optional<std::string> pinned = pinned_host(request.connect_to, origin)) return may_land_here(*pinned);
-  if (may_land_here(origin.host)) return true;
-  std::string host = origin.host;
-  if (host.size() >= 2 && host.front() == '[') host = host.substr(1, host.size() - 2);
+bool is_address(std::string_view host) {
+  if (host.size() >= 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+  const std::string text(host);
+  in_addr v4{};
+  in6_addr v6{};
+  return inet_pton(AF_INET, text.c_str(), &v4) == 1 || inet_pton(AF_INET6, text.c_str(), &v6) == 1;
+}
+
+// The judgement of a hop through a proxy. The proxy would dial the host on its own resolver's
+// answer, which the transport never sees, and which may differ from any answer here (a resolver
+// that changes its answer, or answers the proxy alone). So the host is looked up here (a pin
+// answers for the resolver, as it does for the transport), every answer is judged, and the hop
+// is bound to the first: the proxy is handed that address, never the name. A name that cannot be
+// looked up here is not left to the proxy.
+struct ProxiedHop {
+  bool lands_here = false;
+  std::string error;  // why it is not sent (the look-up failed)
+  std::optional<Target> bound;  // the address the hop goes to; nothing: the address as written
+};
+
+ProxiedHop judge_proxied_hop(const UrlOrigin& origin, const Request& request, const std::stop_token& stop) {
+  const Target target = pinned_target(request.connect_to, origin).value_or(Target{origin.host, origin.port});
+  const std::vector<std::string> held = engine::net::interface_addresses();
+  if (engine::net::lands_here(target.host, held)) return {.lands_here = true};
+  if (is_address(target.host)) {
+    if (target.host == origin.host && target.port == origin.port) return {};
+    return {.bound = target};
+  }
   unsigned port = 0;
-  for (char c : origin.port) port = port * 10 + static_cast<unsigned>(c - '0');
-  const auto answers = engine::net::resolve(host, static_cast<std::uint16_t>(port), stop);
-  if (!answers) return false;
-  return std::any_of(answers->begin(), answers->end(), [](const engine::net::Address& a) {
+  for (char c : target.port) port = port * 10 + static_cast<unsigned>(c - '0');
+  const auto answers = engine::net::resolve(target.host, static_cast<std::uint16_t>(port), stop);
+  if (!answers) {
+    if (stop.stop_requested()) return {.error = "stopped"};
+    return {.error = "not sent through the proxy: " + origin.host + " cannot be looked up here (" + answers.error +
+                     ")"};
+  }
+  std::optional<Target> bound;
+  for (const engine::net::Address& a : *answers) {
     const std::string text = a.text();  // "127.0.0.1:80", "[::1]:80"
-    return may_land_here(std::string_view(text).substr(0, text.rfind(':')));
-  });
+    const std::string host = text.substr(0, text.rfind(':'));
+    if (engine::net::lands_here(host, held)) return {.lands_here = true};
+    if (!bound) bound = Target{host, target.port};
+  }
+  return {.bound = bound};
+}
+
+// `url` with its host and port replaced by the bound address's; nothing when it cannot be.
+std::optional<std::string> with_address(const std::string& url, const Target& to) {
+  CURLU* u = curl_url();
+  if (!u) return std::nullopt;
+  std::optional<std::string> out;
+  char* full = nullptr;
+  if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+      curl_url_set(u, CURLUPART_HOST, to.host.c_str(), 0) == CURLUE_OK &&
+      curl_url_set(u, CURLUPART_PORT, to.port.c_str(), 0) == CURLUE_OK &&
+      curl_url_get(u, CURLUPART_URL, &full, 0) == CURLUE_OK)
+    out = full;
+  curl_free(full);
+  curl_url_cleanup(u);
+  return out;
 }
 
 // Called once the connection stands (made or reused), before the request goes on it.
 int on_connected(void* user, char* peer, char*, int peer_port, int) {
   auto* t = static_cast<Transfer*>(user);
   Landing& landing = *t->landing;
-  // Through a proxy the peer is the proxy, on a port of its own: where the proxy connects on, the
-  // transport cannot see, and the judge by name stands for the hop. A direct connection is on the
-  // address's own port.
+  // Through a proxy the peer is the proxy, on a port of its own: the proxy connects on to the
+  // address the hop was bound to, judged before (judge_proxied_hop). A direct connection is on
+  // the address's own port.
   const bool direct = !landing.may_be_proxied || std::to_string(peer_port) == landing.port;
-  landing.here = direct && peer && may_land_here(peer);
+  landing.here = direct && peer && engine::net::lands_here(peer);
   if (landing.here && landing.keep_off_here) {
     landing.refused = true;
     t->abort_reason = "from another computer to this one";
@@ -360,26 +417,57 @@ void exchange(const Request& request, std::string_view url, bool post, Clock::ti
   curl_slist* headers = nullptr;
   const std::string address(url);
 
-  curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error_buffer);
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // required with several threads
   if (s->share) curl_easy_setopt(curl, CURLOPT_SHARE, s->share);
   curl_easy_setopt(curl, CURLOPT_MAXCONNECTS, settings.max_idle_connections);
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-  // An empty proxy is none, whatever the environment names. A proxy's own answer to the
-  // tunnel's CONNECT is no answer of the request (nor a redirect of it).
-  const bool proxy = may_use_proxy(address, request.secret);
-  if (!proxy) curl_easy_setopt(curl, CURLOPT_PROXY, "");
   const std::optional<UrlOrigin> origin = url_origin(address);
+  // An empty proxy is none, whatever the environment names. A name the environment's no_proxy
+  // list names goes straight on, decided here on the name (a hop bound to its address would be
+  // weighed by the address otherwise). A proxy's own answer to the tunnel's CONNECT is no answer
+  // of the request (nor a redirect of it).
+  const bool proxy = may_use_proxy(address, request.secret) &&
+                     !(origin && !is_address(origin->host) && no_proxy_names(origin->host));
+  if (!proxy) curl_easy_setopt(curl, CURLOPT_PROXY, "");
   landing.port = origin ? origin->port : std::string();
   landing.may_be_proxied = proxy && origin && environment_names_proxy(origin->scheme);
   landing.here = landing.refused = false;
-  if (landing.keep_off_here && landing.may_be_proxied && proxied_hop_may_land_here(*origin, request, stop)) {
-    landing.here = landing.refused = true;
-    curl_easy_cleanup(curl);
-    return;
+  std::string dialled = address;  // what the transport is handed
+  std::string host_line;
+  std::optional<std::string> bound_pin;
+  if (landing.keep_off_here && landing.may_be_proxied) {
+    const ProxiedHop hop = judge_proxied_hop(*origin, request, stop);
+    if (hop.lands_here) landing.here = landing.refused = true;
+    if (hop.lands_here || !hop.error.empty()) {
+      response.error = hop.error;
+      curl_easy_cleanup(curl);
+      return;
+    }
+    if (hop.bound) {
+      landing.port = hop.bound->port;
+      // The address goes to the proxy as it is: no_proxy spoke for the name already.
+      curl_easy_setopt(curl, CURLOPT_NOPROXY, "");
+      if (origin->scheme == "https") {
+        // The tunnel goes to the address; the name stays the TLS server name the certificate
+        // is checked against.
+        bound_pin = "::" + hop.bound->host + ":" + hop.bound->port;
+      } else {
+        // The request names the address, and its Host line the name.
+        const std::optional<std::string> to = with_address(address, *hop.bound);
+        if (!to) {
+          response.error = "not sent through the proxy: " + origin->host + " cannot be bound to its address";
+          curl_easy_cleanup(curl);
+          return;
+        }
+        dialled = *to;
+        host_line = "Host: " + origin->host + (origin->port == "80" ? "" : ":" + origin->port);
+        bound_pin = "";
+      }
+    }
   }
+  curl_easy_setopt(curl, CURLOPT_URL, dialled.c_str());
   curl_easy_setopt(curl, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -419,8 +507,10 @@ void exchange(const Request& request, std::string_view url, bool post, Clock::ti
     curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
   }
   for (const Header& h : request.headers) headers = curl_slist_append(headers, (h.name + ": " + h.value).c_str());
+  if (!host_line.empty()) headers = curl_slist_append(headers, host_line.c_str());
   if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-  curl_slist* pins = connect_to_pins(request.connect_to);
+  // A bound hop goes to its address alone (the request's pins answered for its look-up already).
+  curl_slist* pins = connect_to_pins(bound_pin.value_or(request.connect_to));
   if (pins) curl_easy_setopt(curl, CURLOPT_CONNECT_TO, pins);
 
   CURLcode rc = run_transfer(curl, stop, transfer.abort_reason);
@@ -553,7 +643,7 @@ std::optional<std::string> redirect_refusal(std::string_view from, std::string_v
   if (a->scheme == "https" && b->scheme != "https") return "from HTTPS to plain HTTP";
   const bool from_here = engine::net::is_local_host(a->host);
   if (from_here && !engine::net::is_local_host(b->host)) return "from this computer to another";
-  if (!from_here && may_land_here(b->host)) return "from another computer to this one";
+  if (!from_here && engine::net::lands_here(b->host)) return "from another computer to this one";
   if (secret && (a->scheme != b->scheme || a->host != b->host || a->port != b->port))
     return "the request carries a secret, and the redirect leads elsewhere";
   return std::nullopt;

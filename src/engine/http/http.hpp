@@ -4,9 +4,14 @@
 // (301, 302, 303, 307, 308) are followed here, each judged before anything goes where it leads
 // (never between this computer and another, either way); any other answer is the answer. A
 // request to a host not named as this computer, and every hop after it, is judged again on the
-// address it connects to before anything goes (through a proxy, on what the host's name is looked
-// up to first). A request to this computer never goes through a proxy, and one carrying a secret
-// only over HTTPS; otherwise the environment's proxy settings stand.
+// address it connects to before anything goes (engine::net::lands_here: loopback, the unspecified
+// address, this computer's interface addresses). Through a proxy, the host's name is looked up
+// here, every answer judged, and the proxy handed the first answer's address instead of the name
+// (plain HTTP: the request names the address, its Host line the name; HTTPS and SOCKS: the tunnel
+// goes to the address, the certificate is checked against the name); a name that cannot be looked
+// up here does not go through a proxy. A request to this computer never goes through a proxy, and
+// one carrying a secret only over HTTPS; otherwise the environment's proxy settings stand
+// (no_proxy read for a name as libcurl reads it).
 #include "engine/os/channel.hpp"
 #include "engine/os/thread.hpp"
 
@@ -59,7 +64,8 @@ struct Request {
   // Where to connect instead, as libcurl's CONNECT_TO takes it: "HOST:PORT:TO-HOST:TO-PORT",
   // comma-separated (a developer's and the tests' pin of a name to another address). Every
   // judgement by name still reads the address's own host; the judge of where a hop connects sees
-  // the pinned address, as it would a resolver's answer.
+  // the pinned address, as it would a resolver's answer (through a proxy, the pinned address is
+  // the one looked up, judged and handed to the proxy).
   std::string connect_to;
   // The address stands for another computer wherever it is served: a front a developer named (a
   // trust switch), pinned to a test server of this computer. Its own first exchange is not judged
@@ -71,8 +77,8 @@ struct Request {
   // another scheme, host or port, and goes through a proxy only over HTTPS. No request follows
   // one from HTTPS to HTTP, nor from this computer to another, nor from another into this one
   // (by the name it takes, or by the address the hop connects to: a loopback or the unspecified
-  // address, whatever a resolver or a pin answered for its name). A request to a host not named
-  // as this computer does not go to such an address either.
+  // address, or one of this computer's interfaces, whatever a resolver or a pin answered for its
+  // name). A request to a host not named as this computer does not go to such an address either.
   bool secret = false;
 };
 

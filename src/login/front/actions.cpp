@@ -71,19 +71,8 @@ void pre_register(FrontState& state) {
   state.status = i18n::fill_placeholders(i18n::tr("login.pre_register_at_site"), {{"SITE", signup_domain()}});
 }
 
-// Characters beyond the fifth sit on later pages; a page turn unpicks, and the first character
-// of the new page becomes the selected one so Enter never enters a character out of sight.
-void turn_page(FrontState& state, bool next) {
-  ORV_LOG(info, kLog, "login: page {}", next ? "next" : "back");
-  std::size_t pages = page_count(state);
-  std::size_t page = std::min(state.page, pages - 1);
-  if (next && page + 1 < pages) ++page;
-  else if (!next && page > 0) --page;
-  else return;
-  state.page = page;
-  state.selected = page * kSlotsPerPage;
-  state.character_picked = false;
-}
+// The page button only says which way it was pressed: the stage keeps the first five characters.
+void turn_page(bool next) { ORV_LOG(info, kLog, "login: page {}", next ? "next" : "back"); }
 
 void apply_focus_or_edit(engine::World& world) { refresh_field_texts(world); }
 
@@ -248,7 +237,7 @@ void press_act(engine::World& world, const Act& act) {
       state.delete_step = DeleteNone{};
       state.focus = FieldKind::NewName;
       break;
-    case ActTag::Page: turn_page(state, act.payload == 1); break;
+    case ActTag::Page: turn_page(act.payload == 1); break;
     case ActTag::CreateAccount: open_account_form(state); break;
     case ActTag::PreRegister: pre_register(state); break;
     case ActTag::SubmitAccount: submit_account_form(world); break;

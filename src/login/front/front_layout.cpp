@@ -236,25 +236,12 @@ void draw_select_overlay(Builder& b, const FrontState& state, const FrontLayoutI
   frame("Interface01.ozt", 448, 0, 192, 37, false);
   frame("Interface04.ozt", 192, 0, 256, 71, false);
 
-  std::size_t pages = page_count(state);
-  std::size_t page = std::min(state.page, pages - 1);
-  std::string label = page == 0 ? tr_text("login.page_1")
-                                : i18n::fill_placeholders(i18n::tr("login.page_n"), {{"n", page + 1}});
-  b.text(std::move(label), 300, 427, 60, 8, kGold, 20, true);
+  b.text(tr_text("login.page_1"), 300, 427, 60, 8, kGold, 20, true);
 
-  // The arrows page through the characters five at a time, both ways.
-  if (in.arrow_available && !state.create_window && state.characters.size() > kSlotsPerPage) {
-    if (page + 1 < pages) {
-      FrontNode& next = b.add(NodeKind::Picture, 565, 264, 20, 34, 22);
-      next.arrow = true;
-      next.act = Act{ActTag::Page, 1};
-    }
-    if (page > 0) {
-      FrontNode& back = b.add(NodeKind::Picture, 55, 264, 20, 34, 22);
-      back.arrow = true;
-      back.act = Act{ActTag::Page, 0};
-      back.mirrored = true;
-    }
+  if (in.arrow_available && !state.create_window && state.characters.size() > kStageSlots) {
+    FrontNode& next = b.add(NodeKind::Picture, 565, 264, 20, 34, 22);
+    next.arrow = true;
+    next.act = Act{ActTag::Page, 1};
   }
 
   if (state.create_window) {
@@ -288,7 +275,7 @@ void draw_select_overlay(Builder& b, const FrontState& state, const FrontLayoutI
     FrontNode& yes = b.picture("Logo", "New_Character_Ok.OZJ", 322.5f, 294.5f, 58, 23, 22);
     yes.act = Act{ActTag::CreateCharacter};
     yes.slide = down;
-  } else if (state.characters.size() < kSlotsPerPage) {
+  } else if (state.characters.size() < kStageSlots) {
     b.picture("Logo", "New_Character201.OZT", 234, 30, 172, 148, 19);
     b.picture("Logo", "New_Character202.OZJ", 264, 137, 112, 23, 22).act = Act{ActTag::NewCharacter};
   }

@@ -115,7 +115,7 @@ void spawn_front_node(engine::World& world, engine::Commands& commands, std::opt
   if (n.kind == NodeKind::Picture || n.kind == NodeKind::SpriteButton) {
     image = picture(world, ctx, n);
     // A picture that does not load is left out; a button stays as its plain box (ui/missing_art.hpp),
-    // except the selection's page arrows, whose picture is made at start-up and laid out only
+    // except the selection's page arrow, whose picture is made at start-up and laid out only
     // when it exists.
     if (!image && (!n.act || n.arrow)) return;
   }

@@ -46,15 +46,8 @@ const std::string& field_text(const FrontState& state, FieldKind kind) {
   return field_text(const_cast<FrontState&>(state), kind);
 }
 
-std::size_t page_count(const FrontState& state) {
-  return std::max<std::size_t>(1, (state.characters.size() + kSlotsPerPage - 1) / kSlotsPerPage);
-}
-
-PageView page_view(const FrontState& state) {
-  std::size_t page = std::min(state.page, page_count(state) - 1);
-  std::size_t first = page * kSlotsPerPage;
-  std::size_t count = std::min(kSlotsPerPage, state.characters.size() - std::min(first, state.characters.size()));
-  return {first, std::span<const net::CharacterEntry>(state.characters).subspan(std::min(first, state.characters.size()), count)};
+std::span<const net::CharacterEntry> stage_characters(const FrontState& state) {
+  return std::span<const net::CharacterEntry>(state.characters).first(std::min(kStageSlots, state.characters.size()));
 }
 
 const net::CharacterEntry* selected_character(const FrontState& state) {

@@ -91,8 +91,8 @@ inline constexpr std::array<ServerGroup, 2> kServerGroups{{
 // The group the current world offset belongs to: 1 for offset 0, else 0.
 std::uint8_t offset_group(std::uint16_t world_offset);
 
-// Characters are shown five to a page on the selection screen.
-inline constexpr std::size_t kSlotsPerPage = 5;
+// The selection stage stands the first five characters of the list in its five slots.
+inline constexpr std::size_t kStageSlots = 5;
 
 // A pending automatic login of the account whose last game is still closing on the server.
 struct AccountRetry {
@@ -129,8 +129,7 @@ struct FrontState {
   std::string first_class;
   std::optional<std::string> refusal;
   DeleteStep delete_step = DeleteNone{};
-  std::size_t selected = 0;     // index into characters (not the slot on the page)
-  std::size_t page = 0;         // the five characters shown are those from page * 5
+  std::size_t selected = 0;     // index into characters (slot i stands character i)
   float plate_time = 0.0f;      // the side plates' slide progress, 0..1
   float box_progress = 0.0f;    // the login box's slide progress, 0..1
   float create_progress = 0.0f; // the create window's slide progress, 0..1
@@ -160,13 +159,8 @@ void reset_front_state(FrontState& state);
 std::string& field_text(FrontState& state, FieldKind kind);
 const std::string& field_text(const FrontState& state, FieldKind kind);
 
-// The characters of the page shown and the index of the first of them.
-struct PageView {
-  std::size_t first = 0;
-  std::span<const net::CharacterEntry> characters;
-};
-PageView page_view(const FrontState& state);
-std::size_t page_count(const FrontState& state);
+// The characters that stand on the stage: the first five of the list.
+std::span<const net::CharacterEntry> stage_characters(const FrontState& state);
 // The selected character, when the index is within the list.
 const net::CharacterEntry* selected_character(const FrontState& state);
 

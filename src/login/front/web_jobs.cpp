@@ -130,7 +130,6 @@ engine::Worker start_open_lands_job() {
 }
 
 std::optional<std::pair<std::string, std::string>> parse_world_line(std::string_view line) {
-  line = shell::trim_white_space(line);
   std::string_view fields[3];
   std::size_t count = 0;
   while (count < 3) {
@@ -140,9 +139,7 @@ std::optional<std::pair<std::string, std::string>> parse_world_line(std::string_
     line.remove_prefix(tab + 1);
   }
   if (count < 3 || fields[0] != "world") return std::nullopt;
-  const std::string_view kind = shell::trim_white_space(fields[1]), stage = shell::trim_white_space(fields[2]);
-  if (kind.empty() || stage.empty()) return std::nullopt;
-  return std::pair{std::string(kind), std::string(stage)};
+  return std::pair{std::string(fields[1]), std::string(fields[2])};
 }
 
 }  // namespace orv::login

@@ -54,8 +54,8 @@ bool maintenance_check_running();
 // The check's work (blocking): asks /version and stores restart_expected_at.
 void run_maintenance_check(std::stop_token stop = {});
 
-// A "world<TAB>kind<TAB>stage" line of the version answer: the line trimmed, split at tabs, the
-// first field exactly "world", the next two trimmed and both not empty; later fields are ignored.
+// A "world<TAB>kind<TAB>stage" line of the version answer: split at tabs, the first field exactly
+// "world", the pair the second and third fields as they stand; later fields are ignored.
 std::optional<std::pair<std::string, std::string>> parse_world_line(std::string_view line);
 // The (server kind, stage) pairs of the version answer's world lines, in order.
 std::vector<std::pair<std::string, std::string>> open_lands_of(std::string_view version_text);

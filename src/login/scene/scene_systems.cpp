@@ -146,9 +146,8 @@ bool pick_click(FrontState& state, LastSlotClick& last, std::optional<std::size_
   }
   bool enter = last.slot == slot && now - last.at < kDoubleClickSecs;
   last = {now, slot};
-  std::size_t index = page_view(state).first + *slot;
-  if (!(state.selected == index && state.character_picked) && index < state.characters.size()) {
-    state.selected = index;
+  if (!(state.selected == *slot && state.character_picked) && *slot < state.characters.size()) {
+    state.selected = *slot;
     state.character_picked = true;
     state.dirty = true;
     ORV_LOG(info, kLog, "login: picked slot {}", *slot);

@@ -48,7 +48,7 @@ struct ProjectedSlot {
 // nearest in x winning.
 std::optional<std::size_t> hit_slot(glm::vec2 cursor, float k, std::span<const ProjectedSlot> slots);
 
-// One left click on the stage. `slot` is what it hit (on the page shown), `canvas_x` the cursor
+// One left click on the stage. `slot` is what it hit, `canvas_x` the cursor
 // on the 640-wide canvas. Returns true when the click makes a double click that enters.
 struct LastSlotClick {
   double at = -1.0;

@@ -46,7 +46,6 @@ constexpr float kPlateFont = 13.0f;
 struct ShownSlots {
   std::vector<std::string> names;
   std::optional<bool> plates_hidden;
-  bool builder_missing_logged = false;
 };
 
 struct AuroraSeen {
@@ -56,9 +55,8 @@ struct AuroraSeen {
 bool covered(const FrontState& s) { return s.create_window || s.menu_open || delete_dialog_open(s.delete_step); }
 
 std::optional<std::size_t> selected_slot(const FrontState& state) {
-  const PageView page = page_view(state);
-  if (state.selected < page.first || state.selected >= page.first + page.characters.size()) return std::nullopt;
-  return state.selected - page.first;
+  if (state.selected >= stage_characters(state).size()) return std::nullopt;
+  return state.selected;
 }
 
 void despawn_all_of(engine::World& world, std::vector<engine::Entity>& scratch) {
@@ -107,9 +105,9 @@ void show_select_characters(engine::World& world) {
     world.resource_mut<select_forest::Dim>().on = state->create_window;
   }
   ShownSlots& shown = world.local<ShownSlots>();
-  const PageView page = page_view(*state);
+  const std::span<const net::CharacterEntry> standing = stage_characters(*state);
   std::vector<std::string> names;
-  for (const net::CharacterEntry& c : page.characters) names.push_back(c.name);
+  for (const net::CharacterEntry& c : standing) names.push_back(c.name);
 
   std::vector<engine::Entity> models, plates;
   for (auto [e, character] : world.query<const SelectChar>()) models.push_back(e);
@@ -125,8 +123,8 @@ void show_select_characters(engine::World& world) {
       auto ctx = assets::asset_context(world, "show_select_characters");
       const CharacterModels* makers = world.get_resource<CharacterModels>();
       engine::Commands cmd = world.commands();
-      for (std::size_t i = 0; i < page.characters.size() && i < kSlotsPerPage; ++i) {
-        const net::CharacterEntry& c = page.characters[i];
+      for (std::size_t i = 0; i < standing.size(); ++i) {
+        const net::CharacterEntry& c = standing[i];
         glm::vec3 at = slot_position(i);
         at.z = kStageDepth + mount_lift(c);
         engine::Entity root =
@@ -136,9 +134,6 @@ void show_select_characters(engine::World& world) {
         if (rides(c)) cmd.entity(root).insert(Rides{c.gear[8].index, c.gear[8].extra});
         if (makers && makers->build && ctx) {
           if (auto animated = makers->build(*ctx, cmd, root, c)) cmd.entity(root).insert(std::move(*animated));
-        } else if (!shown.builder_missing_logged) {
-          shown.builder_missing_logged = true;
-          ORV_LOG(info, kLog, "login: no character models to stand on the stage; the plates show alone");
         }
         engine::Node node;
         node.position_type = engine::PositionType::Absolute;
@@ -188,8 +183,8 @@ void show_aurora(engine::World& world) {
   if (!state) return;
   const bool enhanced = select_forest::enhanced_look(world);
   const std::optional<std::size_t> slot = selected_slot(*state);
-  const std::size_t shown_count = page_view(*state).characters.size();
-  const bool shown = slot && aurora_shown(enhanced, state->character_picked, covered(*state), *slot, shown_count);
+  const bool shown =
+      slot && aurora_shown(enhanced, state->character_picked, covered(*state), *slot, state->characters.size());
   AuroraSeen& seen = world.local<AuroraSeen>();
   std::vector<engine::Entity> rings;
   for (auto [e, ring] : world.query<const Aurora>()) rings.push_back(e);

@@ -112,13 +112,12 @@ engine::Entity loading_picture(engine::Commands& cmd, std::optional<assets::Asse
 }
 
 std::pair<engine::Entity, engine::Entity> raise_loading_screen(engine::Commands& cmd,
-                                                               std::optional<assets::AssetContext>& ctx,
-                                                               std::int32_t z) {
+                                                               std::optional<assets::AssetContext>& ctx) {
   engine::Node node;
   node.width = Val::percent(100);
   node.height = Val::percent(100);
   const engine::Entity root =
-      cmd.spawn(node, engine::BackgroundColor{engine::colors::black}, engine::GlobalZIndex{z}, canvas::OnTop{},
+      cmd.spawn(node, engine::BackgroundColor{engine::colors::black}, engine::GlobalZIndex{kLoadingZ}, canvas::OnTop{},
                 canvas::InLayer{canvas::Layer::Cover},
                 engine::Interaction::None, engine::FocusPolicy::Block, Loading{})
           .id();
@@ -167,15 +166,15 @@ std::tuple<engine::Entity, engine::Entity, engine::Entity> spawn_loading_screen(
 }
 
 void raise_loading_on_request(engine::World& world) {
-  bool asked = false;
+  std::size_t asked = 0;
   for (const screen::RaiseLoading& m : world.read<screen::RaiseLoading>()) {
     (void)m;
-    asked = true;
+    asked += 1;
   }
-  if (!asked || world.count<Loading>() > 0) return;
+  if (asked == 0) return;
   auto ctx = assets::asset_context(world, "raise_loading_on_request");
   auto cmd = world.commands();
-  raise_loading_screen(cmd, ctx);
+  for (std::size_t i = 0; i < asked; ++i) raise_loading_screen(cmd, ctx);
 }
 
 void show_fetch_bar(engine::World& world) {
@@ -268,20 +267,6 @@ void fit_to_window(engine::World& world) {
     next.width = Val::px(box[2]);
     next.height = Val::px(box[3]);
     world.set_if_neq(e, next);
-  }
-}
-
-void fade_arrival(engine::World& world) {
-  const float dt = std::min(world.resource<engine::Time>().delta_secs, 0.05f);
-  auto cmd = world.commands();
-  for (auto [e, arrival] : world.query<Arrival>()) {
-    arrival.elapsed += dt;
-    const float a = 1.0f - std::clamp((arrival.elapsed - 0.15f) / 0.45f, 0.0f, 1.0f);
-    if (a <= 0.0f) {
-      cmd.entity(e).despawn();
-    } else {
-      cmd.entity(e).insert(engine::BackgroundColor{engine::Color::linear_rgba(0, 0, 0, a)});
-    }
   }
 }
 

@@ -28,18 +28,14 @@ struct Dim {
 struct FetchBar {};
 struct FetchFill {};
 struct PictureLine {};
-// The black veil after a map load: elapsed seconds.
-struct Arrival {
-  float elapsed = 0.0f;
-};
 
 inline constexpr std::int32_t kLoadingZ = 2147483647;
+// The bare node that covers a map switch lies just under the raised screen.
 inline constexpr std::int32_t kMapSwitchLoadingZ = 2147483646;
 
 // The root (black, blocking the pointer, above everything) with its picture; (root, fit layer).
 std::pair<engine::Entity, engine::Entity> raise_loading_screen(engine::Commands& cmd,
-                                                               std::optional<assets::AssetContext>& ctx,
-                                                               std::int32_t z = kLoadingZ);
+                                                               std::optional<assets::AssetContext>& ctx);
 // The two picture layers (cover at 35 %, then fit) under the parent; the fit layer.
 engine::Entity loading_picture(engine::Commands& cmd, std::optional<assets::AssetContext>& ctx, engine::Entity parent);
 // The download bar under the parent: (fill, text, frame).

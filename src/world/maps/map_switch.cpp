@@ -1,8 +1,9 @@
 // The map switch: the home map built at start-up, the map the server or a feature names built in
-// place of the old one behind the loading screen, and the rebuild in place when the war lights
+// place of the old one behind a loading cover, and the rebuild in place when the war lights
 // change which light map the map is drawn with.
 #include "assets/asset_context.hpp"
 #include "canvas/on_top.hpp"
+#include "canvas/stacking.hpp"
 #include "engine/core/app.hpp"
 #include "engine/core/state.hpp"
 #include "engine/log/log.hpp"
@@ -20,7 +21,6 @@
 #include "world/systems.hpp"
 #include "world/world_state.hpp"
 
-#include <cstdlib>
 #include <filesystem>
 
 namespace orv::world {
@@ -53,11 +53,6 @@ void map_boot(engine::World& world) {
   const std::filesystem::path data = paths::data_dir();
   std::error_code ec;
   if (!std::filesystem::is_directory(data, ec)) {
-    // Headless test runs (ORV_OFFSCREEN) go on without a map; a player's client cannot.
-    if (std::getenv("ORV_OFFSCREEN") != nullptr) {
-      ORV_LOG(warn, "orv_client::world", "world: no game data at {}; running without a map", data.string());
-      return;
-    }
     ORV_LOG(error, "orv_client::world", "ORV data not found at {} (set ORV_DATA)", data.string());
     world.write(engine::AppExit{1});
     return;
@@ -137,10 +132,6 @@ void enter_map(engine::World& world) {
   auto ctx = assets::asset_context(world, "enter_map");
   if (!ctx) return;
   const engine::Entity root = current != nullptr ? current->root : engine::Entity::null();
-  if (!world.alive(root)) {
-    ORV_LOG(warn, "orv_client::world", "world: no map root to build {} under", record->display_name);
-    return;
-  }
   ORV_LOG(info, "orv_client::world", "loading {}", record->display_name);
   auto cmd = world.commands();
   const WarLight war = world.init_resource<WarLight>();
@@ -154,16 +145,15 @@ void enter_map(engine::World& world) {
   despawn_map_parts(world, cmd);
   cmd.insert_resource(std::move(*map));
   world.write(MapSwitched{});
-  // A teleport is served here: no loading screen covers it.
+  // A teleport is served here: nothing covers it.
   if (request->kind == RequestKind::teleport) return;
-  // The loading screen covers the build until the world shows; one raised on entering already
-  // does, and starts its fade again.
-  bool covered = false;
-  for (auto [e, loading] : world.query<Loading>()) {
-    loading.fade = 0.0f;
-    covered = true;
-  }
-  if (!covered) raise_loading_screen(cmd, ctx, kMapSwitchLoadingZ);
+  // Any other switch is covered by a bare full-window node that the loading-screen lift blackens
+  // and fades once the world shows.
+  engine::Node cover;
+  cover.width = engine::Val::percent(100);
+  cover.height = engine::Val::percent(100);
+  cmd.spawn(std::move(cover), engine::GlobalZIndex{kMapSwitchLoadingZ}, canvas::OnTop{},
+            canvas::InLayer{canvas::Layer::Cover}, Loading{});
 }
 
 void relight_map(engine::World& world) {

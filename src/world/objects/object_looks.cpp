@@ -199,11 +199,13 @@ void fade_roofs(engine::World& world) {
   auto* materials = world.get_resource_mut<engine::Assets<engine::StandardMaterial>>();
   if (map == nullptr || materials == nullptr || world.count<Roof>() == 0) return;
   float target = 1.0f;
+  // A hero off the map's grid stands under no roof.
   if (const auto hero = hero_translation(world)) {
-    const auto tx = static_cast<std::size_t>(std::clamp(orv::terrain::tile_of(hero->x), 0, 255));
-    const auto ty = static_cast<std::size_t>(std::clamp(orv::terrain::tile_of(hero->y), 0, 255));
-    const std::size_t i = ty * 256 + tx;
-    if (i < map->terrain.layer1.size()) target = roof_target(map->record.folder, map->terrain.layer1[i]);
+    const std::int32_t tx = orv::terrain::tile_of(hero->x), ty = orv::terrain::tile_of(hero->y);
+    const std::size_t i = static_cast<std::size_t>(ty) * 256 + static_cast<std::size_t>(tx);
+    if (tx >= 0 && tx <= 255 && ty >= 0 && ty <= 255 && i < map->terrain.layer1.size()) {
+      target = roof_target(map->record.folder, map->terrain.layer1[i]);
+    }
   }
   const float dt = world.resource<engine::Time>().delta_secs;
   for (auto [e, roof, mat, vis] :

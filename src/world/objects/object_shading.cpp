@@ -1,5 +1,6 @@
 #include "world/objects/object_shading.hpp"
 
+#include "assets/shading/texture_names.hpp"
 #include "shell/text.hpp"
 #include "world/objects/object_classes.hpp"
 #include "world/objects/placement.hpp"
@@ -55,23 +56,6 @@ std::string_view mesh_texture_name(std::uint32_t folder, std::uint16_t type, std
   return stored_name;
 }
 
-std::uint32_t texture_name_flags(std::string_view name) {
-  const std::string low = shell::ascii_lower(name);
-  const std::string_view stem = stem_of(low);
-  std::uint32_t flags = 0;
-  if (stem.starts_with("hid")) flags |= kTextureFlagHidden;
-  if (stem.starts_with("ski") || stem.starts_with("hair") || stem.starts_with("level")) flags |= kTextureFlagPart;
-  if (const auto under = stem.find('_'); under != std::string_view::npos) {
-    const std::string_view suffix = stem.substr(under + 1);
-    if (suffix.size() <= 4 && only_hnrs(suffix)) {
-      if (suffix.find('r') != std::string_view::npos) flags |= kTextureFlagR;
-      if (suffix.find('h') != std::string_view::npos) flags |= kTextureFlagHidden;
-      if (suffix.find('n') != std::string_view::npos) flags |= kTextureFlagN;
-    }
-  }
-  return flags;
-}
-
 std::optional<TextureRule> texture_alpha_rule(const std::optional<ObjectLook>& look, std::size_t mesh_index,
                                               MeshWords words, std::string_view texture_name) {
   if ((words.draw & 1u) == 0) return std::nullopt;
@@ -90,7 +74,7 @@ std::optional<TextureRule> texture_alpha_rule(const std::optional<ObjectLook>& l
     }
   }
   if (name_test && unshaded_by_name(stem)) rule.unshaded = true;
-  if (!rule.flat) rule.flat = (texture_name_flags(low) & kTextureFlagR) != 0;
+  if (!rule.flat) rule.flat = assets::texture_name_flags(low).suffix_r;
   return rule;
 }
 

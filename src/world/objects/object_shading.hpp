@@ -26,17 +26,6 @@ std::string object_model_folder(std::uint32_t folder, std::uint16_t type);
 std::string_view mesh_texture_name(std::uint32_t folder, std::uint16_t type, std::size_t mesh_index,
                                    std::string_view stored_name);
 
-// The flags a texture name carries: bit 0 R in the suffix, bit 8 H in the suffix or a stem that
-// begins "hid", bit 16 N in the suffix, bit 24 a stem that begins "ski", "hair" or "level". The
-// suffix is the part of the stem after its first '_', counted only when it is one to four of the
-// letters H, N, R and S (any case). The stem is the file part after the last '/' or '\' and
-// before the last '.'.
-std::uint32_t texture_name_flags(std::string_view name);
-inline constexpr std::uint32_t kTextureFlagR = 1u << 0;  // drawn with its own material (texture as is)
-inline constexpr std::uint32_t kTextureFlagHidden = 1u << 8;
-inline constexpr std::uint32_t kTextureFlagN = 1u << 16;
-inline constexpr std::uint32_t kTextureFlagPart = 1u << 24;
-
 // How a drawn mesh is shaded: flat (the texture as is, one colour) and unshaded (no normal
 // shading).
 struct TextureRule {

@@ -74,7 +74,7 @@ std::vector<GrassBlock> grass_blocks(const orv::terrain::Terrain& t, std::uint32
 namespace {
 
 // The grass texture, read once per run and remembered (a file that does not read too) under its
-// path with the extension "cut": its faint edges (alpha below 64) cut away.
+// path with the extension "cut".
 std::optional<assets::LoadedTexture> grass_texture(assets::AssetContext& ctx, const std::filesystem::path& path) {
   std::filesystem::path key_path = path;
   key_path.replace_extension("cut");
@@ -82,9 +82,6 @@ std::optional<assets::LoadedTexture> grass_texture(assets::AssetContext& ctx, co
   if (auto it = ctx.cache.textures.find(key); it != ctx.cache.textures.end()) return it->second;
   assets::TextureEntry entry;
   if (auto pixels = assets::texture_pixels(path, true, false)) {
-    std::vector<std::uint8_t> cut;
-    assets::pixel_alpha_threshold(pixels->image.pixels, cut);
-    pixels->image.pixels = std::move(cut);
     engine::ImageSampler sampler;  // linear, clamped to the edge, lod 0..32
     const auto image = ctx.images.add(assets::texture_image(std::move(pixels->image), sampler));
     entry = assets::LoadedTexture{image, pixels->width, pixels->height, pixels->alpha};

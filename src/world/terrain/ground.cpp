@@ -8,6 +8,7 @@
 #include "world/maps/map_loading.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 namespace orv::world {
@@ -173,11 +174,10 @@ PassEntity build_batch_mesh(engine::Commands& cmd, assets::AssetContext& ctx, co
                             const std::function<engine::StandardMaterial()>& maker, engine::Entity root) {
   engine::Mesh mesh = pass_batch_mesh(batch);
   if (existing) {
-    if (engine::Mesh* m = ctx.meshes.get_mut(existing->mesh)) {
-      *m = std::move(mesh);
-    } else {
-      ctx.meshes.insert(existing->mesh, std::move(mesh));
-    }
+    // The pass keeps its mesh for as long as the map stands; one that is gone is a broken world.
+    engine::Mesh* m = ctx.meshes.get_mut(existing->mesh);
+    if (m == nullptr) std::abort();
+    *m = std::move(mesh);
     cmd.entity(existing->entity).insert(engine::Transform::from_translation(origin));
     return *existing;
   }

@@ -1,12 +1,17 @@
 #include "engine/http/http.hpp"
+#include "own_network.hpp"
+#include "test_proxy.hpp"
 #include "test_server.hpp"
 
 #include "engine/net/socket.hpp"
+#include "engine/net/this_computer.hpp"
+#include "engine/os/process.hpp"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <map>
 #include <clocale>
 #include <cstdlib>
 #include <mutex>
@@ -290,17 +295,103 @@ TEST(HttpRedirects, NothingGoesToADottedNameOrFromAnotherComputerIntoThisOne) {
   EXPECT_EQ(same.body, "landed") << "the front that answered from here leads on to its own address: " << same.error;
 }
 
+// In a network namespace of the test's own, this computer holds 192.0.2.5 and fe80::1 on an
+// interface, and a service listens on every address. An address an interface holds lands here
+// as loopback does, read when the judge runs (the address added after a first judgement counts at
+// once): a request of its own to it, a redirect from a front elsewhere to it, or to a name pinned
+// to it (as a resolver would answer), sends nothing, while the same front leads on to another
+// computer's address as before.
+TEST(HttpRedirects, ThisComputersOwnAddressesCountAsHere) {
+  std::optional<std::string> skipped;
+  std::thread inside([&] {
+    if ((skipped = own_network::enter())) return;
+    EXPECT_FALSE(engine::net::lands_here("192.0.2.5")) << "no interface holds it yet";
+    if ((skipped = own_network::add_address("192.0.2.5"))) return;
+    EXPECT_TRUE(engine::net::lands_here("192.0.2.5")) << "the interfaces are read again";
+    const bool v6 = !own_network::add_address("fe80::1");
+    std::atomic<int> reached{0};
+    auto everywhere_listener = own_network::listen_everywhere();
+    ASSERT_TRUE(everywhere_listener);
+    const std::string port = std::to_string(everywhere_listener->port);
+    TestServer everywhere(
+        [&](const SeenRequest&) {
+          ++reached;
+          return Reply{http_reply(200, "stolen").raw, false, true};
+        },
+        std::move(*everywhere_listener));
+    {
+      // The service answers on those addresses: what a request would reach there.
+      http::Response direct = http::perform({.url = "http://192.0.2.5:" + port + "/probe", .stand_in = true});
+      ASSERT_EQ(direct.body, "stolen") << direct.error;
+      reached = 0;
+    }
+    TestServer front([](const SeenRequest& req) {
+      return Reply{http_reply(302, "", "Location: " + req.path.substr(1) + "\r\n").raw, false, true};
+    });
+    const std::string front_port = front.url("").substr(front.url("").rfind(':') + 1);
+    const std::string pins = "front.example:80:127.0.0.1:" + front_port + ",lan.example:" + port + ":192.0.2.5:" + port;
+    std::vector<std::string> own = {"http://192.0.2.5:" + port + "/in", "http://[::ffff:192.0.2.5]:" + port + "/in",
+                                    "http://lan.example:" + port + "/in"};
+    if (v6) own.push_back("http://[fe80::1%25lo]:" + port + "/in");
+    for (const std::string& to : own) {
+      const http::Response first = http::perform({.url = to, .connect_to = pins});
+      EXPECT_TRUE(first.refused_landing) << to << ": " << first.body << " " << first.error;
+      EXPECT_EQ(first.error, "leads to this computer, which its address does not name") << to;
+      const http::Response hop = http::perform({.url = "http://front.example/" + to, .connect_to = pins, .stand_in = true});
+      EXPECT_EQ(hop.status, 302) << to;
+      EXPECT_TRUE(hop.refused_redirect) << to << ": " << hop.body << " " << hop.error;
+      EXPECT_NE(hop.error.find("(from another computer to this one)"), std::string::npos) << to << ": " << hop.error;
+    }
+    EXPECT_EQ(reached.load(), 0) << "nothing reached the service on every address";
+    // Another computer's address is no address of this one: the hop goes there (and, in a
+    // namespace without a way out, finds no route).
+    const http::Response out = http::perform({.url = "http://front.example/http://198.51.100.7:" + port + "/out",
+                                              .connect_to = pins,
+                                              .stand_in = true});
+    EXPECT_FALSE(out.refused_redirect) << out.error;
+    EXPECT_EQ(out.status, 0) << out.error;
+  });
+  inside.join();
+  if (skipped) GTEST_SKIP() << "no network namespace of the test's own: " << *skipped;
+}
+
+// The proxy variables, all unset for a test and put back as they were after it.
+struct ProxyEnvironment {
+  struct Saved {
+    std::string name;
+    std::optional<std::string> value;
+  };
+  std::vector<Saved> saved;
+  ProxyEnvironment() {
+    for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "ALL_PROXY", "all_proxy",
+                             "no_proxy", "NO_PROXY"}) {
+      const char* value = std::getenv(name);
+      saved.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
+      unsetenv(name);
+    }
+  }
+  ~ProxyEnvironment() {
+    for (const Saved& s : saved) {
+      if (s.value) setenv(s.name.c_str(), s.value->c_str(), 1);
+      else unsetenv(s.name.c_str());
+    }
+  }
+  ProxyEnvironment(const ProxyEnvironment&) = delete;
+  ProxyEnvironment& operator=(const ProxyEnvironment&) = delete;
+};
+
 // The proxy variables stand for other computers over plain HTTP without a secret; a request to
-// this computer never uses the proxy, and a secret reaches one only as an HTTPS tunnel. The proxy
-// dials a host on its own resolver's answer, so a host that is looked up to this computer (here a
-// test resolver answers for the names) gets nothing through it: not as the request's own address,
-// not as a redirect's, while other computers are reached through it as ever.
+// this computer never uses the proxy, and a secret reaches one only as an HTTPS tunnel. A host
+// that is looked up to this computer (here a test resolver answers for the names) gets nothing
+// through it: not as the request's own address, not as a redirect's, while other computers are
+// reached through it as ever, each hop handed to the proxy as the address it was looked up to,
+// with the name in its Host line.
 TEST(HttpProxy, NoRequestToThisComputerAndNoSecretInTheClearGoesThroughAProxy) {
   std::mutex lock;
   std::vector<std::string> proxied;
   TestServer proxy([&](const SeenRequest& req) {
     std::scoped_lock held(lock);
-    proxied.push_back(req.method + " " + req.path + " " + req.body);
+    proxied.push_back(req.method + " " + req.path + " " + req.header("host") + " " + req.body);
     // The proxy passes on what the foreign front answered: redirects, for these two.
     if (req.path.ends_with("/to-here")) return http_reply(302, "", "Location: http://rebind.example/in\r\n");
     if (req.path.ends_with("/to-far")) return http_reply(302, "", "Location: http://far2.example/landed\r\n");
@@ -309,20 +400,14 @@ TEST(HttpProxy, NoRequestToThisComputerAndNoSecretInTheClearGoesThroughAProxy) {
   TestServer server([](const SeenRequest& req) { return http_reply(200, "direct " + req.body); });
   const std::string port = server.url("").substr(server.url("").rfind(':') + 1);
   engine::net::set_lookup_for_tests([](const std::string& host, std::uint16_t p) {
-    const char* address = host == "rebind.example" ? "127.0.0.1" : host.starts_with("far") ? "198.51.100.7" : nullptr;
+    const char* address = host == "rebind.example" ? "127.0.0.1"
+                          : host == "far2.example"  ? "198.51.100.8"
+                          : host.starts_with("far") ? "198.51.100.7"
+                                                    : nullptr;
     if (!address) return engine::Outcome<std::vector<engine::net::Address>>(engine::fail("no such name"));
     return engine::net::resolve(address, p);
   });
-  struct Saved {
-    std::string name;
-    std::optional<std::string> value;
-  };
-  std::vector<Saved> saved;
-  for (const char* name : {"http_proxy", "https_proxy", "HTTPS_PROXY", "ALL_PROXY", "all_proxy", "no_proxy", "NO_PROXY"}) {
-    const char* value = std::getenv(name);
-    saved.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
-    unsetenv(name);
-  }
+  const ProxyEnvironment environment;
   setenv("http_proxy", proxy.url("").c_str(), 1);
   setenv("ALL_PROXY", proxy.url("").c_str(), 1);
   struct Case {
@@ -335,8 +420,8 @@ TEST(HttpProxy, NoRequestToThisComputerAndNoSecretInTheClearGoesThroughAProxy) {
       {"http://127.0.0.1:" + port + "/register", true, {}, true},
       {"http://localhost:" + port + "/register", true, {}, true},
       {"http://localhost:" + port + "/news", false, {}, true},
-      {"http://far.example:" + port + "/news", false, {"GET http://far.example:" + port + "/news "}},
-      {"https://far.example:" + port + "/register", true, {"CONNECT far.example:" + port + " "}},
+      {"http://far.example:" + port + "/news", false, {"GET http://198.51.100.7:" + port + "/news far.example:" + port + " "}},
+      {"https://far.example:" + port + "/register", true, {"CONNECT 198.51.100.7:" + port + " 198.51.100.7:" + port + " "}},
       {"http://far.example:" + port + "/register", true, {}},  // straight on, where no such name is
       // The unspecified address names no computer, yet lands here: it goes neither way.
       {"http://0.0.0.0:" + port + "/register", true, {}},
@@ -344,8 +429,9 @@ TEST(HttpProxy, NoRequestToThisComputerAndNoSecretInTheClearGoesThroughAProxy) {
       {"https://0.0.0.0:" + port + "/register", true, {}},
       // Names a resolver answers with this computer's address.
       {"http://rebind.example:" + port + "/news", false, {}},
-      {"http://far.example/to-here", false, {"GET http://far.example/to-here "}},
-      {"http://far.example/to-far", false, {"GET http://far.example/to-far ", "GET http://far2.example/landed "}},
+      {"http://far.example/to-here", false, {"GET http://198.51.100.7/to-here far.example "}},
+      {"http://far.example/to-far", false,
+       {"GET http://198.51.100.7/to-far far.example ", "GET http://198.51.100.8/landed far2.example "}},
   };
   for (const Case& c : cases) {
     {
@@ -373,10 +459,182 @@ TEST(HttpProxy, NoRequestToThisComputerAndNoSecretInTheClearGoesThroughAProxy) {
     EXPECT_NE(hop.error.find("(from another computer to this one)"), std::string::npos) << hop.error;
   }
   engine::net::set_lookup_for_tests({});
-  for (const Saved& s : saved) {
-    if (s.value) setenv(s.name.c_str(), s.value->c_str(), 1);
-    else unsetenv(s.name.c_str());
+}
+
+// Through a proxy, a hop goes to the address its name was looked up to here, whatever the
+// proxy's own resolver answers. A resolver that answers another computer to the client and this
+// computer to the proxy (flip*), or fails the client's look-up and answers this computer to the
+// proxy (fail*), gets nothing to this computer's loopback service: not by a request's own address,
+// not by a redirect, over plain HTTP, a CONNECT tunnel or SOCKS. Other computers are reached
+// through the proxy as ever, with the name in the Host line and in the TLS hello.
+TEST(HttpProxy, AProxiedHopGoesWhereItWasJudged) {
+  const auto closing = [](Reply reply) {
+    reply.close_after = true;
+    return reply;
+  };
+  TestServer here([&](const SeenRequest&) { return closing(http_reply(200, "here")); });
+  const std::string port = here.url("").substr(here.url("").rfind(':') + 1);
+  std::mutex lock;
+  std::vector<std::string> far_saw;
+  TestServer elsewhere([&](const SeenRequest& req) {
+    {
+      std::scoped_lock held(lock);
+      far_saw.push_back(req.method + " " + req.path + " " + req.header("host"));
+    }
+    if (req.path.starts_with("/to/"))
+      return closing(http_reply(302, "", "Location: http://" + req.path.substr(4) + "\r\n"));
+    return closing(http_reply(200, "elsewhere"));
+  });
+  // One resolver for the client and the proxy, asked in turn.
+  std::map<std::string, int> asked;
+  const auto answer = [&](const std::string& name) -> std::optional<std::string> {
+    std::scoped_lock held(lock);
+    const int n = asked[name]++;
+    if (name.starts_with("flip")) return n == 0 ? "198.51.100.7" : "127.0.0.1";
+    if (name.starts_with("fail")) return n == 0 ? std::nullopt : std::optional<std::string>("127.0.0.1");
+    return "198.51.100.7";
+  };
+  engine::net::set_lookup_for_tests([&](const std::string& host, std::uint16_t p) {
+    const std::optional<std::string> address = answer(host);
+    if (!address) return engine::Outcome<std::vector<engine::net::Address>>(engine::fail("SERVFAIL"));
+    return engine::net::resolve(*address, p);
+  });
+  const std::string far_port = elsewhere.url("").substr(elsewhere.url("").rfind(':') + 1);
+  TestProxy proxy(answer, static_cast<std::uint16_t>(std::stoi(far_port)));
+  const ProxyEnvironment environment;
+  struct Case {
+    const char* variable;
+    std::string url;
+    std::vector<std::string> proxy_saw, far_saw;
+    std::string error;  // what the error says, when the request does not end in an answer
+  };
+  const std::string to = "http://far.example/to/";
+  const Case cases[] = {
+      {"http_proxy", "http://flip1.example:" + port + "/first",
+       {"GET http://198.51.100.7:" + port + "/first -> elsewhere"}, {"GET /first flip1.example:" + port}},
+      {"http_proxy", "http://fail1.example:" + port + "/first", {}, {},
+       "not sent through the proxy: fail1.example cannot be looked up here (SERVFAIL)"},
+      {"http_proxy", to + "flip2.example:" + port + "/hop",
+       {"GET http://198.51.100.7/to/flip2.example:" + port + "/hop -> elsewhere",
+        "GET http://198.51.100.7:" + port + "/hop -> elsewhere"},
+       {"GET /to/flip2.example:" + port + "/hop far.example", "GET /hop flip2.example:" + port}},
+      {"http_proxy", to + "fail2.example:" + port + "/hop",
+       {"GET http://198.51.100.7/to/fail2.example:" + port + "/hop -> elsewhere"},
+       {"GET /to/fail2.example:" + port + "/hop far.example"},
+       "fail2.example cannot be looked up here"},
+      {"https_proxy", "https://flip3.example:" + port + "/tls",
+       {"CONNECT 198.51.100.7:" + port + " -> elsewhere hello=flip3.example"}, {}, "?"},
+      {"all_proxy", "http://flip4.example:" + port + "/socks", {"SOCKS 198.51.100.7:" + port + " -> elsewhere"},
+       {"GET /socks flip4.example:" + port}},
+      {"all_proxy", "https://flip5.example:" + port + "/tls", {"SOCKS 198.51.100.7:" + port + " -> elsewhere"}, {}, "?"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.variable) + " " + c.url);
+    proxy.clear();
+    {
+      std::scoped_lock held(lock);
+      far_saw.clear();
+    }
+    setenv(c.variable, std::string_view(c.variable) == "all_proxy" ? proxy.socks_url().c_str() : proxy.http_url().c_str(), 1);
+    const http::Response got = http::perform({.url = c.url, .total_timeout = 1s});
+    unsetenv(c.variable);
+    EXPECT_EQ(proxy.seen(), c.proxy_saw);
+    std::scoped_lock held(lock);
+    EXPECT_EQ(far_saw, c.far_saw);
+    if (c.error.empty()) {
+      EXPECT_EQ(got.body, "elsewhere") << got.error;
+    } else {
+      EXPECT_EQ(got.status, 0);
+      if (c.error != "?") EXPECT_NE(got.error.find(c.error), std::string::npos) << got.error;
+    }
   }
+  EXPECT_EQ(here.connections(), 0) << "nothing reached the loopback service";
+  engine::net::set_lookup_for_tests({});
+}
+
+// The environment's no_proxy list is read for a name as the transport reads it: a name it names
+// goes straight to its address (pinned here to the broadcast address, which no connection
+// reaches), any other through the proxy, bound to that address.
+TEST(HttpProxy, NoProxyIsReadForTheNameAsTheTransportReadsIt) {
+  std::mutex lock;
+  std::vector<std::string> proxied;
+  TestServer proxy([&](const SeenRequest& req) {
+    std::scoped_lock held(lock);
+    proxied.push_back(req.method + " " + req.path + " " + req.header("host"));
+    return http_reply(502, "the proxy");
+  });
+  const ProxyEnvironment environment;
+  setenv("http_proxy", proxy.url("").c_str(), 1);
+  struct Case {
+    const char *no_proxy, *upper, *host;
+    bool proxied;
+  };
+  const Case cases[] = {
+      {"nop.example", nullptr, "nop.example", false},
+      {".example", nullptr, "a.nop.example", false},
+      {"a.example, NOP.example.", nullptr, "nop.example", false},
+      {"a.example\tnop.example", nullptr, "nop.example", false},
+      {",,nop.example", nullptr, "nop.example.", false},
+      {"*", nullptr, "nop.example", false},
+      {nullptr, "nop.example", "nop.example", false},  // NO_PROXY when no_proxy is not set
+      {"", "nop.example", "nop.example", false},
+      {"op.example", nullptr, "nop.example", true},
+      {"*.example", nullptr, "nop.example", true},
+      {"x,*", nullptr, "nop.example", true},
+      {"nop.example:1", nullptr, "nop.example", true},
+      {"x", "nop.example", "nop.example", true},
+      {nullptr, nullptr, "nop.example", true},
+  };
+  for (const Case& c : cases) {
+    const std::string url = "http://" + std::string(c.host) + ":1/x";
+    SCOPED_TRACE(std::string(c.no_proxy ? c.no_proxy : "(unset)") + " / " + (c.upper ? c.upper : "(unset)") + ": " + url);
+    {
+      std::scoped_lock held(lock);
+      proxied.clear();
+    }
+    for (const auto& [name, value] : {std::pair{"no_proxy", c.no_proxy}, std::pair{"NO_PROXY", c.upper}}) {
+      if (value) setenv(name, value, 1);
+      else unsetenv(name);
+    }
+    const http::Response got = http::perform({.url = url, .connect_to = "::255.255.255.255:"});
+    std::scoped_lock held(lock);
+    if (c.proxied) EXPECT_EQ(proxied, std::vector<std::string>{"GET http://255.255.255.255:1/x " + std::string(c.host) + ":1"});
+    else EXPECT_EQ(proxied, std::vector<std::string>{});
+    EXPECT_EQ(got.status, c.proxied ? 502 : 0) << got.error;
+  }
+}
+
+// A libcurl that refuses the option the landing judge is set with (as one before 7.80 would,
+// faked by a stand-in preloaded into a probe process) sends nothing at all, to this computer or
+// to another, and the error names the missing check; with the stand-in refusing nothing, the
+// same probe is answered.
+TEST(Http, WithoutTheLandingJudgeNothingIsSent) {
+  TestServer server([](const SeenRequest&) { return http_reply(200, "answered"); });
+  const std::string port = server.url("").substr(server.url("").rfind(':') + 1);
+  const auto probe = [](const std::string& url, const std::string& pins, const char* refused) {
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    // A sanitizer runtime loaded as a library (GCC's) would refuse to start after the stand-in.
+    std::vector<engine::os::EnvVar> env = {
+        {"LD_PRELOAD", ORV_REFUSING_CURL},
+        {"ORV_REFUSE_OPTION", refused},
+        {"ASAN_OPTIONS", std::string(sanitizer ? sanitizer : "") + ":verify_asan_link_order=0"}};
+    auto run = engine::os::run_captured({ORV_HTTP_PROBE, url, pins}, {.timeout = 30s, .extra_env = env});
+    return run ? run->out + run->err : "could not run the probe: " + run.error;
+  };
+  const std::string here = server.url("/here"), elsewhere = "http://play.example.org:" + port + "/elsewhere";
+  const std::string pins = "play.example.org:" + port + ":127.0.0.1:" + port;
+  for (const char* refused : {"PREREQFUNCTION", "PREREQDATA"}) {
+    for (const std::string& url : {here, elsewhere}) {
+      const std::string got = probe(url, pins, refused);
+      EXPECT_NE(got.find("status=0 refused_landing=0 error=[not sent: this libcurl cannot tell where a connection "
+                         "lands (CURLOPT_PREREQFUNCTION, libcurl 7.80 or later)] body=[]"),
+                std::string::npos)
+          << refused << " " << url << ": " << got;
+    }
+  }
+  EXPECT_EQ(server.connections(), 0) << "nothing reached the server";
+  const std::string answered = probe(here, pins, "");
+  EXPECT_NE(answered.find("status=200 refused_landing=0 error=[] body=[answered]"), std::string::npos) << answered;
 }
 
 TEST(Http, TimeOutsEndAStalledExchange) {

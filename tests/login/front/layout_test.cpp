@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -108,18 +109,18 @@ TEST(SelectOverlay, PanelArrowsAndPlates) {
   EXPECT_EQ(count_act(five, ActTag::Page), 0);
   EXPECT_TRUE(find(front_layout(with_characters(4), in), "New_Character201.OZT"));
 
+  // With six or more characters there is one button, the next-page arrow; the page stays the first.
   FrontState six = with_characters(6);
   auto nodes = front_layout(six, in);
-  ASSERT_TRUE(find_act(nodes, ActTag::Page, 1));
-  EXPECT_FALSE(find_act(nodes, ActTag::Page, 0));
-  six.page = 1;
-  nodes = front_layout(six, in);
-  EXPECT_FALSE(find_act(nodes, ActTag::Page, 1)) << "no next page after the last";
-  ASSERT_TRUE(find_act(nodes, ActTag::Page, 0));
-  EXPECT_TRUE(find_act(nodes, ActTag::Page, 0)->mirrored);
+  EXPECT_EQ(count_act(nodes, ActTag::Page), 1);
+  const FrontNode* next = find_act(nodes, ActTag::Page, 1);
+  ASSERT_TRUE(next);
+  EXPECT_EQ((std::array{next->x, next->y, next->w, next->h}), (std::array{565.0f, 264.0f, 20.0f, 34.0f}));
+  EXPECT_FALSE(next->mirrored);
+  EXPECT_EQ(count_act(front_layout(with_characters(11), in), ActTag::Page), 1) << "no back arrow, whatever the count";
   auto label = std::find_if(nodes.begin(), nodes.end(), [](const FrontNode& n) { return n.y == 427.0f; });
   ASSERT_NE(label, nodes.end());
-  EXPECT_EQ(label->text, "Page 2");
+  EXPECT_EQ(label->text, "Page 1");
 
   six.character_picked = true;
   nodes = front_layout(six, in);

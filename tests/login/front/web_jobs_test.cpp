@@ -33,17 +33,17 @@ TEST(VersionAnswer, KeyedNumbersAndMaintenance) {
   using Pair = std::pair<std::string, std::string>;
   const std::pair<std::string_view, std::optional<Pair>> lines[] = {
       {"world\tAlpha\t3", Pair{"Alpha", "3"}},
-      {" world\t 1x \tS1\textra\tmore ", Pair{"1x", "S1"}},  // trimmed; fields after the third ignored
+      {"world\t1x\tS1\textra\tmore", Pair{"1x", "S1"}},  // fields after the third ignored
+      {"world\t 1x \t", Pair{" 1x ", ""}},                // the fields as they stand
+      {" world\ta\tb", std::nullopt},
       {"worlds\ta\tb", std::nullopt},
       {"World\ta\tb", std::nullopt},
       {"world\ta", std::nullopt},
-      {"world\t\tb", std::nullopt},
-      {"world\ta\t  ", std::nullopt},
       {"", std::nullopt},
   };
   for (const auto& [line, pair] : lines) EXPECT_EQ(login::parse_world_line(line), pair) << line;
   EXPECT_EQ(login::open_lands_of("version\t7\r\nworld\t1x\tU4\r\nworld\t\tS0\nworld\t500x\tS1"),
-            (std::vector<Pair>{{"1x", "U4"}, {"500x", "S1"}}));
+            (std::vector<Pair>{{"1x", "U4"}, {"", "S0"}, {"500x", "S1"}}));
 }
 
 TEST(Registration, Body) {
@@ -147,7 +147,7 @@ TEST_F(LoginWorld, EachEntryIntoTheFrontAsksForTheOpenLandsOneAtATime) {
     std::unique_lock lock(mutex);
     ++asked;
     answer_now.wait_for(lock, 20s, [&] { return !held; });
-    return http_reply(200, "version\t9\nworld\t1x\tU4\r\n world\t500x\t S1 \nworld\t500x\tS2\n");
+    return http_reply(200, "version\t9\nworld\t1x\tU4\r\nworld\t500x\tS1\nworld\t500x\tS2\n");
   });
   const auto asked_times = [&] {
     std::lock_guard lock(mutex);

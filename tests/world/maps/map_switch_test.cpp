@@ -55,8 +55,8 @@ TEST_F(MapSwitch, TheArrivalNoticeNamesTheMapByItsDisplayName) {
   }
 }
 
-// The hero's teleport builds the new map in place: the switch is announced, and neither the
-// loading screen nor any veil covers it.
+// The hero's teleport builds the new map in place: the switch is announced, and no loading
+// screen covers it.
 TEST_F(MapSwitch, ATeleportBuildsTheMapUncovered) {
   WorldApp w;
   w.app.update();
@@ -71,8 +71,25 @@ TEST_F(MapSwitch, ATeleportBuildsTheMapUncovered) {
   }
   EXPECT_EQ(switched, 1u);
   EXPECT_TRUE(w.with<Loading>().empty());
-  EXPECT_TRUE(w.with<Arrival>().empty());
   EXPECT_EQ(log.count("loading Map 1"), 1u);
+}
+
+// A game-data folder that does not exist ends the client at start-up with its message, in a
+// headless test run as in a player's.
+TEST(MapBoot, NoGameDataFolderEndsTheClient) {
+  for (const bool offscreen : {false, true}) {
+    DataFolder data{"boot"};
+    const fs::path missing = data.dir / "gone";
+    ::setenv("ORV_DATA", missing.c_str(), 1);
+    if (offscreen) ::setenv("ORV_OFFSCREEN", "1", 1);
+    WorldLines log;
+    WorldApp w;
+    w.app.update();
+    EXPECT_EQ(w.app.take_exit(), 1) << offscreen;
+    EXPECT_EQ(log.count("ORV data not found at " + missing.string() + " (set ORV_DATA)"), 1u) << offscreen;
+    EXPECT_FALSE(w.world().has_resource<TerrainMap>());
+    ::unsetenv("ORV_OFFSCREEN");
+  }
 }
 
 std::vector<std::uint16_t> seen_before_the_frame;

@@ -273,12 +273,6 @@ TEST(ObjectShading, ModelFoldersAndTextureNames) {
   EXPECT_EQ(mesh_texture_name(31, 12, 1, "wood.jpg"), "flag.tga");
   EXPECT_EQ(mesh_texture_name(31, 12, 0, "wood.jpg"), "wood.jpg");
   EXPECT_EQ(mesh_texture_name(32, 12, 1, "wood.jpg"), "wood.jpg");
-
-  EXPECT_EQ(texture_name_flags("Data\\Obj/Tree_R.jpg"), kTextureFlagR);
-  EXPECT_EQ(texture_name_flags("hidden_wall.tga"), kTextureFlagHidden);
-  EXPECT_EQ(texture_name_flags("skin_nh.tga"), kTextureFlagPart | kTextureFlagN | kTextureFlagHidden);
-  EXPECT_EQ(texture_name_flags("rock_rrrrs.jpg"), 0u) << "a suffix of five letters does not count";
-  EXPECT_EQ(texture_name_flags("rock_x.jpg"), 0u);
 }
 
 TEST(ObjectShading, TextureRules) {

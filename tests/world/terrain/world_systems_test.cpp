@@ -1,8 +1,9 @@
 // The small per-frame world systems on the running plugin: object relighting and its records,
-// the arrival veil, bobbing objects, the ground rebuild, sliding tiles, the ground-hiding log and
-// the blended materials kept out of the fog.
+// bobbing objects, the ground rebuild, sliding tiles, the ground-hiding log, the blended materials
+// kept out of the fog, and a ground light pass rewritten in place.
 #include "../world_fixture.hpp"
 
+#include "assets/asset_context.hpp"
 #include "engine/asset/asset_plugin.hpp"
 #include "engine/render/scene/visibility.hpp"
 #include "engine/ui/node.hpp"
@@ -11,6 +12,7 @@
 #include "world/objects/object_entities.hpp"
 #include "world/objects/object_tables.hpp"
 #include "world/terrain/frame_lights.hpp"
+#include "world/terrain/ground.hpp"
 #include "world/terrain/terrain_map.hpp"
 
 #include <gtest/gtest.h>
@@ -132,25 +134,24 @@ TEST_F(WorldSystems, TheObjectPassRecordsTheRelitObjectsByTile) {
   EXPECT_EQ(log.count("6 objects (0 animated, 0 relit)"), 1u) << "no flicker light reaches them: no relit meshes";
 }
 
-// The black veil over an arrival stays for 0.15 s, fades over 0.45 s and goes; a long frame
-// advances it by 0.05 s only.
-TEST_F(WorldSystems, TheArrivalVeilFadesOutAndGoes) {
-  WorldApp w(0.2);
+// A light pass is rewritten in place while its mesh stands; a pass whose mesh is gone is a broken
+// world, which ends the client.
+TEST_F(WorldSystems, ALightPassIsRewrittenInPlaceAndEndsTheClientWithoutItsMesh) {
+  WorldApp w;
   w.app.update();
-  engine::Node node;
-  const Entity veil = w.world().spawn(node, engine::BackgroundColor{engine::colors::black}, Arrival{});
-  const auto alpha = [&] {
-    const auto* background = w.world().get<engine::BackgroundColor>(veil);
-    return background ? background->color.a : -1.0f;  // gone
-  };
-  for (int i = 0; i < 3; ++i) w.app.update();
-  EXPECT_FLOAT_EQ(alpha(), 1.0f);
-  for (int i = 0; i < 3; ++i) w.app.update();
-  EXPECT_NEAR(alpha(), 1.0f - 0.15f / 0.45f, 1e-5f);
-  for (int i = 0; i < 5; ++i) w.app.update();
-  ASSERT_TRUE(w.world().alive(veil));
-  w.app.update();
-  EXPECT_FALSE(w.world().alive(veil)) << "gone at 0.6 s";
+  auto ctx = orv::assets::asset_context(w.world(), "test");
+  ASSERT_TRUE(ctx);
+  auto cmd = w.world().commands();
+  TileBatch batch;
+  batch.positions.assign(3, glm::vec3(1.0f));
+  batch.uvs.assign(3, glm::vec2(0.0f));
+  batch.colours.assign(3, glm::vec4(1.0f));
+  const PassEntity made = build_batch_mesh(cmd, *ctx, batch, std::nullopt, glm::vec3(0.0f), tile_material_plain, w.map().root);
+  const PassEntity again = build_batch_mesh(cmd, *ctx, TileBatch{}, made, glm::vec3(5.0f), tile_material_plain, w.map().root);
+  EXPECT_EQ(again.mesh, made.mesh);
+  EXPECT_EQ(ctx->meshes.get(made.mesh)->positions, std::vector<glm::vec3>(3, glm::vec3(0.0f))) << "the empty batch's mesh";
+  ctx->meshes.remove(made.mesh);
+  EXPECT_DEATH(build_batch_mesh(cmd, *ctx, batch, made, glm::vec3(0.0f), tile_material_plain, w.map().root), "");
 }
 
 // On folder 32 the type-27 objects bob about their rest height; objects 10 / 0.031 units apart
