@@ -2,7 +2,16 @@
 // create window; the login camera on the front and on the selection; the scrolling materials.
 #include "login/login_fixture.hpp"
 
+#include "assets/cache.hpp"
+#include "assets/shading/material_extensions.hpp"
 #include "engine/asset/assets.hpp"
+#include "engine/core/visibility.hpp"
+#include "engine/render/scene/mesh.hpp"
+#include "engine/ui/interaction.hpp"
+#include "menu/game_options.hpp"
+#include "menu/menu_options.hpp"
+#include "select_forest/components.hpp"
+#include "select_forest/plugin.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/render/scene/camera.hpp"
@@ -123,6 +132,40 @@ TEST_F(LoginWorld, TheLoginCameraLooksOverTheShipOnTheFrontAndAtTheStageOnTheSel
   frame();
   ASSERT_EQ(screen(), Screen::Select);
   looks({Screen::Select, {176, -1419.0908f, -39534.0898f}, {176, -1418.1003f, -39534.2266f}, 3500});
+}
+
+// The New character button's click opens the create window, and the stage's shafts are out of
+// sight behind it in that same frame.
+TEST_F(LoginWorld, TheCreateWindowHidesTheShaftsInTheFrameOfTheClick) {
+  start(0.1, [](engine::App& a) {
+    a.insert_resource(engine::Assets<engine::Mesh>{});
+    a.insert_resource(engine::Assets<engine::StandardMaterial>{});
+    a.insert_resource(engine::Assets<engine::Image>{});
+    a.insert_resource(engine::Assets<assets::AlphaTestMaterial>{});
+    a.insert_resource(assets::Cache{});
+    a.insert_resource(menu::GameOptions{});
+    a.insert_resource(menu::MenuOptions{});
+    a.add_plugins(select_forest::SelectForestPlugin{});
+  });
+  server_says(character_list({"Ayla"}));
+  frames(2);
+  ASSERT_EQ(screen(), Screen::Select);
+  const auto shafts = [&] {
+    std::vector<engine::Visibility> out;
+    for (auto [e, ray, seen] : world().query<const select_forest::Ray, const engine::Visibility>()) out.push_back(seen);
+    return out;
+  };
+  ASSERT_EQ(shafts(), std::vector<engine::Visibility>(7, engine::Visibility::Inherited));
+  std::optional<engine::Entity> button;
+  for (auto [e, act] : world().query<const Act>()) {
+    if (act.tag == ActTag::NewCharacter) button = e;
+  }
+  ASSERT_TRUE(button);
+  world().insert(*button, engine::Interaction::Pressed);
+  frame();
+  ASSERT_TRUE(state().create_window);
+  EXPECT_EQ(shafts(), std::vector<engine::Visibility>(7, engine::Visibility::Hidden));
+  EXPECT_EQ(log.count("select_forest: shaft out behind the create window"), 1);
 }
 
 TEST(LoginCamera, SixNumbersOfOrvLoginCamPlaceTheFrontCameraUnderTheShipScene) {
