@@ -133,7 +133,6 @@ void forget_own_guild(Guild& g) {
   g.list_ok = false;
   g.alliance.clear();
   g.war.reset();
-  g.hostile_name.reset();
   g.notices.clear();
 }
 

@@ -246,6 +246,7 @@ TEST(GuildNews, RelationshipsAndWarsShowTheirTextsAndGestures) {
   EXPECT_EQ(gestures[0].action, 228u);
   EXPECT_EQ(gestures[0].code, 148);
   ASSERT_TRUE(t.world().resource<guild::Guild>().war);
+  EXPECT_FALSE(t.world().resource<guild::Guild>().hostile_name) << "the war is the war's, not a hostility";
   t.packet({0xC1, 12, 0x63, 6, 'F', 'o', 'e', 's', 0, 0, 0, 0});
   take();
   EXPECT_TRUE(gestures.empty()) << "a war ended with result 6 plays nothing";

@@ -12,7 +12,9 @@
 #include "engine/ui/node.hpp"
 #include "guild/guild_core.hpp"
 #include "guild_rig.hpp"
+#include "monsters/monster_info.hpp"
 #include "phone/phone.hpp"
+#include "shell/name_table.hpp"
 #include "ui/painter.hpp"
 #include "ui/fields.hpp"
 #include "windows_core/open.hpp"
@@ -167,8 +169,8 @@ TEST(GuildNews, KickCreationAndWarResultsShowTheirTexts) {
 }
 
 // A frame without guild news leaves the record untouched, so the windows that show it neither
-// redraw nor copy it; the notices keep the six the window shows.
-TEST(GuildNews, TheRecordIsWrittenOnlyByNewsAndKeepsTheNoticesShown) {
+// redraw nor copy it; every notice is kept, and the guild page shows the newest six.
+TEST(GuildNews, TheRecordIsWrittenOnlyByNewsAndKeepsEveryNotice) {
   GuildRig t;
   int writes = 0;
   t.app.add_systems(engine::Last, engine::named("count guild writes", [&writes](engine::World& w) {
@@ -193,9 +195,16 @@ TEST(GuildNews, TheRecordIsWrittenOnlyByNewsAndKeepsTheNoticesShown) {
   }
   EXPECT_EQ(writes, 10);
   const auto& notices = t.world().resource<guild::Guild>().notices;
-  ASSERT_EQ(notices.size(), guild::kNoticesShown);
-  EXPECT_EQ(notices.front(), "news 5");
+  ASSERT_EQ(notices.size(), 10u);
+  EXPECT_EQ(notices.front(), "news 1");
   EXPECT_EQ(notices.back(), "news 10");
+  t.world().resource_mut<ui::Panes>().open_right("guild");
+  t.frame();
+  t.guild().tab = 0;
+  t.frame();
+  const std::vector<std::string> texts = t.pane_texts("guild");
+  for (int n = 1; n <= 10; ++n)
+    EXPECT_EQ(std::ranges::count(texts, "news " + std::to_string(n)), n > 4 ? 1 : 0) << n;
 }
 
 TEST(GuildMaster, TheDialogLivesWithItsTalkAndTellsTheServerItClosed) {
@@ -366,30 +375,46 @@ TEST(GuildMaster, TheMarkIsPaintedByStrokesThatStartWithAPress) {
   EXPECT_EQ(current, std::vector<engine::Color>{ui::rgb255(0, 128, 255)});
 }
 
-// In the ball game (a war of kind one) the match ball is a rival: it is known by its class, the
-// kickable ball, not by a display name.
+// In the ball game (a war of kind one) the match ball is a rival: the actor that is not a
+// character and bears the name the monster table gives the kickable ball. Without that name in
+// the game data no actor is the ball, a nameless one neither.
 TEST(GuildRivals, TheMatchBallIsARivalInTheBallGameOnly) {
   GuildRig t;
   t.our_guild(0);
-  actors::Actor ball;
-  ball.kind = actors::ActorKind::Monster;
-  ball.class_number = 200;
-  ball.index = 900;
-  const engine::Entity e = t.world().spawn(ball, actors::Ball{});
-  actors::Actor stone = ball;
-  stone.class_number = 201;
-  stone.index = 901;
-  const engine::Entity other = t.world().spawn(stone);
+  shell::NameTable names;
+  names.names.resize(201);
+  names.names[200] = "Trimmok Ball";
+  names.rows = 1;
+  monsters::set_monster_name_table(names);
+  const auto spawn = [&](std::uint16_t index, std::uint16_t class_number, std::string name) {
+    actors::Actor a;
+    a.kind = actors::ActorKind::Monster;
+    a.class_number = class_number;
+    a.index = index;
+    a.name = std::move(name);
+    return t.world().spawn(std::move(a));
+  };
+  const engine::Entity ball = spawn(900, 200, "Trimmok Ball");
+  const engine::Entity stone = spawn(901, 201, "Stone");
+  const engine::Entity nameless = spawn(902, 202, "");
+  const auto rivals = [&] {
+    std::vector<bool> out;
+    for (engine::Entity e : {ball, stone, nameless}) out.push_back(t.world().get<actors::Actor>(e)->rival);
+    return out;
+  };
   t.guild().war = guild::War{"Foes", 0, 0, false, 0};
   t.frame();
-  EXPECT_FALSE(t.world().get<actors::Actor>(e)->rival) << "another kind of war";
+  EXPECT_EQ(rivals(), (std::vector<bool>{false, false, false})) << "another kind of war";
   t.guild().war = guild::War{"Foes", 0, 0, true, 0};
   t.frame();
-  EXPECT_TRUE(t.world().get<actors::Actor>(e)->rival);
-  EXPECT_FALSE(t.world().get<actors::Actor>(other)->rival);
+  EXPECT_EQ(rivals(), (std::vector<bool>{true, false, false}));
   t.guild().war.reset();
   t.frame();
-  EXPECT_FALSE(t.world().get<actors::Actor>(e)->rival) << "the war over";
+  EXPECT_EQ(rivals(), (std::vector<bool>{false, false, false})) << "the war over";
+  monsters::set_monster_name_table({});
+  t.guild().war = guild::War{"Foes", 0, 0, true, 0};
+  t.frame();
+  EXPECT_EQ(rivals(), (std::vector<bool>{false, false, false})) << "no name for the ball in the game data";
 }
 
 }  // namespace
