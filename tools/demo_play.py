@@ -11,7 +11,8 @@
         character, Xelvorn fought with a skill); a picture of each step (docs/screens/demo-*.png),
         and in the run's folder of the steps beyond them (the market with the players'
         showcases, Dannoch packing the jewels again, Wren's ping in the party, the clearing's east
-        side, Xelvorn's fall). On the way it makes a character
+        side, Xelvorn's fall, the Move window and its warp from his corner back to the entry). On
+        the way it makes a character
         of a class it picks (a Lunethe, who must enter as one), answers Ardel's offer with a key
         while Wren's chat room is open, trades with Wren and asks him into the party through the
         command window, switches to the new character and back (Aldric's gear, pelk and quest as he
@@ -1076,6 +1077,27 @@ def boss_by_skill(run, keep):
     time.sleep(2)
 
 
+def warp_home(run):
+    """The Move window (M): Quellmira's row, the one land of the list the demo has a map for (the
+    vale), takes the hero from Xelvorn's corner back to the entry for the 2,000 pelk it shows."""
+    carried = [int(v) for v in re.findall(r"pelk now (?:Some\()?(\d+)", run.log())]
+    after = len(run.log())
+    run.key("m")
+    if not run.wait_line("menu: Move window, ", 10, after, required=False):
+        run.failed.append("M did not open the Move window")
+        return
+    time.sleep(1.5)
+    run.shot("move-window.png")
+    if not run.click_for(*canvas(110, 59), "net: warp request, Move list entry 2", "Quellmira's row in the Move window"):
+        return
+    if not run.wait_line("effects: warp circle at (128, 120)", 20, after, required=False):
+        run.failed.append("the Move window's warp to Quellmira did not take the hero to the entry")
+    elif carried and not run.wait_line(f"drops: pelk now Some({carried[-1] - 2000})", 10, after, required=False):
+        run.failed.append(f"the warp to Quellmira did not take its 2,000 of the hero's {carried[-1]} pelk")
+    time.sleep(2)
+    run.shot("warp-home.png")
+
+
 def aim_at(run, index, lifts=(60.0, 15.0, 110.0), fallback=None):
     """The pointer moved about the monster's figure, where the log last put it, until it turns into
     the attack pointer (a monster's name is not logged with it; over Wren in front of it, it does
@@ -1514,8 +1536,9 @@ def pictures(args):
         time.sleep(2)
         run.shot("east-clearing.png")
 
-        # Xelvorn, the boss, fought with a skill.
+        # Xelvorn, the boss, fought with a skill; the Move window's warp back to the entry.
         boss_by_skill(run, keep)
+        warp_home(run)
 
         # Options changed: the first row (automatic attack) flipped, the auto mana potion a step on
         # (the helper's settings, kept by the server), the music at a quarter; then Exit game, and
@@ -1600,7 +1623,7 @@ def pictures(args):
         faults.append("steps the run never reached: " + ", ".join(never))
     faults += run.failed
     warned = sorted({re.sub(r"^\S+\s+\S+\s+", "", l) for l in log.splitlines()
-                     if re.search(r" warn .*(not sent|404)", l)})
+                     if re.search(r" warn .*(not sent|404|did not load)", l)})
     if warned:
         faults.append("warnings of the demo's own making: " + "; ".join(warned[:6]))
     os.makedirs(args.out, exist_ok=True)

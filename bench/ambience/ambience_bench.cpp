@@ -5,9 +5,9 @@
 //   BM_AmbienceFrame   every per-frame ambience system once, as one frame runs them
 #include "actors/actor.hpp"
 #include "ambience/ambience.hpp"
+#include "ambience/leaves.hpp"
 #include "assets/asset_context.hpp"
 #include "assets/cache.hpp"
-#include "assets/helpers/leaves.hpp"
 #include "assets/models/animated.hpp"
 #include "assets/shading/aurora.hpp"
 #include "engine/asset/assets.hpp"
@@ -121,7 +121,7 @@ void BM_AmbienceFrame(benchmark::State& state) {
   }
   for (int i = 0; i < 80; ++i)
     world.spawn(engine::Transform::from_translation(hero_at + glm::vec3(10.0f * i, 0, 200)),
-                orv::assets::Leaf{glm::vec3(-200, 0, -30), glm::vec3(1), false}, engine::ChildOf{root});
+                Leaf{glm::vec3(-200, 0, -30), glm::vec3(1), false}, engine::ChildOf{root});
   for (bool second : {false, true})
     world.spawn(engine::Transform{}, engine::MeshMaterial3d<engine::StandardMaterial>{
                                          world.resource_mut<engine::Assets<engine::StandardMaterial>>().add({})},
@@ -137,6 +137,7 @@ void BM_AmbienceFrame(benchmark::State& state) {
     world.resource_mut<orv::world::TerrainLights>().lights.clear();
     world.run_system(spawn_map_ambience);
     world.run_system(fly_flock);
+    world.run_system(drift_leaves);
     world.run_system(guardian_figures);
     world.run_system(riders_system);
     world.run_system(fly_ravens);

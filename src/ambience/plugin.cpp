@@ -1,4 +1,5 @@
 #include "ambience/ambience.hpp"
+#include "ambience/leaves.hpp"
 #include "ambience/raven_fx.hpp"
 #include "assets/shading/aurora.hpp"
 #include "engine/render/scene/material_plugin.hpp"
@@ -12,7 +13,7 @@ void AmbiencePlugin::build(engine::App& app) {
   app.world().insert_resource(BrenniskWeather{});
   const engine::Condition playing = screen::in_screen(screen::Screen::Playing);
   app.add_systems(engine::Update, spawn_map_ambience).run_if(playing);
-  app.add_systems(engine::Update, {fly_flock, guardian_figures, riders_system, fly_ravens, sandstorm_drift, event_lightning});
+  app.add_systems(engine::Update, {fly_flock, drift_leaves, guardian_figures, riders_system, fly_ravens, sandstorm_drift, event_lightning});
   app.add_systems(engine::Update, {weather_curtains, fade_splashes, mist_puffs}).chain();
   app.add_systems(engine::Update, sea_monster_system).run_if(playing);
   app.add_systems(engine::OnExit(screen::Screen::Playing), clear_ambience);

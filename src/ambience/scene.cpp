@@ -36,7 +36,7 @@ assets::Animated one_part_model(assets::AssetContext& ctx, engine::Commands& cmd
   part.model = model;
   part.folder = assets::model_folder_of(path);
   part.look = look;
-  assets::Animated animated = assets::build_item_model(ctx, cmd, entity, model, {&part, 1}, options);
+  assets::Animated animated = assets::build_item_model(ctx, cmd, entity, model, {part}, options);
   animated.speed = speed;
   animated.looping = true;
   return animated;

@@ -1,8 +1,8 @@
 // The once-per-map ambient set: sandstorm, flock, showers, embers and falling leaves.
 #include "ambience/ambience.hpp"
+#include "ambience/leaves.hpp"
 #include "ambience/scene.hpp"
 #include "assets/asset_context.hpp"
-#include "assets/helpers/leaves.hpp"
 #include "assets/models/animated.hpp"
 #include "assets/models/model_builder.hpp"
 #include "assets/shading/textures.hpp"
@@ -154,7 +154,11 @@ void spawn_flock(Pass& p) {
     engine::Transform place = engine::Transform::from_translation({x, y, z});
     place.scale = glm::vec3(0.8f);
     auto e = spawn_in_map(p, place);
-    assets::Animated animated = one_part_model(p.ctx, p.cmd, e.id(), model, path, 25.0f);
+    assets::ModelPart part;
+    part.model = model;
+    part.folder = assets::model_folder_of(path);
+    assets::Animated animated = assets::build_item_model_set(p.ctx, p.cmd, e.id(), model, {&part, 1});
+    animated.speed = 25.0f;
     const float a = 2.0f * std::numbers::pi_v<float> * p.rng.next();
     ORV_LOG(info, kLog, "ambience: boid {} scale {} height {} heading {} deg", path, 0.8f, h0, glm::degrees(a));
     bird.velocity = glm::vec2(std::cos(a), std::sin(a)) * flock->radius;
@@ -230,7 +234,7 @@ void spawn_embers(Pass& p) {
         engine::Transform::from_translation(p.hero + glm::vec3(1600.0f * r5 - 800.0f, 1400.0f * r6 - 500.0f, 300.0f * r7 + 50.0f));
     t.scale = glm::vec3(s, s, s / 10.0f);
     spawn_in_map(p, t).insert(engine::Mesh3d{mesh}, engine::MeshMaterial3d<engine::StandardMaterial>{material},
-                              assets::Leaf{velocity, glm::vec3(0.0f), false});
+                              Leaf{velocity, glm::vec3(0.0f), false});
   }
   ORV_LOG(info, kLog, "ambience: {} Drezhall Refuge embers, added on the ground plane (2s, 4s)", kEmbers);
 }
@@ -259,7 +263,7 @@ void spawn_leaves(Pass& p) {
     const float x = p.hero.x + 1600.0f * p.rng.next() - 800.0f;
     const float y = p.hero.y + 1400.0f * p.rng.next() - 500.0f;
     const float z = p.hero.z + 300.0f * p.rng.next() + base;
-    assets::Leaf leaf;
+    Leaf leaf;
     if (falling_straight) {
       const float v = 375.0f * p.rng.next() + 200.0f;
       leaf.velocity = glm::vec3(0.0f, -0.5f * v, -0.8660254f * v);
@@ -325,7 +329,7 @@ DropPlace reset_drop(Rng& rng, std::uint32_t world_folder) {
 void despawn_ambient_set(engine::World& world, std::size_t* count) {
   std::vector<engine::Entity> gone;
   for (auto [e, b] : world.query<const Bird>()) gone.push_back(e);
-  for (auto [e, l] : world.query<const assets::Leaf>()) gone.push_back(e);
+  for (auto [e, l] : world.query<const Leaf>()) gone.push_back(e);
   for (auto [e, s] : world.query<const Sand>()) gone.push_back(e);
   for (auto [e, d] : world.query<const Drop>()) gone.push_back(e);
   for (auto [e, s] : world.query<const Splash>()) gone.push_back(e);

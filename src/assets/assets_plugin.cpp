@@ -1,7 +1,6 @@
 #include "assets/assets_plugin.hpp"
 
 #include "assets/cache.hpp"
-#include "assets/helpers/leaves.hpp"
 #include "assets/models/edge_shells.hpp"
 #include "assets/models/fade_blend.hpp"
 #include "assets/models/model_update.hpp"
@@ -41,7 +40,6 @@ void AssetsPlugin::build(engine::App& app) {
   app.add_systems(engine::PostUpdate, blend_fading_models).in_set(ModelSystems::FadeBlend);
   app.add_systems(engine::PostUpdate, update_edge_shells).in_set(ModelSystems::EdgeShells);
   // The lights at bones are updated by the bone-lights plugin, which makes them.
-  app.add_systems(engine::Update, drift_leaves);
   if (msaa_switch_off(std::getenv("ORV_MSAA"))) app.add_systems(engine::Last, msaa_off);
 }
 

@@ -23,7 +23,7 @@ std::optional<engine::Entity> spawn_event_model(engine::World& world, engine::Co
   part.model = model;
   part.folder = assets::model_folder_of(path);
   part.look = look;
-  assets::Animated animated = assets::build_item_model(*ctx, commands, id, model, {&part, 1});
+  assets::Animated animated = assets::build_item_model(*ctx, commands, id, model, {part});
   animated.action = model->actions.size() > action ? action : 0;
   animated.speed = speed;
   animated.looping = true;

@@ -83,7 +83,7 @@ void hang_model(engine::World& world, engine::Entity carrier, std::uint8_t kind)
   const engine::Entity root =
       commands.spawn(engine::Transform{}, engine::Visibility::Inherited, Slung{}, assets::GroundLight{}, engine::ChildOf{carrier})
           .id();
-  assets::Animated animated = assets::build_item_model(*ctx, commands, root, skeleton, {&part, 1});
+  assets::Animated animated = assets::build_item_model(*ctx, commands, root, skeleton, {part});
   effects::Held held;
   held.placement = placement;
   held.bone = kSlungBone;

@@ -15,9 +15,8 @@ std::size_t spawn_rudav_body(engine::World& world, engine::Entity rudav) {
   assets::ModelPart part;
   part.model = model;
   part.folder = assets::model_folder_of(kRudavModel);
-  const assets::ModelPart parts[] = {part};
   engine::Commands cmd = world.commands();
-  cmd.entity(rudav).insert(assets::build_item_model(*ctx, cmd, rudav, model, parts));
+  cmd.entity(rudav).insert(assets::build_item_model(*ctx, cmd, rudav, model, {part}));
   return model->bones.size();
 }
 

@@ -238,7 +238,7 @@ void pick_shown_item(engine::World& world) {
   if (!point || !open || !inventory) return;
   std::optional<std::pair<std::uint8_t, items::Item>> picked;
   const windows::DockLayout layout = windows::dock_slots(*open);
-  if (open->inventory_open && point->y < 429.0f) {
+  if (layout.inventory.present && point->y < 429.0f && windows::over_inventory_column(layout, point->x, point->y)) {
     if (const auto slot = windows::item_under_pointer(inventory->items, inventory->open_extensions, layout, point->x, point->y))
       if (const items::Item* item = inventory::item_at(*inventory, *slot); item && *slot >= inventory::kBagFirst)
         picked = std::pair{*slot, *item};

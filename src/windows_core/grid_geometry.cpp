@@ -1,6 +1,7 @@
 #include "windows_core/grid_geometry.hpp"
 
 #include "items/item_models.hpp"
+#include "windows_core/pointer_geometry.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -164,8 +165,7 @@ bool over_trading_column(const DockLayout& layout, float x, float y) {
       spans.emplace_back(from, layout.trading.x + kColumnWidth);
     }
   } else {
-    for (const DockedSlot& s : layout.slots)
-      if (s.spot.kind == SpotKind::Dock) spans.emplace_back(s.rect.x0, s.rect.x1);
+    spans = side_panel_spans(layout.slots);
   }
   return std::any_of(spans.begin(), spans.end(), [&](const auto& s) { return s.first <= x && x < s.second; });
 }

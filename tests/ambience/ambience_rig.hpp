@@ -3,9 +3,9 @@
 // hero, the hero camera, the asset stores and a game-data folder of small generated files; the
 // messages the ambience writes are kept for the test to read.
 #include "ambience/ambience.hpp"
+#include "ambience/leaves.hpp"
 #include "ambience/raven_fx.hpp"
 #include "assets/cache.hpp"
-#include "assets/helpers/leaves.hpp"
 #include "assets/models/animated.hpp"
 #include "assets/shading/aurora.hpp"
 #include "audio_core/sfx.hpp"

@@ -7,7 +7,6 @@
 namespace {
 
 using namespace ambience_test;
-using orv::assets::Leaf;
 
 struct Files : Rig {
   Files() {
@@ -63,8 +62,11 @@ TEST(MapAmbience, PlacesAroundTheHeroWithTheMapsLooks) {
   for (auto [e, leaf] : t.all<Leaf>()) {
     EXPECT_EQ(leaf.spin, glm::vec3(0.0f)) << "embers never spin";
     EXPECT_LT(leaf.velocity.x, -159.0f) << "and drift toward -x";
+    // Placed in the box, then drifted for the entry's frames: at most 2 x 0.04 s at up to 318
+    // units a second toward -x and 40 along y and z.
     const glm::vec3 p = t.world().get<engine::Transform>(e)->translation;
-    EXPECT_TRUE(p.x >= 4200 && p.x < 5800 && p.y >= 5500 && p.y < 6900 && p.z >= 150 && p.z < 450) << p.x << " " << p.y;
+    EXPECT_TRUE(p.x >= 4200 - 26 && p.x < 5800 && p.y >= 5500 - 4 && p.y < 6900 + 4 && p.z >= 150 - 4 && p.z < 450 + 4)
+        << p.x << " " << p.y << " " << p.z;
     EXPECT_EQ(t.world().get<engine::ChildOf>(e)->parent, t.root);
   }
 

@@ -1,6 +1,7 @@
 // The said-line interpreter: the 60-byte cut, whispers, the command table with its gates and
 // refusals, the social commands on the player in front of the hero, the filter and whisper
-// switches, gestures, the level-reset notice and everything else to the server.
+// switches, gestures, the level-reset notice, the item help of a slashed item name and everything
+// else to the server.
 #include "actors/actor.hpp"
 #include "audio_core/sfx.hpp"
 #include "chat/slash_commands.hpp"
@@ -9,10 +10,14 @@
 #include "engine/core/transform.hpp"
 #include "inventory/inventory.hpp"
 #include "item_info/equipment.hpp"
+#include "items/item_def.hpp"
 #include "party_core/party.hpp"
 #include "player_core/gestures.hpp"
 #include "player_core/hero_control.hpp"
+#include "shell/name_table.hpp"
 #include "support/log_capture.hpp"
+#include "tooltip/tooltip.hpp"
+#include "ui/panes.hpp"
 #include "windows_core/open.hpp"
 #include "world/terrain/terrain_map.hpp"
 
@@ -236,6 +241,25 @@ TEST_F(Slash, GesturesPlayUnlessTheHeroIsBusyAndTheLineStillGoesOut) {
 
   const std::vector<std::pair<float, std::uint8_t>> directions = {{0.0f, 1}, {22.4f, 1}, {22.6f, 2}, {-22.6f, 0}, {315.0f, 0}};
   for (const auto& [yaw, want] : directions) EXPECT_EQ(chat::gesture_direction(yaw), want) << yaw;
+}
+
+TEST_F(Slash, AnItemsNameAfterTheSlashOpensItsHelpWindow) {
+  shell::NameTable names;
+  names.names.assign(1, "Kris");  // the kind (0, 0)
+  items::set_item_name_table(std::move(names));
+  test::LogCapture log;
+  say("/KRIS");
+  items::set_item_name_table({});
+  ASSERT_TRUE(rig.w.get_resource<tooltip::ItemHelp>());
+  EXPECT_EQ(rig.w.resource<tooltip::ItemHelp>().kind, (tooltip::ItemKind{0, 0}));
+  const ui::PaneEntry* pane = rig.w.resource<ui::Panes>().find("item help");
+  ASSERT_NE(pane, nullptr);
+  EXPECT_EQ(pane->rect, canvas::Virt{}) << "opened with an empty rectangle";
+  const auto sounds = rig.messages<audio::Sfx>();
+  ASSERT_EQ(sounds.size(), 1u);
+  EXPECT_EQ(sounds[0].path, "Sound/iButtonClick.wav");
+  EXPECT_EQ(log.count("chat: item help Kris -> 0/0"), 1);
+  EXPECT_TRUE(rig.sent().empty()) << "nothing goes to the server";
 }
 
 TEST_F(Slash, LevelResetsAndLinesForTheServer) {

@@ -589,11 +589,40 @@ TEST(DemoWorld, TheHeroFightsTakesDrinksBuysAndWhispersInTheDemoThatScriptsRunSt
   ASSERT_NE(run.printed_after("windows: sold slot 13, pelk now 599181", selling), npos);
   EXPECT_EQ(run.sent("c304330d"), 1u);
 
-  // The bot's whisper, and the answer to the hero's own: the chat box shows the new lines.
-  ASSERT_TRUE(run.printed("chat: whisper from Wren (", 60s));
   from = run.mark();
   run.input("key Escape\n");  // the shop and the bag close
   EXPECT_NE(run.printed_after("windows: closing ", from, 60s), npos) << "the shop did not close";
+
+  // The Move window (M): Quellmira's row, the vale itself and the one land the demo has a map
+  // for, warps the hero from the merchant's back to the entry for the 2,000 pelk the row shows;
+  // the client takes the warp (its circle at the entry) and the pelk the demo took.
+  std::uint32_t pelk = 0;
+  {
+    static const std::regex carried(R"(pelk now (?:Some\()?(\d+))");  // the shop's sale or a money packet
+    for (auto it = std::sregex_iterator(run.log.log.begin(), run.log.log.end(), carried); it != std::sregex_iterator(); ++it)
+      pelk = static_cast<std::uint32_t>(std::stoul((*it)[1].str()));
+  }
+  ASSERT_GE(pelk, 2000u) << "the pelk the hero carries is not in the log";
+  from = run.mark();
+  run.input("key KeyM\n");
+  ASSERT_NE(run.printed_after("menu: Move window, ", from, 30s), npos) << "M did not open the Move window";
+  // Quellmira's row, the list's second: canvas y 52 to 66 in the window's left column.
+  std::size_t warped = npos;
+  for (int tries = 0; tries < 4 && warped == npos; ++tries) {
+    from = run.mark();
+    run.input("cursor " + std::to_string(static_cast<int>(110 * kWidth / 640.0)) + " " +
+              std::to_string(static_cast<int>(59 * kHeight / 480.0)) + "\npress left\nrelease left\n");
+    warped = run.printed_after("net: warp request, Move list entry 2", from, 20s);
+  }
+  ASSERT_NE(warped, npos) << "no click on Quellmira's row sent the warp";
+  EXPECT_TRUE(orv::e2e::wait_recorded(run.record, "c10a8e02000000000200")) << "the warp to entry 2 did not reach the server";
+  EXPECT_NE(run.printed_after("effects: warp circle at (128, 120) (flag 1)", warped, 60s), npos)
+      << "the hero did not warp to the entry";
+  EXPECT_NE(run.printed_after("drops: pelk now Some(" + std::to_string(pelk - 2000) + ")", warped, 60s), npos)
+      << "the warp did not cost the row's 2,000 pelk";
+
+  // The bot's whisper, and the answer to the hero's own: the chat box shows the new lines.
+  ASSERT_TRUE(run.printed("chat: whisper from Wren (", 60s));
   const auto chat_before = shot(run, "demo-chat-before");
   ASSERT_TRUE(chat_before);
   // The side strip, drawn again at its home when the windows closed, shows both tab icons over
@@ -605,7 +634,14 @@ TEST(DemoWorld, TheHeroFightsTakesDrinksBuysAndWhispersInTheDemoThatScriptsRunSt
   };
   EXPECT_GT(icon_marks(49), 10) << "the first tab's icon is not drawn";
   EXPECT_GT(icon_marks(79), 10) << "the second tab's icon is not drawn";
-  run.input("key Enter\nkey Tab\ntype Wren\nkey Tab\ntype hello there\nkey Enter\n");
+  // The Enters that open and send the line come in frames of their own: the line's Tabs, pressed
+  // in a frame it opened or closed in, would reach the game's Tab too (the full map, over the
+  // buff row).
+  run.input("key Enter\n");
+  std::this_thread::sleep_for(500ms);
+  run.input("key Tab\ntype Wren\nkey Tab\ntype hello there\n");
+  std::this_thread::sleep_for(500ms);
+  run.input("key Enter\n");
   EXPECT_TRUE(orv::e2e::wait_recorded(run.record, orv::e2e::chat_packet_hex(0x02, "Wren", "hello there")));
   EXPECT_NE(run.printed_after("chat: whisper from Wren (", run.log.log.find("chat: whisper from Wren (") + 1, 120s), npos)
       << "the bot did not answer";

@@ -175,6 +175,41 @@ TEST(LetterActions, AnArmedSlotTakesTheBagItemClickedAndThatClickOnly) {
   EXPECT_FALSE(t.seen().armed_slot) << "the window closed";
 }
 
+// The pick asks the bag's column: a 2 x 2 helm at the bag's last column juts out of it, and a
+// click on that part, beside the column, picks nothing.
+TEST(LetterActions, TheBagPickTakesOnlyClicksOverTheBagsColumn) {
+  FriendsRig t;
+  orv::inventory::Inventory inventory;
+  orv::items::Item helm;
+  helm.group = 7;
+  inventory.items[19] = helm;  // row 0, column 7
+  t.world().insert_resource(inventory);
+  orv::windows::Open open;
+  open.inventory_open = true;
+  open.dock.right_edge = 600.0f;  // the column spans x 410..600
+  t.world().insert_resource(open);
+  t.panes().open("letter_write", 100, 100, 250, 268);
+  t.frame();
+  const auto layout = orv::windows::dock_slots(t.world().resource<orv::windows::Open>());
+  const auto cell = orv::windows::inventory_item_rect(layout, 19, &inventory.items[19]);
+  ASSERT_TRUE(cell);
+  ASSERT_GT(cell->x1, 600.0f);
+  const auto click = [&](float x) {
+    t.pointer(x, cell->y0 + 5);
+    t.mouse(engine::ButtonState::Pressed);
+    t.frame();
+    t.mouse(engine::ButtonState::Released);
+    t.frame();
+  };
+  ASSERT_TRUE(t.press({ActKind::ShowSlot, 1, {}}));
+  click(cell->x1 - 2);
+  EXPECT_FALSE(t.seen().show_slots[1]) << "beside the bag's column";
+  ASSERT_TRUE(t.seen().armed_slot);
+  click(cell->x0 + 5);
+  ASSERT_TRUE(t.seen().show_slots[1]);
+  EXPECT_EQ(t.seen().show_slots[1]->bag_slot, 19);
+}
+
 TEST(FriendsActions, TabsScrollRefuseAndFriends) {
   FriendsRig t;
   std::vector<std::pair<std::string, std::uint8_t>> many;

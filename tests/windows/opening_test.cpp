@@ -339,6 +339,19 @@ TEST(StandAlonePanes, AWideNpcPaneClosesTheInventoryAndTakesTheColumn) {
   EXPECT_FALSE(t.panes().is_open("quest npc")) << "with a side window the NPC pane docks out";
 }
 
+TEST(StandAlonePanes, TheVaultOpeningClosesTheFriendsPaneOnce) {
+  WindowsRig t;
+  t.panes().open("friends", 100, 100, 250, 170);
+  t.frame();
+  t.open().inventory_open = true;
+  t.open().side = opened_side("vault", {kVaultGrid});
+  t.frame();
+  EXPECT_FALSE(t.panes().is_open("friends"));
+  t.panes().open("friends", 100, 100, 250, 170);
+  t.frame();
+  EXPECT_TRUE(t.panes().is_open("friends")) << "only on the frame the vault opens";
+}
+
 TEST(LostHeldItem, TheHandEmptiesWhenTheSourceCellIsEmpty) {
   WindowsRig t;
   auto& inv = t.world().resource_mut<orv::inventory::Inventory>();

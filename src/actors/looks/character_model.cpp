@@ -226,7 +226,7 @@ std::optional<assets::Animated> spawn_player_model_parts(assets::AssetContext& c
     }
   }
 
-  assets::Animated model = assets::build_item_model(ctx, commands, parent, base, parts);
+  assets::Animated model = assets::build_item_model(ctx, commands, parent, base, std::move(parts));
   for (const HeldAt& h : held) {
     effects::Held effect;
     effect.placement = h.at.offset;

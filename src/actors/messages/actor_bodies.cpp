@@ -90,7 +90,7 @@ BuiltModel build_monster_body(engine::World& world, engine::Entity actor, std::u
     }
   }
   auto cmd = world.commands();
-  assets::Animated model = assets::build_item_model(*ctx, cmd, actor, skeleton, parts);
+  assets::Animated model = assets::build_item_model(*ctx, cmd, actor, skeleton, std::move(parts));
   out = finish(world, actor, std::move(model), std::move(out.model_file));
   out.wings = wings;
   return out;

@@ -63,11 +63,10 @@ std::vector<EdgeShell> build_edge_shells(AssetContext& ctx, engine::Commands& co
   std::vector<EdgeShell> out;
   const std::array<ShellLook, 2> looks = edge_shell_looks(mode, model_scale);
   const std::vector<glm::mat4> bones = model_bones(model);
-  std::vector<glm::mat4> scratch;
   for (std::size_t p = 0; p < model.parts.size(); ++p) {
     const ModelPart& part = model.parts[p];
     if (!part.model) continue;
-    const std::span<const glm::mat4> part_bone_list = part_bones(part, bones, 0, 0.0f, scratch);
+    const std::vector<glm::mat4> part_bone_list = bone_link_transform(part, bones, 0, 0.0f);
     const std::size_t count = std::min(part.model->meshes.size(), part.display.size());
     for (std::size_t m = 0; m < count; ++m) {
       if (!part.display[m]) continue;

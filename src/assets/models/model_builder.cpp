@@ -175,15 +175,14 @@ std::filesystem::path model_folder_of(std::string_view relative_model_path) {
 }
 
 Animated build_item_model(AssetContext& ctx, engine::Commands& commands, engine::Entity parent,
-                          const bmd::SharedBmd& skeleton, std::span<const ModelPart> given,
+                          const bmd::SharedBmd& skeleton, std::vector<ModelPart> parts,
                           const PartSettings& settings) {
   Animated out;
   out.model = skeleton;
   out.part_settings = settings;
   out.speed = kBuiltModelSpeed;
   out.looping = true;
-  std::vector<ModelPart> parts(given.begin(), given.end());
-  add_blades(ctx, parts, given.size());
+  add_blades(ctx, parts, parts.size());
 
   std::vector<glm::mat4> skeleton_bones;
   if (skeleton) bmd::bone_matrices_into(skeleton_bones, *skeleton, 0, 0.0f);
@@ -243,6 +242,12 @@ Animated build_item_model(AssetContext& ctx, engine::Commands& commands, engine:
   }
   out.parts = std::move(parts);
   return out;
+}
+
+Animated build_item_model_set(AssetContext& ctx, engine::Commands& commands, engine::Entity parent,
+                              const bmd::SharedBmd& skeleton, std::span<const ModelPart> parts,
+                              const PartSettings& settings) {
+  return build_item_model(ctx, commands, parent, skeleton, std::vector<ModelPart>(parts.begin(), parts.end()), settings);
 }
 
 std::vector<ModelPart> monster_recipe(AssetContext& ctx, std::uint16_t class_number) {
@@ -306,8 +311,7 @@ std::optional<Animated> build_monster_model(AssetContext& ctx, engine::Commands&
   if (!info) return std::nullopt;
   bmd::SharedBmd skeleton = bmd::read_bmd(ctx.cache.models, info->model);
   if (!skeleton) return std::nullopt;
-  const std::vector<ModelPart> parts = monster_recipe(ctx, class_number);
-  return build_item_model(ctx, commands, parent, skeleton, parts);
+  return build_item_model(ctx, commands, parent, skeleton, monster_recipe(ctx, class_number));
 }
 
 StaticModel build_static_model(AssetContext& ctx, engine::Commands& commands, engine::Entity parent,

@@ -5,6 +5,7 @@
 // The returned Animated lists what was made, so the per-frame update re-poses it in place.
 //
 //   build_item_model    parts on a skeleton (characters, monsters, mounts, effect models)
+//   build_item_model_set the same over a borrowed list of parts (the class face, flocks)
 //   monster_recipe      the parts of a monster or NPC class
 //   build_monster_model the two together, on the class's own model
 //   build_static_model  one model posed once, plain materials, nothing animated (map pieces,
@@ -36,9 +37,15 @@ inline constexpr float kBuiltModelSpeed = 7.0f;
 // (one per mesh, none for a mesh not drawn); per part the alpha-cut texture of each mesh; the
 // shine passes as look layers; and every spawned entity in spawn order. The caller inserts it on
 // the parent. The model options (`settings`: the option flag, the factor pair) go on the result.
+// The parts are taken over: they become the result's parts.
 Animated build_item_model(AssetContext& ctx, engine::Commands& commands, engine::Entity parent,
-                          const bmd::SharedBmd& skeleton, std::span<const ModelPart> parts,
+                          const bmd::SharedBmd& skeleton, std::vector<ModelPart> parts,
                           const PartSettings& settings = {});
+
+// The same for a borrowed list of parts: a copy of them is built, the caller's list stays as it is.
+Animated build_item_model_set(AssetContext& ctx, engine::Commands& commands, engine::Entity parent,
+                              const bmd::SharedBmd& skeleton, std::span<const ModelPart> parts,
+                              const PartSettings& settings = {});
 
 // The parts of a monster or NPC class: its body (its part files, else its model file), the rider
 // of class 77, then its held items on its model's hand bones. Empty for an unknown class; model

@@ -29,7 +29,7 @@ struct ModelGround {
   // The ground light at a world point (the terrain's light with the map's dynamic lights); when
   // empty, the terrain's own light grid is not known and the light is white.
   std::function<glm::vec3(float x, float y)> light;
-  // The map's root entity (drifting leaves face the camera as seen from it); null when unknown.
+  // The map's root entity; null when unknown.
   engine::Entity root = engine::Entity::null();
 };
 

@@ -112,7 +112,7 @@ void show_gm_marks(engine::World& world) {
     assets::ModelPart part;
     part.model = model;
     part.folder = assets::model_folder_of(kSignModel);
-    assets::Animated animated = assets::build_item_model(*stores, cmd, sign, model, {&part, 1});
+    assets::Animated animated = assets::build_item_model(*stores, cmd, sign, model, {part});
     animated.speed = 12.5f;
     animated.looping = true;
     cmd.entity(sign).insert(std::move(animated));

@@ -253,7 +253,7 @@ std::optional<engine::Entity> spawn_effect_model_animated(FxContext& ctx, std::s
   part.model = model;
   part.folder = assets::model_folder_of(model_path);
   part.look = glow_look(glow, glow_mesh);
-  assets::Animated animated = assets::build_item_model(*ctx.assets, ctx.commands, id, model, {&part, 1});
+  assets::Animated animated = assets::build_item_model(*ctx.assets, ctx.commands, id, model, {part});
   animated.speed = speed * 25.0f;
   animated.part_settings.flag = flag != 0;
   animated.part_settings.flag_value = static_cast<float>(flag);
@@ -284,7 +284,7 @@ std::optional<engine::Entity> spawn_item_model_effect(FxContext& ctx, const Item
   part.model = model;
   part.folder = assets::model_folder_of(row->path);
   part.look = assets::item_look_spec(item.group, item.index, item.level, item.excellent, false);
-  assets::Animated animated = assets::build_item_model(*ctx.assets, ctx.commands, inner, model, {&part, 1});
+  assets::Animated animated = assets::build_item_model(*ctx.assets, ctx.commands, inner, model, {part});
   animated.speed = 0.0f;
   auto entity = ctx.commands.entity(inner);
   entity.insert(std::move(animated));

@@ -86,8 +86,7 @@ void build_ship_scene(engine::World& world) {
     assets::ModelPart part;
     part.model = title;
     part.folder = assets::model_folder_of("Logo/Logo04.bmd");
-    const assets::ModelPart parts[] = {part};
-    cmd.entity(holder).insert(assets::build_item_model(ctx, cmd, holder, title, parts), assets::FullBright{});
+    cmd.entity(holder).insert(assets::build_item_model(ctx, cmd, holder, title, {part}), assets::FullBright{});
     ++built;
   }
 
@@ -188,7 +187,7 @@ void show_class_face(engine::World& world) {
       part.model = model;
       part.folder = assets::model_folder_of(path);
       const assets::ModelPart parts[] = {part};
-      assets::Animated animated = assets::build_item_model(*ctx, cmd, holder, model, parts);
+      assets::Animated animated = assets::build_item_model_set(*ctx, cmd, holder, model, parts);
       for (engine::Entity e : animated.entities) cmd.entity(e).insert(engine::RenderLayers::layer(kFaceLayer));
       cmd.entity(holder).insert(std::move(animated));
       wanted_active = true;

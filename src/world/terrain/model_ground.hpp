@@ -1,6 +1,6 @@
 #pragma once
 // The loaded map as the model systems of the assets module read it (heights for shadows, the
-// ground light for model lighting, the root for the drifting leaves).
+// ground light for model lighting, the map root).
 #include "assets/models/model_inputs.hpp"
 
 namespace engine {

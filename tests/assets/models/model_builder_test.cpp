@@ -47,7 +47,7 @@ class ModelBuilder : public ModelWorld {
   Animated build(const bmd::SharedBmd& skeleton, std::vector<ModelPart> parts) {
     parent = w.spawn(engine::Transform{});
     engine::Commands cmd = commands();
-    Animated out = build_item_model(ctx, cmd, parent, skeleton, parts);
+    Animated out = build_item_model(ctx, cmd, parent, skeleton, std::move(parts));
     flush();
     return out;
   }
@@ -139,6 +139,36 @@ TEST_F(ModelBuilder, AnEmptyPartListBuildsNothing) {
   EXPECT_TRUE(a.look_layers.empty());
   EXPECT_TRUE(a.entities.empty());
   EXPECT_EQ(w.entity_count(), 1u);
+}
+
+// A borrowed list is built as a copy: the caller's parts keep what they held, the model is the
+// one its own list would give, and the options go through.
+TEST_F(ModelBuilder, ABorrowedPartListIsCopiedAndBuiltAsItsOwnWouldBe) {
+  const auto skeleton = make_model({{-1, {key({10, 0, 0})}}}, {});
+  const std::vector<ModelPart> given = {
+      part_of(make_model({}, {square_mesh("a.jpg"), square_mesh("hidden.jpg")})),
+      part_of(make_model({}, {square_mesh("b.jpg")}), PartLink{0, glm::mat4(1.0f)}),
+  };
+  parent = w.spawn(engine::Transform{});
+  engine::Commands cmd = commands();
+  const PartSettings settings{.flag = true, .flag_value = 0.5f, .factors = std::array<float, 2>{2.0f, 3.0f}};
+  const Animated a = build_item_model_set(ctx, cmd, parent, skeleton, given, settings);
+  flush();
+
+  for (const ModelPart& p : given) EXPECT_TRUE(p.display.empty()) << "the caller's list is left as it was";
+  ASSERT_EQ(a.parts.size(), 2u);
+  EXPECT_EQ(a.parts[0].model, given[0].model);
+  EXPECT_EQ(a.parts[1].link->bone, 0u);
+  ASSERT_EQ(a.parts[0].display.size(), 2u);
+  EXPECT_TRUE(a.parts[0].display[0]);
+  EXPECT_FALSE(a.parts[0].display[1]) << "its hidden mesh is not drawn";
+  ASSERT_EQ(a.entities.size(), 2u);
+  for (Entity e : a.entities) EXPECT_EQ(w.get<engine::ChildOf>(e)->parent, parent);
+  expect_near(mesh(a.parts[1].display[0]).positions[0], {9, -1, 0}, "posed on the skeleton's bone");
+  EXPECT_EQ(a.speed, kBuiltModelSpeed);
+  EXPECT_TRUE(a.part_settings.flag);
+  EXPECT_EQ(a.part_settings.flag_value, 0.5f);
+  EXPECT_EQ(a.part_settings.factors, (std::array<float, 2>{2.0f, 3.0f}));
 }
 
 TEST_F(ModelBuilder, HiddenMeshesLeaveAnEmptyEntryButTheirPassesAreDrawn) {

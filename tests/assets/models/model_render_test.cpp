@@ -47,7 +47,7 @@ class ModelRender : public RenderTest {
     auto ctx = asset_context(world(), "test");
     EXPECT_TRUE(ctx);
     Commands cmd = world().commands();
-    Animated a = build_item_model(*ctx, cmd, e, skeleton, parts);
+    Animated a = build_item_model(*ctx, cmd, e, skeleton, std::move(parts));
     a.speed = 0.0f;
     world().flush();
     world().insert(e, std::move(a));

@@ -4,7 +4,6 @@
 #include "assets/models/animated.hpp"
 #include "assets/models/edge_shells.hpp"
 #include "assets/models/fade_blend.hpp"
-#include "assets/helpers/leaves.hpp"
 #include "assets/shading/materials.hpp"
 #include "assets/models/model_inputs.hpp"
 #include "assets/models/shadow.hpp"
@@ -22,7 +21,6 @@
 #include "fixtures/keys.hpp"
 #include "model_fixture.hpp"
 #include "orv/models/bmd_reader.hpp"
-#include "player_core/hero_control.hpp"
 
 namespace {
 
@@ -274,15 +272,12 @@ TEST(AssetsPlugin, JoinsTheEnginesDefaultPluginsAndRunsItsFrames) {
   EXPECT_TRUE(app.world().resource<engine::Assets<engine::Shader>>().get(orv::assets::kOnceDarkShader));
   for (auto [e, s] : app.world().query<const orv::assets::Shadow>()) EXPECT_TRUE(s.shared_mesh);
 
-  // With a map, the per-frame systems move models and leaves.
+  // With a map, the per-frame systems move the models.
   app.world().insert_resource(flat_ground());
-  app.world().spawn(orv::player::Player{}, engine::Transform::from_xyz(5000, 5000, 0));
-  const Entity leaf = app.world().spawn(Leaf{.velocity = {0, 0, 1000}}, engine::Transform::from_xyz(5000, 5000, 100));
   const Entity model = app.world().spawn(Animated{.model = make_model({{-1, {key({0, 0, 0})}}}, {})},
                                          engine::Transform{}, Fade{0.0f, 0.5f, 1.0e6f});
   app.update();
   app.update();
-  EXPECT_GT(app.world().get<engine::Transform>(leaf)->translation.z, 100.0f) << "the leaves drift";
   EXPECT_EQ(app.world().get<Fade>(model)->current, 0.5f) << "the models are updated";
 }
 

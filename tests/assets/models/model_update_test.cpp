@@ -1,6 +1,5 @@
 // The per-frame model systems on a world without a GPU: animation, posing, vertex colours, look
 // layers, texture coordinates and ground shadows (animate_models); hover-edge shells; bone lights.
-#include "assets/helpers/leaves.hpp"
 #include "assets/items/item_looks.hpp"
 #include "assets/models/bone_lights.hpp"
 #include "assets/models/edge_shells.hpp"
@@ -22,7 +21,6 @@
 #include "orv/models/shadow_vertex.hpp"
 #include "orv/models/skinning.hpp"
 #include "player_core/hero_control.hpp"
-#include "player_core/orbit_cam.hpp"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -532,70 +530,6 @@ TEST_F(BoneLights, ALightOnABoneTheModelLacksStays) {
   const Entity other = light(BoneLight{.bone = 0, .size = {1, 1}});
   at_ms(100.0f);
   EXPECT_NEAR(w.get<engine::Transform>(other)->scale.x, 100.0f, 1e-3f);
-}
-
-// Drifting leaves over a flat map at height 0, the hero at (5000, 5000, 100).
-class Leaves : public ::testing::Test {
- protected:
-  void SetUp() override {
-    w.insert_resource(engine::Time{});
-    w.resource_mut<engine::Time>().delta_secs = 0.5f;
-    w.insert_resource(ModelGroundSource{read_test_ground});
-    w.insert_resource(TestGround{});
-    w.spawn(orv::player::Player{}, engine::Transform::from_xyz(5000, 5000, 100));
-  }
-  Entity leaf(Leaf l, glm::vec3 at) { return w.spawn(l, engine::Transform::from_translation(at)); }
-  const engine::Transform& place(Entity e) { return *w.get<engine::Transform>(e); }
-  engine::World w;
-};
-
-TEST_F(Leaves, TheDrawsStartFromTheirSeedAndGoOn) {
-  std::uint32_t state = 0;
-  const float want[] = {0.6330f, 0.3807f, 0.1904f, 0.0042f};
-  for (float d : want) EXPECT_FLOAT_EQ(leaf_draw(state), d);
-}
-
-TEST_F(Leaves, LeavesFlySpinAndWander) {
-  const Entity e = leaf(Leaf{.velocity = {10, 20, 2}, .spin = {0, 0, 1}}, {5000, 5000, 300});
-  w.run_system(drift_leaves);
-  expect_near(place(e).translation, {5005, 5010, 301}, "velocity x dt");
-  expect_near(glm::eulerAngles(place(e).rotation), {0, 0, 0.5f}, "spin x dt about z");
-  // First draw of the seed 0.6330: the y speed wanders by (0.633 - 0.5) x 80 x 0.5.
-  EXPECT_NEAR(w.get<Leaf>(e)->velocity.y, 20.0f + 0.133f * 40.0f, 1e-3f);
-  w.run_system(drift_leaves);
-  EXPECT_NEAR(w.get<Leaf>(e)->velocity.y, 20.0f + 0.133f * 40.0f + (0.3807f - 0.5f) * 40.0f, 1e-3f)
-      << "the second frame goes on from the kept state";
-}
-
-TEST_F(Leaves, LeavesBelowTheGroundOrFarAwayComeBackAroundTheHero) {
-  w.resource_mut<TestGround>().heights.assign(65536, 50.0f);
-  // A flat leaf faces the orbit camera as seen from the map's root, and never wanders.
-  const glm::quat cam = glm::angleAxis(0.7f, glm::vec3(0, 0, 1));
-  w.spawn(orv::player::OrbitCam{}, engine::GlobalTransform{glm::mat4_cast(cam)});
-  const Entity sunk = leaf(Leaf{.velocity = {0, 3, 0}, .flat = true}, {5000, 5000, 20});
-  w.run_system(drift_leaves);
-  const float r1 = 0.6330f, r2 = 0.3807f, r3 = 0.1904f;
-  expect_near(place(sunk).translation, {5000 + r1 * 1600 - 800, 5000 + r2 * 1400 - 500, 100 + r3 * 300 + 200},
-              "placed above the hero in the same frame", 1e-2f);
-  EXPECT_FLOAT_EQ(w.get<Leaf>(sunk)->velocity.y, 3.0f);
-  EXPECT_NEAR(std::fabs(glm::dot(place(sunk).rotation, cam)), 1.0f, 1e-5f);
-
-  // A leaf 1,300 units from the hero: one draw for its wander, then three for its new place,
-  // 600 further along x and lower than a flat one.
-  const Entity far = leaf(Leaf{}, {6300, 5000, 400});
-  w.run_system(drift_leaves);
-  const glm::vec3 p = place(far).translation;
-  EXPECT_GE(p.x, 5000 - 800 + 600);
-  EXPECT_LT(p.x, 5000 + 800 + 600);
-  EXPECT_GE(p.z, 150.0f);
-  EXPECT_LT(p.z, 450.0f);
-}
-
-TEST_F(Leaves, NothingMovesWithoutAMapOrAHero) {
-  const Entity e = leaf(Leaf{.velocity = {10, 0, 0}}, {5000, 5000, 300});
-  w.remove_resource<TestGround>();
-  w.run_system(drift_leaves);
-  EXPECT_EQ(place(e).translation, glm::vec3(5000, 5000, 300));
 }
 
 }  // namespace

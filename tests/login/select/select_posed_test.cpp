@@ -1,9 +1,13 @@
 // Posed models from generated BMD files: one child per mesh baked in the rest pose, coloured by
-// the fixed light, with the Logo folder's own materials and the scrolling special mesh.
+// the fixed light, with the Logo folder's own materials and the scrolling special mesh; the create
+// window's class face.
 #include "select_fixture.hpp"
 
 #include "engine/core/transform.hpp"
+#include "engine/render/scene/camera.hpp"
 #include "engine/render/scene/material.hpp"
+#include "engine/render/scene/visibility.hpp"
+#include "login/front/front_state.hpp"
 #include "login/parts.hpp"
 #include "login/select/posed_model.hpp"
 #include "login/select/select_stage.hpp"
@@ -185,6 +189,45 @@ TEST(ClassFace, SlidesInFromTheLeftAndNamesItsModel) {
   EXPECT_FLOAT_EQ(face_offset(1.0f), 150.0f);
   EXPECT_EQ(face_model_path(0), "Logo/NewFace01.bmd");
   EXPECT_EQ(face_model_path(16), "Logo/NewFace05.bmd");
+}
+
+// The create window's class face: its model built as the face's one part, shown on the face
+// camera's layer, and gone with the window.
+TEST_F(PosedModels, TheCreateWindowShowsItsClassFaceToTheFaceCamera) {
+  write("Logo/NewFace02.bmd", orv::fixtures::bmd_file_plain(two_quads()));
+  run(spawn_face_camera);
+  FrontState state;
+  state.create_window = true;
+  state.new_class = 4;
+  state.plate_time = 1.0f;
+  w.insert_resource(std::move(state));
+  run(show_class_face);
+
+  std::vector<engine::Entity> faces;
+  for (auto [e, face, model] : w.query<const Face, const orv::assets::Animated>()) {
+    faces.push_back(e);
+    EXPECT_EQ(face.class_byte, 4);
+    ASSERT_EQ(model.parts.size(), 1u);
+    ASSERT_EQ(model.parts[0].display.size(), 2u) << "both meshes of the face model";
+    EXPECT_TRUE(model.parts[0].display[0] && model.parts[0].display[1]);
+    ASSERT_EQ(model.entities.size(), 2u);
+    for (engine::Entity m : model.entities) {
+      EXPECT_EQ(w.get<engine::ChildOf>(m)->parent, e);
+      EXPECT_EQ(*w.get<engine::RenderLayers>(m), engine::RenderLayers::layer(kFaceLayer));
+    }
+  }
+  ASSERT_EQ(faces.size(), 1u);
+  EXPECT_FLOAT_EQ(w.get<engine::Transform>(faces[0])->translation.x, 150.0f);
+  const auto camera_active = [&] {
+    for (auto [e, camera] : w.query<const engine::Camera>(engine::With<FaceCam>{})) return camera.is_active;
+    return false;
+  };
+  EXPECT_TRUE(camera_active());
+
+  w.resource_mut<FrontState>().create_window = false;
+  run(show_class_face);
+  EXPECT_FALSE(w.alive(faces[0]));
+  EXPECT_FALSE(camera_active());
 }
 
 }  // namespace

@@ -179,8 +179,7 @@ std::optional<orv::assets::Animated> stand_figure(orv::assets::AssetContext& ctx
   orv::assets::ModelPart part;
   part.model = model;
   part.folder = orv::assets::model_folder_of("Player/Figure.bmd");
-  const orv::assets::ModelPart parts[] = {part};
-  return orv::assets::build_item_model(ctx, cmd, holder, model, parts);
+  return orv::assets::build_item_model(ctx, cmd, holder, model, {part});
 }
 
 std::size_t standing(engine::World& ecs) {

@@ -65,11 +65,13 @@ TEST(WindowLayout, DockedOnlyWithTheInventoryAndADockingSideWindow) {
 
 TEST(WindowLayout, TheCharacterWindowTakesAndGivesBackASlot) {
   struct Case {
-    SlotPair before, with_stats;
+    SlotPair before, with_stats, after;
   };
-  for (const Case& c : {Case{{Spot::equip(), Spot::bag()}, {Spot::stats(), Spot::bag()}},
-                        Case{{Spot::none(), Spot::bag()}, {Spot::stats(), Spot::bag()}},
-                        Case{{Spot::bag(), Spot::equip()}, {Spot::bag(), Spot::stats()}}}) {
+  for (const Case& c : {Case{{Spot::equip(), Spot::bag()}, {Spot::stats(), Spot::bag()}, {Spot::equip(), Spot::bag()}},
+                        Case{{Spot::none(), Spot::bag()}, {Spot::stats(), Spot::bag()}, {Spot::equip(), Spot::bag()}},
+                        Case{{Spot::bag(), Spot::equip()}, {Spot::bag(), Spot::stats()}, {Spot::bag(), Spot::equip()}},
+                        // The other slot shows the equipment already: the stats' slot closes.
+                        Case{{Spot::equip(), Spot::none()}, {Spot::equip(), Spot::stats()}, {Spot::equip(), Spot::none()}}}) {
     Open o;
     o.inventory_open = true;
     LayoutMemory last;
@@ -81,8 +83,7 @@ TEST(WindowLayout, TheCharacterWindowTakesAndGivesBackASlot) {
     EXPECT_EQ(o.dock.slots, c.with_stats) << pair_text(c.before);
     o.character_open = false;
     lay_out_windows(o, last, layout_screen());
-    const bool gave_back = o.dock.slots[0].kind != SpotKind::Stats && o.dock.slots[1].kind != SpotKind::Stats;
-    EXPECT_TRUE(gave_back) << pair_text(o.dock.slots);
+    EXPECT_EQ(o.dock.slots, c.after) << pair_text(c.before);
   }
   Open o;
   o.inventory_open = true;

@@ -8,6 +8,7 @@
 #include "assets/shading/textures.hpp"
 #include "assets/shading/material_extensions.hpp"
 #include "chat/chat_panel.hpp"
+#include "combat/arrows.hpp"
 #include "engine/asset/assets.hpp"
 #include "engine/core/app.hpp"
 #include "engine/core/state.hpp"
@@ -234,8 +235,20 @@ TEST_F(DemoData, EveryPictureAndModelDecodes) {
   // pelk, the Zozadurez's sword), the login front's four models and the boss fight's (Xelvorn, his
   // ghost, eight pieces, the two twins, the phoenix and the dragon head), the fortress statue and
   // the six attackers of the fortress's intro, and the story NPCs' own (Ardel's five armour parts,
-  // his spear, the herald's bow and quiver, Dannoch's head and shoes, the Market Clerk).
-  EXPECT_EQ(models, 5u + 1u + 5u * 5u + 3u + 7u + 6u + 4u + 14u + 1u + 6u + 11u);
+  // his spear, the herald's bow and quiver, Dannoch's head and shoes, the Market Clerk), and the
+  // arrow a bow looses.
+  EXPECT_EQ(models, 5u + 1u + 5u * 5u + 3u + 7u + 6u + 4u + 14u + 1u + 6u + 11u + 1u);
+  // The arrow the client flies for a bow without a model of its own (the front's showcase figures
+  // shoot it): there, with its head forward, at -y, the way the client turns an arrow's model
+  // along its flight, and as long as an arrow.
+  const std::string_view arrow_file = orv::combat::arrow_model_for(orv::combat::ShotGear{}).model;
+  const auto arrow = orv::bmd::read_bmd(cache, std::string(arrow_file));
+  ASSERT_TRUE(arrow) << arrow_file << " is not in the demo data: that arrow flies unseen";
+  float nose = 0.0f, tail = 0.0f;
+  for (const auto& mesh : arrow->meshes)
+    for (const auto& v : mesh.vertices) nose = std::min(nose, v.position.y), tail = std::max(tail, v.position.y);
+  EXPECT_LT(nose, -40.0f) << arrow_file;
+  EXPECT_GT(tail - nose, 70.0f) << arrow_file;
   // The characters' body plays every action the client gives a character over frames, as a real
   // body does: a cast (action 152 among them) takes its keys' time, so the freeze watch sees a
   // working cast act (a body of one key ended it at frame 0, and the click was filed as a freeze).
@@ -389,10 +402,11 @@ TEST_F(DemoData, HoldsEveryEffectPictureTheClientNames) {
 
 // No prop (tree, bush or boulder) stands on the fighting ground or between it and the camera
 // (tools/test-server/demo/rules.py: "no tree stands between them and the camera"): with the hero on
-// any tile of it (within the demo's fight radius of the spawn, or by the boss), the orbit camera's
-// lines of sight to the hero's tile and the tiles beside it (a foe at its side), from the feet to
-// a head's height, pass by every prop's reach (a cylinder about its foot, as wide as the model and
-// as tall as its top).
+// any tile of it (within the demo's fight radius of the spawn, by the boss, or on the way between,
+// which the README's path to him takes from wherever the hero hunts: any straight walk from the
+// one ground to the other), the orbit camera's lines of sight to the hero's tile and the tiles
+// beside it (a foe at its side), from the feet to a head's height, pass by every prop's reach (a
+// cylinder about its foot, as wide as the model and as tall as its top).
 TEST_F(DemoData, NoPropStandsOnTheFightingGroundOrBetweenItAndTheCamera) {
   const auto terrain = orv::terrain::load_terrain(data.data() / "World1", 1);
   ASSERT_TRUE(terrain);
@@ -442,9 +456,16 @@ TEST_F(DemoData, NoPropStandsOnTheFightingGroundOrBetweenItAndTheCamera) {
   };
   const float sx = static_cast<float>(orv::fixtures::kDemoSpawnX), sy = static_cast<float>(orv::fixtures::kDemoSpawnY);
   const float bx = static_cast<float>(orv::fixtures::kDemoBossX), by = static_cast<float>(orv::fixtures::kDemoBossY);
+  // On a straight walk from the fighting ground to the boss's: within the disc that slides from
+  // the one to the other, its radius going from the one's to the other's.
   const auto on_ground = [&](int x, int y) {
-    return std::hypot(static_cast<float>(x) - sx, static_cast<float>(y) - sy) <= orv::fixtures::kDemoFightRadius ||
-           std::hypot(static_cast<float>(x) - bx, static_cast<float>(y) - by) <= orv::fixtures::kDemoBossGround;
+    for (int k = 0; k <= 100; ++k) {
+      const float t = static_cast<float>(k) / 100.0f;
+      const float radius = orv::fixtures::kDemoFightRadius + (orv::fixtures::kDemoBossGround - orv::fixtures::kDemoFightRadius) * t;
+      if (std::hypot(static_cast<float>(x) - (sx + (bx - sx) * t), static_cast<float>(y) - (sy + (by - sy) * t)) <= radius)
+        return true;
+    }
+    return false;
   };
   const auto centre = [&](int x, int y) {
     const float px = 100.0f * static_cast<float>(x) + 50.0f, py = 100.0f * static_cast<float>(y) + 50.0f;
@@ -452,7 +473,7 @@ TEST_F(DemoData, NoPropStandsOnTheFightingGroundOrBetweenItAndTheCamera) {
   };
   const orv::player::OrbitCam orbit;
   std::set<std::string> hidden;
-  for (int x = orv::fixtures::kDemoSpawnX - 13; x <= orv::fixtures::kDemoBossX + 5; ++x)
+  for (int x = orv::fixtures::kDemoSpawnX - 13; x <= orv::fixtures::kDemoBossX + static_cast<int>(orv::fixtures::kDemoBossGround) + 1; ++x)
     for (int y = orv::fixtures::kDemoSpawnY - 13; y <= orv::fixtures::kDemoSpawnY + 13; ++y) {
       if (!on_ground(x, y)) continue;
       const glm::vec3 eye = orv::player::orbit_camera_transform(centre(x, y), orbit.yaw, orbit.distance).translation;

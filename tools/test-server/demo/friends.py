@@ -1,13 +1,17 @@
 """The messenger in the demo world: Wren is on the hero's friend list (online), sends the hero a
-letter a little after the entry and answers every letter the hero sends her; a while later she
-asks the hero into a chat room, where she greets the hero and answers each line. The letter box
-and the friend list are the test server's own (letterbox.py); the room is one of the chat-room
-server's (server.ChatRooms), registered by its number with Wren's answers."""
+letter a little after the entry and answers every letter the hero sends her; a while after a
+character's first entry she asks the hero into a chat room, where she greets the hero and answers
+each line: once for the character (kept with what it keeps, keep.py), not at every entry, and not
+while the hero fights (the invitation waits for a quiet moment). The hero's Chat on her opens a
+room at any time. The letter box and the friend list are the test server's own (letterbox.py);
+the room is one of the chat-room server's (server.ChatRooms), registered by its number with
+Wren's answers."""
 import time
 
 import letterbox
 
-from . import rules
+from . import hero as hero_rules
+from . import monsters, rules
 
 
 def make_friends(world):
@@ -16,7 +20,9 @@ def make_friends(world):
                  online={rules.BOT_NAME: rules.WREN_ONLINE}, letters=[], sent=[])
     world.letters = letterbox.LetterBox(state, log=world.log)
     world.letter_due = world.now + rules.WREN_LETTER_AFTER
-    world.room_due = world.now + (rules.WREN_ROOM_AFTER if world.room_after is None else world.room_after)
+    # Her invitation is a first meeting's: a character she asked once is not asked again.
+    world.room_due = None if world.room_asked else \
+        world.now + (rules.WREN_ROOM_AFTER if world.room_after is None else world.room_after)
     world.replies_due = []
     world.room_number = rules.WREN_ROOM
     for packet in world.letters.entry_packets():
@@ -53,12 +59,22 @@ def open_room(world):
     world.log(f"demo: {rules.BOT_NAME} opened chat room {world.room_number}")
 
 
+def in_a_fight(world):
+    """Whether the hero fights now: a monster goes for it, the boss is at it, or a blow came within
+    the last rules.QUIET_SECONDS (as for the heals out of a fight); a fallen hero counts too."""
+    h = world.hero
+    return (h.dead or monsters.anyone_chasing(world) or monsters.boss_fighting(world)
+            or world.now - h.last_hurt < rules.QUIET_SECONDS)
+
+
 def tick(world):
     if world.letter_due is not None and world.now >= world.letter_due:
         world.letter_due = None
         send_letter(world, "Hello from Wren", rules.WREN_FIRST_LETTER)
-    if world.room_due is not None and world.now >= world.room_due:
+    if world.room_due is not None and world.now >= world.room_due and hero_rules.in_vale(world) \
+            and not in_a_fight(world):
         world.room_due = None
+        world.room_asked = True
         open_room(world)
     while world.replies_due and world.replies_due[0][0] <= world.now:
         _, title = world.replies_due.pop(0)

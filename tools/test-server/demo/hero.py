@@ -76,6 +76,16 @@ def teleport(world, map_number):
     world.send(packets.c3(bytes([0x1C, 0x0F, 0x00]) + packets.be16(map_number) + bytes([h.x, h.y])))
 
 
+def warp(world, map_number, tile):
+    """C3 1C 0F 01: the hero warped to the tile of a map (the Move list's answer). The client
+    forgets its view and ground items then, so everything in view is sent again."""
+    h = world.hero
+    h.map = map_number
+    h.x, h.y = tile
+    world.send(packets.c3(bytes([0x1C, 0x0F, 0x01]) + packets.be16(map_number) + bytes(tile)))
+    world.show_view()
+
+
 def in_vale(world):
     """Whether the hero stands, alive, on the map the demo's monsters, boss and bot live on."""
     return not world.hero.dead and world.hero.map == rules.DEMO_MAP

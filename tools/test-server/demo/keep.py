@@ -1,7 +1,8 @@
 """What the demo world keeps of a character between its visits (a demo rule): its level,
 experience, points and stats, life, mana and pelk, the bag with the worn gear, the vault, the
-skill bar, the helper's settings and the Wolf Hunt. The hero comes back at the entry with these; what the character list
-shows (its level and worn gear) is read from them too.
+skill bar, the helper's settings, the Wolf Hunt and whether Wren has asked it into her chat room.
+The hero comes back at the entry with these; what the character list shows (its level and worn
+gear) is read from them too.
 
 `snapshot` takes them from the world of a visit, `numbers` and `restore` put them into a fresh
 one, and
@@ -27,6 +28,7 @@ def snapshot(world):
         "keys": [None if k is None else int(k) for k in world.skill_keys] if world.skill_keys else None,
         "quest": {"state": world.quest["state"], "wolves": world.quest["wolves"]},
         "helper": world.helper_block.hex() if getattr(world, "helper_block", None) else None,
+        "room": world.room_asked,
     }
 
 
@@ -50,6 +52,7 @@ def restore(world, kept):
     world.vault = {"pelk": kept["vault"]["pelk"], "items": _items(kept["vault"]["items"])}
     world.skill_keys = list(kept["keys"]) if kept["keys"] else None
     world.quest = dict(kept["quest"])
+    world.room_asked = bool(kept.get("room", False))  # a record kept before the demo kept it has none
 
 
 def numbers(character):
@@ -118,6 +121,6 @@ def valid(kept):
                                               and all(k is None or _count(k, 65535) for k in kept["keys"])))
                 and isinstance(kept["quest"], dict) and kept["quest"].get("state") in (0, 1, 2)
                 and _count(kept["quest"].get("wolves"), 255)
-                and _helper_text(kept.get("helper")))
+                and _helper_text(kept.get("helper")) and isinstance(kept.get("room", False), bool))
     except (KeyError, TypeError):
         return False

@@ -846,6 +846,107 @@ def dannoch_unpacks_and_packs():
     return broken
 
 
+def client_move_lands():
+    """The client's Move list rows (src/menu/move_lands.cpp), by entry: (name, cost, min level, map)."""
+    import re
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "src", "menu", "move_lands.cpp")
+    with open(path, encoding="utf-8") as f:
+        rows = re.findall(r'\{"([^"]+)", (\d+), (\d+), (\d+), (\d+)\}', f.read())
+    return {int(entry): (name, int(cost), int(level), int(map_)) for name, cost, entry, level, map_ in rows}
+
+
+def warp_request(entry):
+    """C1 0A 8E 02 00 00 00 00 e: the Move window's warp to the Move list's entry e."""
+    return packets.c1(bytes([0x8E, 0x02, 0, 0, 0, 0]) + packets.le16(entry))
+
+
+def move_list_warps():
+    """The Move window's warp: Quellmira, the Move list's land the demo has a map for (as the
+    client's list has it: its price and level), takes the hero from Xelvorn's corner to the entry
+    for its price, the client told the new pelk and its view sent again; a land without a map, a
+    hero short of the level or the pelk and the keep's match are refused with a notice, the hero
+    and its pelk left as they were. What went wrong, as texts."""
+    broken = []
+    client = client_move_lands()
+    for entry, land in demo.warp.LANDS.items():
+        if client.get(entry) != (land.name, land.cost, land.min_level, land.map):
+            broken.append(f"the demo's land {land} is the client's Move list row {client.get(entry)}")
+    herald = bytes([0xC1, 0x05, 0x9A, 0x00, 0xFF])
+    cases = (  # what, entry, (class, level, pelk), the herald's match under way, whether it goes
+        ("Quellmira", 2, (1, 24, 600000), False, True),
+        ("Quellmira for a Halvander of level 6 (two thirds of 10)", 2, (3, 6, 600000), False, True),
+        ("Quellmira at level 9", 2, (1, 9, 600000), False, False),
+        ("Quellmira with 1,999 pelk", 2, (1, 24, 1999), False, False),
+        ("Quellmira in the keep's match", 2, (1, 24, 600000), True, False),
+        ("Ebrith, a land without a map", 3, (1, 24, 600000), False, False),
+    )
+    for what, entry, (class_number, level, pelk), in_match, goes in cases:
+        world, sent, clock = fresh_world()
+        h = world.hero
+        h.class_number, h.level, h.pelk = class_number, level, pelk
+        if in_match:
+            world.on_packet(herald)
+        h.x, h.y = rules.BOSS_TILE[0] - 4, rules.BOSS_TILE[1]
+        was, start = (h.map, h.x, h.y), len(sent)
+        world.on_packet(warp_request(entry))
+        got = [bytes(q) for q in sent[start:]]
+        warped = [i for i, q in enumerate(got) if q[0] == 0xC3 and q[2:4] == b"\x1c\x0f"]
+        if not goes:
+            if warped or (h.map, h.x, h.y) != was or h.pelk != pelk:
+                broken.append(f"the warp to {what} was not refused: the hero at {h.map} {(h.x, h.y)} with {h.pelk} pelk")
+            if not any(q[0] == 0xC1 and q[2] == 0x0D for q in got):
+                broken.append(f"the refused warp to {what} said nothing")
+            continue
+        if warped != [0] or got[0] != packets.c3(bytes([0x1C, 0x0F, 0x01, 0x00, 0x00, *rules.ENTRY])):
+            broken.append(f"the warp to {what} was answered with {[q.hex() for q in got[:2]]}, not the warp to the entry")
+            continue
+        if (h.map, h.x, h.y) != (0, *rules.ENTRY) or h.pelk != pelk - 2000 or packets.money(pelk - 2000) not in got:
+            broken.append(f"the warp to {what} left the hero at {h.map} {(h.x, h.y)} with {h.pelk} pelk")
+        view = View()
+        view.read = start + 1
+        view.follow(sent)
+        if view.missing(world):
+            broken.append(f"after the warp to {what} the client's view lacks {sorted(view.missing(world))}")
+    return broken
+
+
+def wrens_room_once():
+    """Wren asks a character into her chat room once: not while a monster fights the hero (she
+    waits for the fight to end and a quiet moment), and not at the character's next entry nor
+    after a restart (kept with the character, in the kept file too). What went wrong, as texts."""
+    import types
+    broken = []
+    listed = ListedCharacter("Tamsin", 3, 30)
+    world, sent, clock = fresh_world(character=listed)
+    world.chat_rooms = types.SimpleNamespace(rooms={})
+
+    def invitations(start=0):
+        return [q for q in sent[start:] if q[0] == 0xC3 and q[2] == 0xCA and q[-1] == 1]
+    world.hero.life = world.hero.max_life = 100000
+    run_for(world, clock, rules.WREN_ROOM_AFTER - 5.0)
+    wolf = foe_beside(world, 1, life=100000)
+    asked_in_fight = []
+    run_for(world, clock, 20.0, lambda: asked_in_fight.append(clock[0]) if invitations() and wolf.chasing else None)
+    if asked_in_fight or invitations():
+        broken.append("Wren asked the hero into her room while a wolf fought it")
+    if not wolf.chasing or not strikes_at_hero(sent):
+        broken.append("the wolf did not fight the hero (the case tests nothing)")
+    demo.combat.damage(world, wolf, wolf.life)
+    run_for(world, clock, rules.QUIET_SECONDS + 1.0)
+    if len(invitations()) != 1:
+        broken.append(f"after the fight Wren asked the hero into her room {len(invitations())} times, not once")
+    record = keep.snapshot(world)
+    listed.kept = json.loads(json.dumps(record))
+    if not keep.valid(listed.kept) or not keep.valid({k: v for k, v in record.items() if k != "room"}):
+        broken.append("a kept record with or without Wren's room asked is not taken")
+    again, sent, clock = fresh_world(character=listed)
+    again.chat_rooms = types.SimpleNamespace(rooms={})
+    run_for(again, clock, rules.WREN_ROOM_AFTER + 10.0)
+    if invitations():
+        broken.append("Wren asked the character into her room again at its next entry")
+    return broken
+
+
 def main():
     p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     p.add_argument("--minutes", type=float, default=20.0)
@@ -870,7 +971,7 @@ def main():
     traded += fair_play() + safe_zone() + kept_between_visits() + front_answers()
     traded += (no_bite_under_windows() + one_foe_at_a_time() + boss_takes_skills() + quest_states_at_entry()
                + merchant_pays_the_shown_value() + dannoch_unpacks_and_packs() + no_foe_on_wren()
-               + every_class_wears_its_bag() + both_groups_answer())
+               + every_class_wears_its_bag() + both_groups_answer() + move_list_warps() + wrens_room_once())
     shown, charged = None, None
     most = {"monsters": 0, "ground": 0, "respawns": 0, "replies": 0, "per second": 0, "letters": 0, "letter replies": 0}
     kills_seen, deaths, second, in_second = 0, 0, 0, 0

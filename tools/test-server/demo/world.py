@@ -10,7 +10,7 @@ import random
 import time
 from dataclasses import dataclass, field
 
-from . import bag, boss, bot, bot_pings, buffs, cash_shop, combat, drops, fortress, friends, gm, guild, helper, hero, keep, market, mix, monsters, npc_stories, npcs, packets, party, progress, rules, skills, stalls, tower, trade, weather
+from . import bag, boss, bot, bot_pings, buffs, cash_shop, combat, drops, fortress, friends, gm, guild, helper, hero, keep, market, mix, monsters, npc_stories, npcs, packets, party, progress, rules, skills, stalls, tower, trade, warp, weather
 
 
 def dice(seed=None):
@@ -50,6 +50,7 @@ class World:
     room_after: float = None                       # seconds to Wren's chat room (rules.WREN_ROOM_AFTER)
     replies_due: list = None
     room_number: int = 0
+    room_asked: bool = False                       # Wren asked this character into her room once (friends.py)
     kills: int = 0                                 # the hero's
     quest: dict = None                             # the Wolf Hunt: state and wolves (npc_stories)
     event: dict = None                             # the keep's match under way (npc_stories)
@@ -168,6 +169,7 @@ HANDLERS = {
     0x32: npcs.on_buy,
     0x33: npcs.on_sell,
     0x81: npcs.on_vault_pelk,
+    0x8E: warp.on_warp,
     0xBD: fortress.on_event,
     0xD1: tower.on_event,
     **npc_stories.HANDLERS,

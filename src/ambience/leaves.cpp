@@ -1,13 +1,13 @@
-#include "assets/helpers/leaves.hpp"
+#include "ambience/leaves.hpp"
 
+#include "ambience/scene.hpp"
 #include "assets/models/model_inputs.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
-#include "engine/render/scene/camera.hpp"
-#include "orv/terrain/terrain.hpp"
 #include "player_core/hero_control.hpp"
 #include "player_core/orbit_cam.hpp"
+#include "world/terrain/terrain_map.hpp"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -15,7 +15,7 @@
 #include <cmath>
 #include <optional>
 
-namespace orv::assets {
+namespace orv::ambience {
 
 float leaf_draw(std::uint32_t& state) {
   if (state == 0) state = 12345;
@@ -26,8 +26,8 @@ float leaf_draw(std::uint32_t& state) {
 }
 
 void drift_leaves(engine::World& world) {
-  const std::optional<ModelGround> ground = read_model_ground(world);
-  if (!ground) return;
+  const world::TerrainMap* map = world.get_resource<world::TerrainMap>();
+  if (!map || map->terrain.heights.empty()) return;
   std::optional<glm::vec3> hero;
   for (auto [e, place] : world.query<const engine::Transform>(engine::With<player::Player>{})) {
     hero = place.translation;
@@ -40,12 +40,12 @@ void drift_leaves(engine::World& world) {
   // Flat leaves face the orbit camera as seen from the map's root.
   glm::quat facing(1.0f, 0.0f, 0.0f, 0.0f);
   for (auto [e, global] : world.query<const engine::GlobalTransform>(engine::With<player::OrbitCam>{})) {
-    facing = rotation_of(global.matrix);
+    facing = assets::rotation_of(global.matrix);
     break;
   }
-  if (world.alive(ground->root)) {
-    if (const auto* root = world.get<engine::GlobalTransform>(ground->root)) {
-      facing = glm::inverse(rotation_of(root->matrix)) * facing;
+  if (const std::optional<engine::Entity> root = map_root(world, *map)) {
+    if (const auto* placed = world.get<engine::GlobalTransform>(*root)) {
+      facing = glm::inverse(assets::rotation_of(placed->matrix)) * facing;
     }
   }
 
@@ -62,7 +62,7 @@ void drift_leaves(engine::World& world) {
       leaf.velocity.y += (leaf_draw(state) - 0.5f) * 80.0f * dt;
     }
     const glm::vec3 p = place.translation;
-    const float under = terrain::grid_height_bilinear(ground->heights, p.x, p.y);
+    const float under = ground_at(*map, p.x, p.y);
     const float away = std::hypot(p.x - hero->x, p.y - hero->y);
     if (under > p.z || away > 1200.0f) {
       const float r1 = leaf_draw(state), r2 = leaf_draw(state), r3 = leaf_draw(state);
@@ -73,4 +73,4 @@ void drift_leaves(engine::World& world) {
   }
 }
 
-}  // namespace orv::assets
+}  // namespace orv::ambience

@@ -9,9 +9,9 @@ namespace engine {
 class World;
 }
 
-namespace orv::assets {
+namespace orv::ambience {
 
-// On each leaf entity (the ambience spawns them), beside its Transform.
+// On each leaf entity (the spawner makes them), beside its Transform.
 struct Leaf {
   glm::vec3 velocity{0.0f};  // world units per second
   glm::vec3 spin{0.0f};      // radians per second about x, y and z
@@ -22,7 +22,7 @@ struct Leaf {
 // draw in [0, 1) in steps of 1/10000.
 float leaf_draw(std::uint32_t& state);
 
-// Per frame. Needs the map (ModelGroundSource) and the hero; does nothing without either.
+// Per frame. Needs the map (TerrainMap with its heights) and the hero; does nothing without either.
 void drift_leaves(engine::World& world);
 
-}  // namespace orv::assets
+}  // namespace orv::ambience
