@@ -446,6 +446,51 @@ TEST(SheetFrame, TheSearchFieldAndTheInputLineTypeAtSixteenPixels) {
   EXPECT_NEAR(pixels["line"], 16.0f, 0.01f);
 }
 
+// The header's stacking, as the stack orders nodes (depth, then the order drawn): the sheet's
+// inert spot at the close and search spots' depth 4 but drawn before them, so they take the taps;
+// the close cross's bars and the magnifier at their buttons' depth 8, drawn after them.
+TEST(SheetFrame, TheHeadersMarksAndSpotsLieOverTheSheetAndTheirButtons) {
+  using orv::chatwin::Face;
+  using orv::chatwin::Hit;
+  using orv::chatwin::HitKind;
+  PhoneSheet sheet(800, 450);
+  Rig& rig = sheet.rig;
+  rig.run(orv::chatwin::draw_chat_frame);
+  const orv::canvas::Virt pane = *rig.w.resource<orv::ui::Panes>().rect_of("chat_win");
+  struct Placed {
+    std::int32_t z = 0;
+    std::uint64_t drawn = 0;
+    bool operator<(const Placed& o) const { return z != o.z ? z < o.z : drawn < o.drawn; }
+  };
+  const auto placed = [&](engine::Entity e) { return Placed{rig.w.get<engine::GlobalZIndex>(e)->value, rig.w.spawn_order(e)}; };
+  std::optional<Placed> inert, close_spot, search_spot, close_button, search_button, ring;
+  for (auto [e, h, rect] : rig.w.query<const Hit, const orv::canvas::Virt>(engine::Without<orv::chatwin::SearchPart>{})) {
+    if (h.kind == HitKind::Inert && rect == pane) inert = placed(e);
+    if (h.kind == HitKind::CloseView) close_spot = placed(e);
+    if (h.kind == HitKind::OpenSearch) search_spot = placed(e);
+  }
+  for (auto [e, face] : rig.w.query<const Face>()) {
+    if (face.hit.kind == HitKind::CloseView) close_button = placed(e);
+    if (face.hit.kind == HitKind::OpenSearch) (rig.w.has<engine::BorderColor>(e) ? ring : search_button) = placed(e);
+  }
+  ASSERT_TRUE(inert && close_spot && search_spot && close_button && search_button && ring);
+  EXPECT_EQ(inert->z, close_spot->z);
+  EXPECT_EQ(search_spot->z, close_spot->z);
+  EXPECT_LT(*inert, *close_spot);
+  EXPECT_LT(*inert, *search_spot);
+  EXPECT_EQ(close_button->z, close_spot->z + 4);
+  EXPECT_EQ(ring->z, search_button->z);
+  EXPECT_LT(*search_button, *ring);
+  std::vector<Placed> marks;  // the cross's two bars and the magnifier's handle
+  for (auto [e, turn, rect] : rig.w.query<const engine::UiTransform, const orv::canvas::Virt>(engine::Without<orv::chatwin::SearchPart>{}))
+    if (turn.rotation != 0.0f && rect.y1 < pane.y0 + 56.0f) marks.push_back(placed(e));
+  ASSERT_EQ(marks.size(), 3u);
+  for (const Placed& m : marks) {
+    EXPECT_EQ(m.z, close_button->z);
+    EXPECT_LT(*close_button, m);
+  }
+}
+
 // A tap on the game outside the phone's sheet puts it and its keyboard away; never within 0.4 s
 // of its showing, never on the sheet itself, never while the chat line types.
 TEST(TapOutside, PutsTheSheetAwayButNotTooSoonNorOnItself) {
