@@ -76,10 +76,12 @@ TEST(NewsSeenFile, AFailedWriteKeepsTheIdSeenBefore) {
   rlimit none = before;
   none.rlim_cur = 0;
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &none), 0);
+  test::LogCapture log;
   const bool wrote = web::write_news_seen(file, 9);
   ::setrlimit(RLIMIT_FSIZE, &before);
   std::signal(SIGXFSZ, old_handler);
   EXPECT_FALSE(wrote);
+  EXPECT_EQ(log.count("news-seen.txt"), 0) << "a failed write is not reported; the next opening writes again";
   EXPECT_EQ(web::read_news_seen(file), 7u);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator{}), 1)
       << "no temporary file left behind";
