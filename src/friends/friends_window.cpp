@@ -5,7 +5,6 @@
 #include "chat/text_cuts.hpp"
 #include "friends/act.hpp"
 #include "friends/letter_windows.hpp"
-#include "friends/log_target.hpp"
 #include "friends/room_window.hpp"
 #include "friends/rooms.hpp"
 #include "item_info/game_text.hpp"
@@ -14,7 +13,6 @@
 
 #include "engine/input/button_input.hpp"
 #include "engine/input/keys.hpp"
-#include "engine/log/log.hpp"
 
 #include <array>
 #include <optional>
@@ -255,7 +253,6 @@ void friends_level_gate(engine::World& world) {
     world.resource_mut<ui::Panes>().close("friends");
     if (auto* log = world.get_resource_mut<chat::ChatLog>())
       chat::post_notice(*log, game_text(1067), ui::rgb255(100, 150, 255));
-    ORV_LOG(info, kLog, "friends: the window stays shut below level 6");
   }
   if (seen.opened_by_request) world.resource_mut<Messenger>().opened_by_request = false;
   was_open = world.resource<ui::Panes>().is_open("friends");

@@ -280,6 +280,7 @@ TEST(ChatRooms, TheProgramsEndClosesEveryRoomsLineHiddenOrShown) {
 TEST(ChatRoomEvents, MembersJoinsLeavesLinesAndTheEndOfTheConnection) {
   FriendsRig t;
   t.server({room_answer(7, 1, "Ann")});
+  orv::test::LogCapture log;
   send_event(t, 0, orv::net::ChatRoomMembers{{{0, "Ann"}, {1, "Hero"}}});
   send_event(t, 0, orv::net::ChatRoomLine{0, "hi"});
   send_event(t, 0, orv::net::ChatRoomLine{9, "from nobody"});
@@ -297,6 +298,8 @@ TEST(ChatRoomEvents, MembersJoinsLeavesLinesAndTheEndOfTheConnection) {
                                                         {"Bob t1059", true},
                                                         {"Ann t1060", true}}))
       << "no line for a room of two";
+  EXPECT_EQ(log.count("friends: room 7: Ann: (2 bytes)"), 1) << "what is said: its byte count";
+  EXPECT_EQ(log.count("friends: room 7: : (11 bytes)"), 1) << "no speaker";
   send_event(t, 0, orv::net::ChatRoomClosed{});
   t.frame();
   EXPECT_TRUE(t.seen().rooms[0].members.empty());
