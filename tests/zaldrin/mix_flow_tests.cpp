@@ -1,3 +1,4 @@
+#include "mix_fixture.hpp"
 #include "support/recording_session.hpp"
 #include "zaldrin/mix_flow.hpp"
 #include "zaldrin/sparkles.hpp"
@@ -122,6 +123,32 @@ TEST(MixFlow, FailureSoundsWaitForTheBoxListAndRefusalsKeepTheBox) {
   EXPECT_FALSE(r.mix.result_shown);
   r.feed({result(30)});
   EXPECT_TRUE(r.mix.result_shown) << "an unknown code is a refusal";
+}
+
+// The result's notice by machine: the restoring machines (5..7) name their work while their box is
+// open, the trainer's box (group 4) says nothing, and every other case gives the plain texts.
+TEST(MixFlow, TheResultNoticeFollowsTheMachineGroup) {
+  ASSERT_TRUE(mixfx::kGameTexts);
+  struct Case {
+    std::uint8_t group;
+    bool open;
+    std::uint8_t code;
+    std::vector<std::string> notices;
+  };
+  const Case cases[] = {
+      {0, true, 1, {"succeeded"}},   {0, true, 0, {"failed"}},        {5, true, 0, {"Mending failed"}},
+      {6, true, 0, {"Restoring failed"}}, {7, true, 0, {"Mending broke"}}, {7, true, 1, {"Mending done"}},
+      {5, false, 1, {"succeeded"}},  {4, true, 1, {}},                {4, false, 0, {}},
+  };
+  for (const Case& c : cases) {
+    Machine m;
+    open_mix_box(m.open, m.mix, c.group);
+    if (!c.open) orv::windows::close_side_window(m.open);
+    m.feed({result(c.code)});
+    std::vector<std::string> shown;
+    for (const auto& [text, colour] : m.out.notices) shown.push_back(text);
+    EXPECT_EQ(shown, c.notices) << "group " << int(c.group) << (c.open ? " open" : " closed") << " code " << int(c.code);
+  }
 }
 
 TEST(MixFlow, TaxBoxListsOfOtherStoresAndDamagedLists) {

@@ -1,6 +1,8 @@
 // The mix window and its button on a headless in-world toolkit: the panel comes with the open box,
 // is drawn again only when what it shows changes, hides its lines while the box holds what the
 // server returned, and goes with the box; a press of the button with no recipe posts the refusal.
+#include "canvas/canvas.hpp"
+#include "mix_fixture.hpp"
 #include "chat/chat_log.hpp"
 #include "inventory/inventory.hpp"
 #include "item_info/game_text.hpp"
@@ -11,6 +13,7 @@
 #include "siege_war/brennisk.hpp"
 #include "ui/asks.hpp"
 #include "ui/toolkit_fixture.hpp"
+#include "windows_core/dock_layout.hpp"
 #include "windows_core/open.hpp"
 #include "zaldrin/mix_button.hpp"
 #include "zaldrin/mix_flow.hpp"
@@ -28,17 +31,7 @@ namespace mix_window_tests {
 
 using namespace orv::zaldrin;
 
-// The refusal's text, so its notice is posted (an empty text posts nothing), and the zaldrin
-// menu's. Only these numbers are given: the other suites read empty texts.
-const bool kTexts = orv::item_info::provide_game_text_table({{580, "No %s recipe fits the box."},
-                                                              {734, "Zaldrin"},
-                                                              {872, "Mix items here."},
-                                                              {873, "Machines:"},
-                                                              {1680, "Chaos, Wings, Capes"},
-                                                              {735, "Mix"},
-                                                              {870, "Or refine"},
-                                                              {871, "them."},
-                                                              {736, "Refine"}});
+const bool kTexts = mixfx::kGameTexts;
 
 struct MixWorld : toolkit_test::Toolkit {
   MixWorld() {
@@ -103,6 +96,27 @@ TEST(MixWindow, DrawnWithTheBoxAgainOnlyOnChangeAndGoneWithIt) {
   t.frame();
   t.frame();
   EXPECT_TRUE(t.panel().empty());
+}
+
+// The panel stands in the item-window frame: the message-box back, the sides and the bottom band
+// under the machine's own top art.
+TEST(MixWindow, TheDesktopPanelHasTheItemWindowFrame) {
+  MixWorld t;
+  t.world().insert_resource(orv::ui::InterfaceArt{{}, &toolkit_test::any_art});  // every picture is there
+  open_mix_box(t.open(), t.mix(), 0);
+  t.frame();
+  const float x = orv::windows::dock_slots(t.open()).trading.x;
+  std::vector<orv::canvas::Virt> rects;
+  for (auto [e, part, virt] : t.world().query<const orv::ui::Part, const orv::canvas::Virt>())
+    if (part.pane == kMixPane) rects.push_back(virt);
+  const auto has = [&](float rx, float ry, float rw, float rh) {
+    return std::find(rects.begin(), rects.end(), orv::canvas::Virt::from_rect(rx, ry, rw, rh)) != rects.end();
+  };
+  EXPECT_TRUE(has(x, 0.0f, 190.0f, 429.0f)) << "the back";
+  EXPECT_TRUE(has(x, 64.0f, 21.0f, 320.0f)) << "the left side";
+  EXPECT_TRUE(has(x + 169.0f, 64.0f, 21.0f, 320.0f)) << "the right side";
+  EXPECT_TRUE(has(x, 384.0f, 95.0f, 45.0f)) << "the bottom band";
+  EXPECT_TRUE(has(x, 0.0f, 190.0f, 64.0f)) << "the machine's top art";
 }
 
 TEST(MixWindow, TheButtonRefusesAnEmptyBoxWithANoticeAndAsksNothing) {
