@@ -18,6 +18,7 @@
 #include "zaldrin/mix_button.hpp"
 #include "zaldrin/mix_flow.hpp"
 #include "zaldrin/mix_window.hpp"
+#include "zaldrin/sparkles.hpp"
 
 #include <gtest/gtest.h>
 
@@ -217,6 +218,42 @@ TEST(MixWindow, TheTrainerMendsThePetItFindsAndEndsTheTalk) {
     EXPECT_TRUE(orv::windows::side_is(t.open(), "zaldrin"));
     EXPECT_FALSE(t.open().recovery_pending) << "the box opens without the mark";
   }
+}
+
+// The machine's plugin: its systems hear the server only on the world screen, and leaving the
+// world empties the machine (a held answer is dropped) and takes every sparkle away at once.
+TEST(ZaldrinPlugin, OnlyTheWorldHearsTheMachineAndLeavingItEmptiesIt) {
+  toolkit_test::Toolkit t(false);
+  t.world().init_resource<orv::windows::Open>();
+  t.world().init_resource<orv::chat::ChatLog>();
+  t.world().init_resource<orv::ui::Asks>();
+  t.world().init_resource<orv::npc::Choice>();
+  t.app.add_message<orv::net::NetEvent>();
+  t.app.add_plugins(ZaldrinPlugin{});
+  const std::vector<std::uint8_t> tax{0xC1, 0x06, 0xB2, 0x1A, 0x01, 5};
+  t.world().write(orv::net::NetEvent{orv::net::Raw{tax}});
+  t.frame();
+  EXPECT_EQ(t.world().resource<Mix>().tax_percent, 0u) << "not heard outside the world";
+
+  t.go(orv::screen::Screen::World);
+  t.world().write(orv::net::NetEvent{orv::net::Raw{tax}});
+  t.frame();
+  EXPECT_EQ(t.world().resource<Mix>().tax_percent, 5u);
+  Mix& mix = t.world().resource_mut<Mix>();
+  open_mix_box(t.world().resource_mut<orv::windows::Open>(), mix, 0);
+  mix.waiting = true;
+  mix.sparkle_left = 1.5f;
+  mix.held.push_back({0xC1, 0x04, 0x86, 0x01});
+  t.world().spawn(Sparkle{});
+
+  t.go(orv::screen::Screen::Front);
+  const Mix& left = t.world().resource<Mix>();
+  EXPECT_TRUE(left.held.empty()) << "the held answer is dropped";
+  EXPECT_EQ(left.tax_percent, 0u);
+  EXPECT_EQ(left.sparkle_left, 0.0f);
+  EXPECT_FALSE(left.open);
+  EXPECT_FALSE(left.waiting);
+  EXPECT_TRUE(t.with<Sparkle>().empty()) << "no sparkle outlives the world";
 }
 
 TEST(MixWindow, PhoneLinesBelowTheBoxMoveUnderTheTallerBox) {
