@@ -46,7 +46,7 @@ struct Machine {
   Mix mix;
   orv::windows::Open open;
   AnswerEffects out;
-  void feed(std::vector<Bytes> packets) { apply_mix_answers(mix, open, packets, false, out); }
+  void feed(std::vector<Bytes> packets, bool enhanced = false) { apply_mix_answers(mix, open, packets, enhanced, out); }
 };
 
 TEST(MixFlow, OpeningTheBoxGivesTheGroupsGrid) {
@@ -101,6 +101,24 @@ TEST(MixFlow, TheRequestLocksTheBoxUntilTheHeldResultIsShown) {
   EXPECT_EQ(m.out.sounds, (std::vector<std::string>{"Sound/eMix.wav", "Sound/eGem.wav"}));
   ASSERT_EQ(m.out.notices.size(), 1u);
   EXPECT_EQ(m.out.notices[0].second, 0x6496FFu);
+}
+
+// With the enhanced effects a success glitters 1.2 s more; the waiting is over, so the box list
+// that follows is applied at once. Without them no sparkles follow the result.
+TEST(MixFlow, ASuccessGlittersOnWithTheEnhancedEffectsAndHoldsNothingMore) {
+  for (const bool enhanced : {true, false}) {
+    Machine m;
+    open_mix_box(m.open, m.mix, 0);
+    send_combination(one_recipe(1), 0, m.mix, m.open, nullptr);
+    m.mix.sparkle_left = 0.0f;  // the request's sparkles have run out
+    m.feed({result(1)}, enhanced);
+    EXPECT_FALSE(m.mix.waiting);
+    EXPECT_FLOAT_EQ(m.mix.sparkle_left, enhanced ? 1.2f : 0.0f);
+    m.feed({box_list(3, {{0, wire_item(14, 22)}})}, enhanced);
+    EXPECT_TRUE(m.mix.held.empty()) << "nothing waits for the new sparkles";
+    ASSERT_EQ(m.open.side->grids[0].items.size(), 1u);
+    EXPECT_EQ(m.open.side->grids[0].items.at(0).index, 22);
+  }
 }
 
 TEST(MixFlow, FailureSoundsWaitForTheBoxListAndRefusalsKeepTheBox) {
