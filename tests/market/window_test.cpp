@@ -154,6 +154,46 @@ TEST(MarketWindow, HoverGeometryAndPictures) {
   EXPECT_EQ(s.box.y1, 154.0f);
 }
 
+// A docked band of an odd width (191) puts the narrow sell slot at half of 87 units past its
+// margin: drawn, and its picture placed, at that half rounded to the nearest unit (x 116 to 196);
+// a bag item released on it counts within 12 units of the slot the drop finds, at the half
+// rounded down (x 115), so 10 units left of it still places the item, 13 do not.
+TEST(MarketSellSlot, DrawnAtTheRoundedHalfAndDroppedOnTheOneRoundedDown) {
+  MarketRig rig;
+  rig.open_market();
+  rig.open().dock.docked = true;
+  rig.open().dock.panels[0] = {60, 0, 251, 429};
+  rig.world().resource_mut<orv::inventory::Inventory>().items[20] = item(14, 13);
+  rig.world().resource_mut<orv::inventory::Inventory>().items[21] = item(14, 14);
+  rig.m().tab = Tab::Sell;
+  rig.m().sell_slot = 20;
+  rig.frame();
+  const auto& pictures = rig.world().resource<orv::windows::Pictures>().entries;
+  const auto slot = std::find_if(pictures.begin(), pictures.end(), [](const auto& p) { return p.pane == "market_slot"; });
+  ASSERT_NE(slot, pictures.end());
+  EXPECT_FLOAT_EQ((slot->x0 + slot->x1) / 2, 156.0f) << "the slot's picture centred in x 116..196";
+  // The slot's fill, 80 wide from y 70, drawn there too.
+  bool drawn = false;
+  for (auto [e, part, virt] : rig.world().query<const orv::ui::Part, const orv::canvas::Virt>())
+    drawn |= part.pane == "market" && virt == orv::canvas::Virt::from_rect(116, 70, 80, 84);
+  EXPECT_TRUE(drawn) << "no slot drawn at x 116";
+  struct Case {
+    float x;
+    bool placed;
+  };
+  for (const Case c : {Case{105, true}, Case{103.5f, true}, Case{102, false}}) {
+    SCOPED_TRACE(c.x);
+    rig.m().sell_slot.reset();
+    rig.open().held = {true, orv::windows::kOwnInventory, 21};
+    rig.pointer(c.x, 100);
+    rig.mouse(engine::ButtonState::Pressed);
+    rig.frame();
+    rig.mouse(engine::ButtonState::Released);
+    rig.frame();
+    EXPECT_EQ(rig.seen().sell_slot, c.placed ? std::optional<std::uint8_t>(21) : std::nullopt);
+  }
+}
+
 // A kind's listing view in its two layouts (unique items, stackable goods), wide (a docked band
 // 440 wide, with the preview column and room for every column) and narrow (one column beside the bag): the title, the
 // headers and the panel's texts.
