@@ -59,8 +59,7 @@ void market_dispatch(engine::World& world) {
   m.queue.erase(m.queue.begin());
   ORV_LOG(info, kLog, "market: sends {} ({} left)", debug_text(r), m.queue.size());
   if (const auto* server = world.get_resource<net::Server>()) send_request(*server, r, m.days);
-  const auto* buy = std::get_if<request::Buy>(&r);
-  note_sent(m, sub_code(r), false, buy ? buy->price : 0);
+  note_sent(m, sub_code(r), false);
 }
 
 void market_form_watch(engine::World& world) {

@@ -102,33 +102,26 @@ TEST(MarketWindow, AStackedKindsSingleRowsTellWhatSetsThemApart) {
   EXPECT_TRUE(has(texts, "\u00B7 " + detail)) << fmt::format("{}", fmt::join(texts, " | "));
 }
 
-// Fault mended: the wallet kept the opening's balance after a purchase until the window was
-// opened again. A done buy takes its price from it; a refused one leaves it; the server's next
-// rules answer holds.
-TEST(MarketWindow, ADoneBuyTakesItsPriceFromTheWalletShown) {
+// The footer's wallet is the server's: a done buy leaves it as the last rules answer told it, and
+// a rules answer while the window is open shows at once, the kind's listings kept.
+TEST(MarketWindow, TheWalletShownIsTheServersRulesAnswer) {
   MarketRig rig;
   rig.open_market();
   rig.m().kind = Kind{14, 13};
   rig.raw(page_packet(14, 13, 0xFF, 0, 2, {{7, 90, 60, item_field(14, 13)}, {8, 95, 60, item_field(14, 13)}}));
   rig.frame();
-  struct Step {
-    std::uint32_t listing;
-    std::uint8_t outcome;
-    std::string_view wallet;
-  };
-  for (const Step& s : {Step{7, 1, "5,000 Tarn Gold"}, Step{8, 0, "4,905 Tarn Gold"}}) {
-    rig.answer("market_buy", true, static_cast<std::int32_t>(s.listing));
-    rig.frame();
-    rig.raw(result_packet(0x02, s.outcome, s.outcome == 0 ? "Bought." : "Too dear."));
-    rig.frame();
-    rig.frame();
-    EXPECT_TRUE(has(rig.pane_texts("market"), s.wallet)) << s.listing;
-  }
-  EXPECT_EQ(rig.seen().rules.may_spend, 4905u);
-  rig.raw(rules_packet(4000, 4000));
+  rig.answer("market_buy", true, 8);
+  rig.frame();
+  rig.raw(result_packet(0x02, 0, "Bought."));
   rig.frame();
   rig.frame();
-  EXPECT_TRUE(has(rig.pane_texts("market"), "4,000 Tarn Gold"));
+  EXPECT_TRUE(has(rig.pane_texts("market"), "5,000 Tarn Gold"));
+  EXPECT_EQ(rig.seen().rules.may_spend, 5000u);
+  rig.raw(rules_packet(4905, 4905));
+  rig.frame();
+  rig.frame();
+  EXPECT_TRUE(has(rig.pane_texts("market"), "4,905 Tarn Gold"));
+  EXPECT_EQ(rig.seen().listings.size(), 2u);
 }
 
 TEST(MarketWindow, HoverGeometryAndPictures) {
