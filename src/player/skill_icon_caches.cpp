@@ -1,8 +1,5 @@
 #include "player/skill_icon_caches.hpp"
 
-#include "engine/log/log.hpp"
-#include "player/log_target.hpp"
-
 namespace orv::player {
 
 bool refresh_skill_icons(SkillIconCache& cache, const SkillSelection& selection,
@@ -13,8 +10,6 @@ bool refresh_skill_icons(SkillIconCache& cache, const SkillSelection& selection,
     const auto [skill, state] = selection[k];
     cache.icons[k] = state == kSlotNone ? std::nullopt : make(skill, state == kSlotGreyed);
   }
-  ORV_LOG(debug, kLog, "player: skill icons remade for {} {} {} {}", selection[0].first, selection[1].first,
-          selection[2].first, selection[3].first);
   return true;
 }
 

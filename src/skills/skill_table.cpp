@@ -1,6 +1,5 @@
 #include "skills/skill_table.hpp"
 
-#include "engine/log/log.hpp"
 #include "item_info/skill_names.hpp"
 #include "paths/resolve.hpp"
 
@@ -76,10 +75,6 @@ std::vector<SkillRecord> load_skill_table(const std::filesystem::path& data_dir,
   if (!file.ok()) return {};
   const auto key = orv::bmd::data_xor_key_from_settings();
   if (!key) return {};  // the key reader has logged why
-  if (file.bytes.size() % kSkillRecordSize != 0 || file.bytes.size() / kSkillRecordSize > kMaxSkills) {
-    ORV_LOG(warn, "orv_client::skills", "skills: skill_eng.bmd is {} bytes, not whole 88-byte records up to 650; reading {}",
-            file.bytes.size(), std::min(file.bytes.size() / kSkillRecordSize, kMaxSkills));
-  }
   return parse_skill_table(file.bytes, *key, content);
 }
 

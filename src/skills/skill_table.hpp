@@ -25,7 +25,8 @@ std::vector<SkillRecord> parse_skill_table(std::span<const std::uint8_t> file, c
 // Empty when the file cannot be read or the key setting is malformed.
 std::vector<SkillRecord> load_skill_table(const std::filesystem::path& data_dir, const ContentGate& content);
 
-// The energy a hero of `class_number` needs to cast the skill.
+// The energy a hero needs to cast the skill; `class_number` is the class as Stats holds it (1
+// Kaelith, 2 Sterrick, ...), as the cast flow and the greying count it.
 std::uint32_t energy_needed(const SkillRecord& record, std::uint8_t class_number);
 
 }  // namespace orv::skills

@@ -1,6 +1,5 @@
 #include "skills/skills_plugin.hpp"
 
-#include "engine/log/log.hpp"
 #include "paths/folders.hpp"
 #include "player/skill_icon_caches.hpp"
 #include "player_core/skill_kinds.hpp"
@@ -22,7 +21,6 @@ void SkillsPlugin::build(::engine::App& app) {
   use_types.reserve(table.records.size());
   for (const SkillRecord& r : table.records) use_types.push_back(r.use_type);
   player::offer_skill_use_types(std::move(use_types));
-  ORV_LOG(info, "orv_client::skills", "skills: {} skills in the table", table.records.size());
   // The tooltip and the pet window still read the records from Skills.
   app.world().get_resource_mut<Skills>()->records = table.records;
   app.insert_resource(std::move(table));

@@ -152,7 +152,9 @@ struct Skills {
   double safe_notice_at = -1.0e9;
   bool nova_charging = false;
   bool nova_by_slot = false;
-  std::optional<std::uint16_t> nova_release;  // a slot's tap lets the charge go at this index (512 us)
+  // The touch controls' release request for a running charge; nothing here lets a charge go by it
+  // (only the server's release, the hero's death or the mouse's release end one).
+  std::optional<std::uint16_t> nova_release;
   std::optional<std::pair<std::uint16_t, double>> picked_player;  // index and the time it was picked
   TouchAim touch_aim;
 };

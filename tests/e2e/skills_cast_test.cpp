@@ -131,8 +131,7 @@ TEST(Skills, TaughtSkillsGoOnTheBarAndAreCastOnAMonsterWithTheirKeysAndTheRightB
   ASSERT_TRUE(orv::e2e::printed(w, "skills: drag began on Slot(1)"));
   send_input(w.input, at(302, 450));
   send_input(w.input, "release left\n");
-  ASSERT_TRUE(orv::e2e::printed(w, "skills: slot 2 moved to 3"));
-  ASSERT_TRUE(orv::e2e::printed(w, "not sent (not logged in), kept for the next login"));
+  ASSERT_TRUE(orv::e2e::printed(w, "skills: slot 2 moved to 3"));  // the save timer tries in the same frame
   // Refresh (Enter answers the box), the server list (Enter), the password, the character (Enter).
   const auto wait_after = [&](const std::string& needle, std::size_t from) {
     for (int i = 0; i < 240 && w.client.log.find(needle, from) == std::string::npos; ++i) w.client.wait_line("\x01never", 1s);

@@ -305,7 +305,7 @@ void draw_chat_list(ui::Painter& p, ui::Rect body, const ChatWin& win, const Lis
     p.fill({x, y, w, 15}, kBand, 14);
     small_text(p, text, {x + 4, y + 3.18f, w - 20}, kGold, 16);
     p.image_part("win_scrollbar.OZJ", {x + w - 14, y + 1, 13, 13}, {0, 16, 13, 29}, 16);
-    hit_box(p, {x - 1, y - 1, w + 2, 17}, hit(HitKind::NewLines), 12);
+    hit_box(p, {x, y, w, 15}, hit(HitKind::NewLines), 12);
   }
 
   const float all = static_cast<float>(total);

@@ -37,7 +37,7 @@ Hint line_hint(const ChatWin& chat, const FieldState& fields, bool phone) {
   else out.shown = true;
 
   const ChatView* view = chat.current_view();
-  if (view && view->kind == ChatView::Kind::Whisper && !view->partner.empty()) {
+  if (view && view->kind == ChatView::Kind::Whisper) {
     out.text = fill_placeholders(tr("chatwin.whisper_to_p"), {{"p", view->partner}});
   } else {
     std::uint8_t channel = chat.post_channel;

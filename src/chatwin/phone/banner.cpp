@@ -101,7 +101,7 @@ void show_whisper_banner(engine::World& world) {
       std::string text;
       if (kind == 0) text = banner.partner;
       else if (kind == 1) text = banner.count < 2 ? std::string("whispers") : i18n::fill_placeholders(i18n::tr("chatwin.count_new"), {{"count", banner.count}});
-      else text = fit_text_at(faces_from_emoji(banner.text), width - 40.0f, 15.0f);
+      else text = fit_text_at(faces_from_emoji(banner.text).text(), width - 40.0f, 15.0f);
       world.set_if_neq(e, engine::Text{std::move(text)});
     }
   }

@@ -90,7 +90,8 @@ void chat_key_dot(engine::World& world) {
 void keep_line_in_budget(engine::World& world) {
   const bool phone = shell::switch_present("ORV_PHONE");
   const std::string_view typed = world.resource<ui::Fields>().get(kPane, kLineField);
-  const std::string t = phone ? faces_from_emoji(typed) : std::string(typed);
+  const Faced faced = phone ? faces_from_emoji(typed) : Faced{typed, std::nullopt};
+  const std::string_view t = faced.text();
   const std::size_t p = compose_outgoing(view_post_target(world.resource<ChatWin>()), "").text.size();
   const std::size_t budget = p <= kLineBudget ? kLineBudget - p : 0;
   const std::string kept = cut_to_bytes(t, budget);

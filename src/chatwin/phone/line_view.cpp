@@ -85,16 +85,16 @@ bool has_emoji(std::string_view text) {
   return false;
 }
 
-std::string faces_from_emoji(std::string_view text) {
+Faced faces_from_emoji(std::string_view text) {
   bool any = false;
   for (unsigned char b : text) any = any || b >= 0xE2;  // every code point above lies at U+2000 or higher
-  if (!any || !has_emoji(text)) return std::string(text);
+  if (!any || !has_emoji(text)) return {text, std::nullopt};
   std::string out;
   for (char32_t c : shell::to_chars(text)) {
     if (auto face = face_of(c)) out += *face;
     else if (!pictograph(c)) shell::append_utf8(out, c);
   }
-  return out;
+  return {text, std::move(out)};
 }
 
 float sender_label_width(const LineRow& row) {
@@ -116,7 +116,7 @@ RowLayout layout_rows(const std::vector<const chat::ChatLine*>& lines, std::stri
     row.mine = line.sender.size() == hero.size() && shell::equals_ascii_ignoring_case(line.sender, hero) && line.channel != kSystem;
     const float size = speaker ? 16.0f : 14.0f;
     const float wrap = speaker ? W - 96.0f : W - 65.36f;
-    row.lines = canvas::wrap_text(faces_from_emoji(line.text), canvas::WrapFont::Regular, wrap * 9.0f / size);
+    row.lines = canvas::wrap_text(faces_from_emoji(line.text).text(), canvas::WrapFont::Regular, wrap * 9.0f / size);
     if (speaker) {
       row.header = true;
       if (k > 0) {
@@ -312,7 +312,7 @@ void draw_line_view(ui::Painter& p, ui::Rect rect, ChatWin& win, const std::vect
     const std::string title = fill_placeholders(tr("chatwin.to_name"), {{"name", view->partner}});
     phone_text(p, title, {rect.x + 12.0f * s, list_top + 6.0f * s, (width_at(title, 13.0f, canvas::WrapFont::Bold) + 4.0f) * s, 16.0f * s},
                13.0f, s, kGold, bold, 32);
-    phone_text(p, fit_text_at(l->stamp + "  " + faces_from_emoji(l->text), W - 32.0f, 14.0f),
+    phone_text(p, fit_text_at(l->stamp + "  " + std::string(faces_from_emoji(l->text).text()), W - 32.0f, 14.0f),
                {rect.x + 12.0f * s, list_top + 24.0f * s, rect.w - 24.0f * s, 18.0f * s}, 14.0f, s, kText, engine::text::kDefaultFont, 32);
   } else {
     win.thread_header_shown = false;

@@ -35,9 +35,15 @@ struct RowLayout {
 
 // The lines (oldest first) laid out from the newest up until y passes `limit`.
 RowLayout layout_rows(const std::vector<const chat::ChatLine*>& lines, std::string_view hero, float width, float limit);
-// Emoji as text faces (":D", "<3", "(y)" ...), other pictographs dropped; the text as it is when
-// it has none.
-std::string faces_from_emoji(std::string_view text);
+// A text with its emoji as text faces: the given text itself when nothing needed replacing (no
+// copy is made), else the new text.
+struct Faced {
+  std::string_view given;
+  std::optional<std::string> made;
+  std::string_view text() const { return made ? std::string_view(*made) : given; }
+};
+// Emoji as text faces (":D", "<3", "(y)" ...), other pictographs dropped.
+Faced faces_from_emoji(std::string_view text);
 bool has_emoji(std::string_view text);
 float sender_label_width(const LineRow& row);
 

@@ -83,7 +83,7 @@ void draw_saved_tray(engine::World& world) {
     const std::size_t slot = shown[k];
     const float top = y + (40.0f + 48.0f * static_cast<float>(k)) * P;
     p.fill({x + 8.0f * P, top, width - 16.0f * P, 1.0f}, kPhoneRule, 15);
-    phone_text(p, fit_text_at(faces_from_emoji(slots[slot]), width / P - 152.0f, 16.0f),
+    phone_text(p, fit_text_at(faces_from_emoji(slots[slot]).text(), width / P - 152.0f, 16.0f),
                {x + 16.0f * P, top + 14.4f * P, width - 152.0f * P, 20.0f * P}, 16.0f, P,
                win.editing_saved == slot ? kGold : kText, engine::text::kDefaultFont, 16);
     const engine::Entity wait = phone_text(p, "", {x + width - 136.0f * P, top + 16.8f * P, 40.0f * P, 16.0f * P}, 12.0f, P,

@@ -194,10 +194,9 @@ std::optional<engine::Entity> spawn_effect_model(FxContext& ctx, std::string_vie
     const std::filesystem::path wanted = look.texture
                                              ? paths::data_dir() / std::filesystem::path(std::string(*look.texture))
                                              : assets::texture_path_for_model(folder, mesh.texture_name);
-    // A hidden mesh is left out before its texture is looked for (no warning for a part not shown).
+    const FoundTexture found = find_texture(ctx, model_path, wanted, cached);
     const TextureRule rule = assets::item_texture_rule(spec, i, mesh.texture_name);
     if (rule == TextureRule::Hidden) continue;
-    const FoundTexture found = find_texture(ctx, model_path, wanted, cached);
 
     MaterialHandle material;
     engine::Handle<engine::Mesh> mesh_handle = plain_set[i];

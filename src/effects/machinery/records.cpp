@@ -194,7 +194,10 @@ void move_joint_head(Joint& j, glm::vec3 point) {
   if (auto d = record_unit(point - j.head)) j.direction = *d;
   j.head = point;
   j.life = 2;
-  j.tail.push_front_within(standard_tail_point(point, j.direction, j.width), j.max_points);
+  // The heading crossed with the side (the ribbons' own points take the side crossed with it).
+  const glm::vec3 side = record_side(j.direction);
+  const glm::vec3 up = record_unit(glm::cross(j.direction, side)).value_or(glm::vec3(0.0f, 0.0f, 1.0f));
+  j.tail.push_front_within({point, side * j.width * 0.5f, up * j.width * 0.5f}, j.max_points);
 }
 
 TailPoint standard_tail_point(glm::vec3 position, glm::vec3 direction, float width) {

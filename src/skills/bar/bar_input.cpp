@@ -49,7 +49,7 @@ void drop_listed(Skills& skills, pet::Pets* pets, const BarScene& scene, std::ui
                  std::optional<std::size_t> slot) {
   if (scene.touch) {
     if (const auto k = touch_cluster_hit_in(*scene.touch, x, y)) {
-      hot_slot_assign(skills, *k, skill);
+      skills.hot_slots[kQuickSlotBase + *k] = skill;
       ORV_LOG(info, kLog, "skills: bound {} to cluster slot {} (touch)", skill_log_name(scene.table, skill), *k + 1);
       lifted_off_list(skills, pets, scene, skill);
       return;

@@ -84,20 +84,13 @@ void pick_skill(Skills& skills, pet::Pets* pets, std::uint16_t number) {
 }
 
 void hot_slot_put_current(Skills& skills, std::size_t slot) {
-  if (slot >= kHotSlots) {
-    ORV_LOG(warn, kLog, "skills: no bar slot {} to put the current skill in", slot);
-    return;
-  }
-  if (!skills.current_skill) return;
+  if (slot >= kHotSlots || !skills.current_skill) return;  // a slot past the ten is the caller's error
   skills.hot_slots[slot] = skills.current_skill;
   ORV_LOG(info, kLog, "skills: hotkey {} = skill {}", key_digit(slot), *skills.current_skill);
 }
 
 void hot_slot_assign(Skills& skills, std::size_t k, std::optional<std::uint16_t> skill) {
-  if (kQuickSlotBase + k >= kHotSlots) {
-    ORV_LOG(warn, kLog, "skills: no quick slot {}", k);
-    return;
-  }
+  if (kQuickSlotBase + k >= kHotSlots) return;  // the caller's error
   skills.hot_slots[kQuickSlotBase + k] = skill;
   ORV_LOG(info, kLog, "skills: hotkey {} = {} (touch)", k + 6,
           skill ? "Some(" + std::to_string(*skill) + ")" : std::string("None"));

@@ -197,30 +197,11 @@ void current_skill_icon(engine::World& world) {
   if (picture) show_image(world, *icon, engine::ImageNode{.image = picture->image, .rect = picture->rect});
 }
 
-void drag_ghost_look(engine::World& world) {
-  const Skills* skills = world.get_resource<Skills>();
-  if (!skills) return;
-  std::optional<std::uint16_t> dragged;
-  if (skills->hot_press && skills->hot_press->dragging) {
-    const PressTarget& t = skills->hot_press->target;
-    switch (t.kind) {
-      case PressTarget::Kind::Listed: dragged = t.number; break;
-      case PressTarget::Kind::Slot: dragged = present_slot_skill(*skills, static_cast<std::uint8_t>(t.number)); break;
-      case PressTarget::Kind::Box: dragged = skills->current_skill; break;
-    }
-  }
-  std::optional<std::uint16_t>& shown = world.local<std::optional<std::uint16_t>>();
-  if (dragged == shown) return;
-  shown = dragged;
-  if (!dragged) return;
-  if (auto ghost = node_of(world, Ghost{})) show_skill_icon(world, *ghost, *dragged, is_greyed(*skills, *dragged));
-}
-
 void add_bar_display(engine::App& app) {
   app.add_systems(engine::Startup, skill_bar_spawn);
   // After this frame's input, casts and page slide; before the HUD lays the nodes out.
   app.add_systems(engine::PostUpdate,
-                  {hot_bar_view, cache_skill_icons, current_skill_icon, drag_ghost_look, cooldown_view})
+                  {hot_bar_view, cache_skill_icons, current_skill_icon, cooldown_view})
       .chain()
       .before(canvas::HudLayout);
   app.add_systems(engine::PostUpdate, skill_greying)

@@ -30,8 +30,6 @@ std::optional<std::uint16_t> raven_command_shown(const pet::Pets* pets);
 void skill_bar_spawn(engine::World& world);
 void hot_bar_view(engine::World& world);
 void current_skill_icon(engine::World& world);
-// The ghost shows the dragged skill's icon; the bar input moves and shows it.
-void drag_ghost_look(engine::World& world);
 void skill_greying(engine::World& world);
 void cooldown_view(engine::World& world);
 

@@ -1,5 +1,5 @@
-// The drag ghost is the bar display's node; until its own icon drawing is joined here, the input
-// side cuts the icon from its sheet, places the node on the canvas and shows or hides it.
+// The drag ghost is the bar display's node; the input side gives it the dragged skill's normal
+// icon cell when a drag begins, places it on the canvas and shows or hides it.
 #include "assets/asset_context.hpp"
 #include "assets/shading/effect_textures.hpp"
 #include "canvas/canvas.hpp"

@@ -67,12 +67,8 @@ bool save_hot_keys(Skills& skills, UnsentHotKeys& unsent, const net::Server* ser
     unsent.waiting.reset();
     return true;
   }
-  const UnsentHotKeys::Change change{unsent.hero, skills.hot_slots, skills.main_skill};
-  if (unsent.waiting != change) {
-    ORV_LOG(info, kLog, "skills: key config {} main {} not sent (not logged in), kept for the next login",
-            hot_slots_text(skills.hot_slots), optional_skill_text(skills.main_skill));
-    unsent.waiting = change;
-  }
+  // Dropped without a line, as every packet is while not logged in; the change waits.
+  unsent.waiting = UnsentHotKeys::Change{unsent.hero, skills.hot_slots, skills.main_skill};
   return false;
 }
 
@@ -109,8 +105,6 @@ void resume_unsent_hot_keys(Skills& skills, UnsentHotKeys& unsent) {
     if (hero_learned(skills, *change.main_skill)) skills.current_skill = change.main_skill;
     skills.seen_current_skill = skills.current_skill;
   }
-  ORV_LOG(info, kLog, "skills: key config {} main {} changed while not logged in goes out now",
-          hot_slots_text(skills.hot_slots), optional_skill_text(skills.main_skill));
   if (matches_sent(skills)) unsent.waiting.reset();
 }
 

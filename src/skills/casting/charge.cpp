@@ -117,21 +117,6 @@ bool release_charge_by_mouse(engine::World& world, bool right_held) {
   return true;
 }
 
-bool release_charge_by_request(engine::World& world) {
-  const auto* skills = world.get_resource<Skills>();
-  if (skills == nullptr || !skills->nova_release) return false;
-  const std::uint16_t asked = *skills->nova_release;
-  const bool charging = skills->nova_charging;
-  world.resource_mut<Skills>().nova_release.reset();
-  if (!charging) return false;
-  const auto found = asked == kHeroTarget ? std::nullopt : actor_by_index(world, asked);
-  const std::uint16_t target = release_target(world, found ? found->actor : nullptr);
-  send_charge_packet(world, kChargeReleaseSkill, target);
-  ORV_LOG(info, kLog, "skills: nova let go at {} (a slot's tap)", target);
-  release_with_pose(world);
-  return true;
-}
-
 bool start_charge_by_mouse(engine::World& world) {
   const auto* skills = world.get_resource<Skills>();
   if (skills == nullptr || skills->nova_charging) return false;

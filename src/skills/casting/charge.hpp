@@ -1,8 +1,8 @@
 #pragma once
 // The charged skill: skill 58 starts a charge the hero holds in a charging pose, skill 40 lets it
 // go at a target. A charge is started by a slot (the cast flow) or by the right mouse button,
-// and ends by the mouse's release, a slot's release request, the server's release, or the hero's
-// death.
+// and ends by the mouse's release (a charge the mouse started), the server's release, or the
+// hero's death.
 //
 // States: Idle (nova_charging clear), Charging by slot (nova_charging, nova_by_slot), Charging by
 // mouse (nova_charging, nova_by_slot clear).
@@ -60,10 +60,6 @@ bool drop_charge_on_death(engine::World& world);
 // when the target rule allows attacking it, else at the hero (512): 40 is sent, the release pose
 // taken, cast_hold 0.5 s. True when it was let go (the input does nothing else this frame).
 bool release_charge_by_mouse(engine::World& world, bool right_held);
-// A slot's tap asked for the release (nova_release): while charging, 40 goes at that actor when
-// the target rule lets us attack it, else at the hero (512), with the release pose and cast_hold
-// 0.5 s. The request is used up either way. True when the charge was let go.
-bool release_charge_by_request(engine::World& world);
 // The right button was just pressed with a charge skill current (the input checked the pointer is
 // not over the interface): when Idle and the start rules hold, 58 is sent to 512, the charging
 // pose taken and the state becomes Charging by mouse. A failed rule is silent. True when started.

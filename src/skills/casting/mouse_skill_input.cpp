@@ -165,11 +165,9 @@ bool waiting_cast(InputFrame& f, CastState& s) {
   return true;
 }
 
-// Step 4: the charge's death drop and its release by a slot's tap or by the mouse. True when the
-// frame ends here.
+// Step 4: the charge's death drop and its release by the mouse. True when the frame ends here.
 bool charge(InputFrame& f) {
   drop_charge_on_death(f.world);
-  if (release_charge_by_request(f.world)) return true;
   return release_charge_by_mouse(f.world, f.right_held);
 }
 

@@ -267,7 +267,7 @@ void skill_list_window(engine::World& world) {
     const std::uint8_t k = touch::quick_slot_choice();
     if (listed) {
       if (k <= 2) {
-        hot_slot_assign(skills, k, *listed);
+        skills.hot_slots[kQuickSlotBase + k] = *listed;
         ORV_LOG(info, kListLog, "skills: listed skill {} onto cluster slot {} (touch)", *listed, k);
       } else {
         skills.current_skill = *listed;
@@ -277,7 +277,7 @@ void skill_list_window(engine::World& world) {
       skills.list_open = false;
     } else if (command) {
       if (k <= 2) {
-        hot_slot_assign(skills, k, static_cast<std::uint16_t>(120 + *command));
+        skills.hot_slots[kQuickSlotBase + k] = static_cast<std::uint16_t>(120 + *command);
         ORV_LOG(info, kListLog, "skills: raven command {} onto cluster slot {} (touch)", *command, k);
       } else {
         pick_skill(skills, pets, static_cast<std::uint16_t>(120 + *command));

@@ -267,7 +267,6 @@ void skill_env_override(Skills& skills, std::uint16_t target) {
     if (!list.empty()) {
       static std::atomic<std::size_t> next{0};
       skills.current_skill = list[next.fetch_add(1) % list.size()];
-      ORV_LOG(info, kLog, "skills: ORV_SKILLS current {}", *skills.current_skill);
     }
   }
   // Buffs and the hero's own skills go at the hero; everything else at the target.

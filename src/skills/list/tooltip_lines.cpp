@@ -78,8 +78,10 @@ std::vector<TipLine> skill_tooltip_lines(std::uint16_t skill, const SkillRecord&
   if (record.ability != 0) lines.push_back({game_text_fmt(360, {record.ability}), 0});
   tip_spacer(lines);
 
-  const auto class_number = static_cast<std::uint8_t>(std::max(hero.class_number, 0));
-  const std::uint32_t energy = record.energy_base == 0 ? 0 : energy_needed(record, class_number);
+  // The requirement the cast flow and the greying apply: they count the class as Stats holds it
+  // (1 Kaelith, 2 Sterrick, ...; 0 unknown), one more than the class number the lines above use.
+  const auto class_code = static_cast<std::uint8_t>(hero.class_number < 0 ? 0 : hero.class_number + 1);
+  const std::uint32_t energy = record.energy_base == 0 ? 0 : energy_needed(record, class_code);
   const std::uint32_t command = record.command;
   if (energy == 0 && command == 0) return lines;
   if (energy >= 1) {

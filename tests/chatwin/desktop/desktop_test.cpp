@@ -58,6 +58,45 @@ TEST(Column, SectionsAndOnlineFriendsFirst) {
   EXPECT_EQ(orv::chatwin::badge_text(99), "99");
 }
 
+// The column as drawn: whole rows only, down to 21 units above the body's bottom; rows scrolled
+// off its top; an unread badge on every view but the shown one.
+TEST(Column, DrawsTheRowsThatFitAndBadgesOnlyViewsNotShown) {
+  struct Case {
+    float height;
+    std::uint64_t scroll;
+    std::vector<std::string> views;  // the views' labels drawn, top first
+  };
+  const Case cases[] = {
+      {100, 0, {"All", "General", "Announcements"}},  // rows at 21, 34, 47, 60; the next would end past 79
+      {100, 2, {"General", "Announcements", "Party", "Guild"}},
+      {340, 99, {}},
+  };
+  for (const Case& c : cases) {
+    orv::test::ScopedEnv env;
+    env.unset("ORV_PHONE");
+    Rig rig;
+    rig.w.resource_mut<orv::ui::Panes>().open("chat_win", 8, 50, 480, c.height);
+    rig.win().column_scroll = c.scroll;
+    rig.win().current = 2;  // Announcements
+    rig.win().views[2].unread = 7;
+    rig.win().views[3].unread = 100;
+    rig.run(orv::chatwin::draw_chat_body);
+    std::vector<std::pair<float, std::string>> tabs;
+    std::vector<std::string> texts;
+    for (auto [e, h, rect] : rig.w.query<const orv::chatwin::Hit, const orv::canvas::Virt>())
+      if (h.kind == HitKind::Tab) tabs.emplace_back(rect.y0, rig.win().views[static_cast<std::size_t>(h.value)].label);
+    for (auto [e, part, text] : rig.w.query<const orv::ui::Part, const engine::Text>())
+      if (part.pane == "chat_body") texts.push_back(text.text);
+    std::sort(tabs.begin(), tabs.end());
+    std::vector<std::string> labels;
+    for (const auto& t : tabs) labels.push_back(t.second);
+    EXPECT_EQ(labels, c.views) << c.height << " high, " << c.scroll << " scrolled";
+    const bool party_drawn = std::find(c.views.begin(), c.views.end(), "Party") != c.views.end();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "99+"), party_drawn ? 1 : 0) << "Party's 100 unread";
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "7"), 0) << "the shown view has no badge";
+  }
+}
+
 std::vector<ListRow::Kind> kinds(const std::vector<ListRow>& rows) {
   std::vector<ListRow::Kind> out;
   for (auto it = rows.rbegin(); it != rows.rend(); ++it) out.push_back(it->kind);  // top first
@@ -172,6 +211,52 @@ TEST_F(Body, TheSearchBoxesItsMatchesWithAsciiLettersInAnyCase) {
   using orv::chatwin::small_width;
   EXPECT_FLOAT_EQ(boxes[0].width(), small_width("\u00e9P\u00e9e") + 2.0f);
   EXPECT_NEAR(boxes[1].x0 - boxes[0].x0, small_width("\u00e9P\u00e9e, ton "), 1e-3f);
+}
+
+// The list's extras show only when they should: the "{unseen} new" marker (its click spot over
+// its box) while scrolled up with unseen lines, the empty-state text only for a view without
+// lines (not for one scrolled past them all), the post countdown only while it is shown.
+TEST(LineList, TheMarkerTheEmptyTextAndTheCountdownShowOnlyWhenTheyShould) {
+  struct Case {
+    int lines;
+    std::uint64_t scroll;
+    std::uint32_t unseen;
+    bool countdown;
+    bool marker, empty;
+  };
+  const Case cases[] = {
+      {30, 5, 3, false, true, false}, {30, 0, 3, true, false, false}, {30, 5, 0, false, false, false},
+      {3, 3, 0, false, false, false}, {0, 0, 0, true, false, true},
+  };
+  for (const Case& c : cases) {
+    orv::test::ScopedEnv env;
+    env.unset("ORV_PHONE");
+    Rig rig;
+    rig.w.resource_mut<orv::ui::Panes>().open("chat_win", 8, 50, 480, 340);
+    for (int i = 0; i < c.lines; ++i) rig.win().lines.push_back(line(0, "Bob", "line " + std::to_string(i), 0));
+    rig.win().scroll_lines = c.scroll;
+    rig.win().unseen = c.unseen;
+    rig.win().post_wait_shown = c.countdown;
+    rig.win().post_wait_secs = 7;
+    rig.run(orv::chatwin::draw_chat_body);
+    std::vector<std::string> texts;
+    for (auto [e, part, text] : rig.w.query<const orv::ui::Part, const engine::Text>())
+      if (part.pane == "chat_body") texts.push_back(text.text);
+    const auto shows = [&](const std::string& t) { return std::find(texts.begin(), texts.end(), t) != texts.end(); };
+    std::optional<orv::canvas::Virt> marker;
+    for (auto [e, h, rect] : rig.w.query<const orv::chatwin::Hit, const orv::canvas::Virt>())
+      if (h.kind == HitKind::NewLines) marker = rect;
+    const std::string what = std::to_string(c.lines) + " lines, " + std::to_string(c.scroll) + " up";
+    EXPECT_EQ(shows("3 new"), c.marker) << what;
+    EXPECT_EQ(marker.has_value(), c.marker) << what;
+    EXPECT_EQ(shows("Nothing here yet."), c.empty) << what;
+    EXPECT_EQ(shows("post in 7 s"), c.countdown) << what;
+    if (marker) {
+      // The list ends at 118 + 365 and 369: the box 3 units left of the scroll bar, 17 above.
+      const float w = orv::chatwin::small_width("3 new") + 22.0f;
+      EXPECT_EQ(*marker, orv::canvas::Virt::from_rect(118.0f + 365.0f - 13.0f - w - 3.0f, 352.0f, w, 15.0f)) << "over the box";
+    }
+  }
 }
 
 TEST_F(Body, TheFramePutsItsControlsWhereTheWindowIs) {

@@ -59,7 +59,7 @@ TEST(LineHint, TextFollowsTheViewAndWhereTypingGoes) {
       {"announcements view", announcements, "Message #chatting"},
       {"index past the views", past_end, "Message Party"},
       {"whisper thread", whisper("Brann"), "Whisper to Brann"},
-      {"whisper without a partner", whisper(""), "Message General"},
+      {"whisper thread without a partner: typing still whispers", whisper(""), "Whisper to "},
   };
   for (const Case& c : cases) EXPECT_EQ(orv::chatwin::line_hint(c.chat, {}, false).text, c.text) << c.what;
 }

@@ -75,11 +75,51 @@ TEST(LineView, RowsHeadsAndTheirHeights) {
   EXPECT_GE(one.rows[0].width, orv::chatwin::sender_label_width(one.rows[0]) + 8.0f);
 }
 
+// The line view keeps what the reader sees: lines that arrive while scrolled up add their rows'
+// advances to the scroll, so an older line stays where it was on the screen; with no lines at all
+// the whole (empty) content is known at once.
+TEST(LineView, ArrivalsWhileScrolledUpLeaveTheShownLinesInPlace) {
+  orv::test::ScopedEnv env;
+  env.set("ORV_PHONE", "");
+  Rig rig;
+  rig.add_window(640, 480);
+  rig.w.resource_mut<orv::ui::Panes>().open("chat_win", 0, 0, 400, 400);
+  rig.run(orv::chatwin::draw_chat_body);
+  EXPECT_EQ(rig.win().content_height, 0.0f);
+  EXPECT_EQ(rig.win().scroll_limit, 0.0f);
+  for (int i = 0; i < 40; ++i) rig.win().lines.push_back(line(8, "", "line " + std::to_string(i)));
+  rig.win().scroll = 100.0f;
+  rig.win().dirty = true;
+  rig.run(orv::chatwin::draw_chat_body);
+  EXPECT_FALSE(rig.win().content_height) << "the oldest line lies beyond the laid-out band";
+  const auto bottom_of = [&](const std::string& text) -> std::optional<float> {
+    for (auto [e, t, n] : rig.w.query<const engine::Text, const engine::Node>())
+      if (t.text == text) return n.bottom.value;
+    return std::nullopt;
+  };
+  const std::optional<float> before = bottom_of("line 30");
+  ASSERT_TRUE(before);
+  rig.win().lines.push_back(line(8, "", "new one"));
+  rig.win().lines.push_back(line(8, "", "new two"));
+  rig.win().arrived_while_up = 2;
+  rig.win().dirty = true;
+  rig.run(orv::chatwin::draw_chat_body);
+  EXPECT_EQ(rig.win().scroll, 100.0f + 2.0f * (12.0f + 20.0f)) << "two plain rows of one line each";
+  EXPECT_EQ(rig.win().arrived_while_up, 0u);
+  EXPECT_EQ(bottom_of("line 30"), before) << "the shown line stays where it was";
+}
+
 TEST(LineView, EmojiBecomeFaces) {
-  EXPECT_EQ(orv::chatwin::faces_from_emoji("hi \U0001F600\U0001F44D"), "hi :D(y)");
-  EXPECT_EQ(orv::chatwin::faces_from_emoji("star \u2B50 flag \U0001F1E9\U0001F1EA!"), "star  flag !");
-  EXPECT_EQ(orv::chatwin::faces_from_emoji("plain é text"), "plain é text");
-  EXPECT_EQ(orv::chatwin::faces_from_emoji("\u2764\uFE0F"), "<3");
+  using orv::chatwin::faces_from_emoji;
+  EXPECT_EQ(faces_from_emoji("hi \U0001F600\U0001F44D").text(), "hi :D(y)");
+  EXPECT_EQ(faces_from_emoji("star \u2B50 flag \U0001F1E9\U0001F1EA!").text(), "star  flag !");
+  EXPECT_EQ(faces_from_emoji("\u2764\uFE0F").text(), "<3");
+  // A text without emoji is used as it is, not copied (a line past U+2000 included).
+  for (const std::string plain : {"plain text", "plain é text", "dash \u2014 and \u2190 arrow"}) {
+    const auto same = faces_from_emoji(plain);
+    EXPECT_FALSE(same.made) << plain;
+    EXPECT_EQ(same.text().data(), plain.data()) << plain;
+  }
 }
 
 TEST(LineView, SpeakersColours) {
@@ -653,6 +693,44 @@ TEST_F(SavedButtons, PostingTwiceWithin4SecondsWaits) {
   press(HitKind::ChangeSaved, 2);
   press(HitKind::DeleteSaved, 2);
   EXPECT_FALSE(rig.win().editing_saved) << "deleting the slot being changed ends the change";
+}
+
+// The search row's buttons: opening gives the search field the keyboard (and shuts the tray),
+// the scope chip flips the scope and redraws, closing empties the field and lets the keyboard go;
+// the tray's button shuts a change in progress. Without the phone layout none of them acts.
+TEST_F(SavedButtons, SearchAndTrayButtons) {
+  using orv::chatwin::HitKind;
+  const orv::ui::FieldKey find("chat_win", "find");
+  orv::phone::take_keyboard_requests();
+  rig.win().saved_open = true;
+  press(HitKind::OpenSearch);
+  EXPECT_TRUE(rig.win().find_open);
+  EXPECT_FALSE(rig.win().saved_open);
+  EXPECT_EQ(rig.fields().focus, find);
+  EXPECT_EQ(orv::phone::take_keyboard_requests().up, std::string_view("the search opened"));
+  rig.win().unseen = 4;
+  rig.win().dirty = false;
+  press(HitKind::SearchScope);
+  EXPECT_TRUE(rig.win().find_every_channel);
+  EXPECT_EQ(rig.win().unseen, 0u);
+  EXPECT_TRUE(rig.win().dirty);
+  rig.fields().set("chat_win", "find", "axe");
+  press(HitKind::CloseSearch);
+  EXPECT_FALSE(rig.win().find_open);
+  EXPECT_EQ(rig.fields().get("chat_win", "find"), "");
+  EXPECT_FALSE(rig.fields().focus);
+  EXPECT_EQ(orv::phone::take_keyboard_requests().down, std::string_view("the search closed"));
+  press(HitKind::ChangeSaved, 3);
+  press(HitKind::Saved);
+  EXPECT_TRUE(rig.win().saved_open);
+  press(HitKind::Saved);
+  EXPECT_FALSE(rig.win().editing_saved) << "closing the tray ends the change";
+
+  env.unset("ORV_PHONE");
+  press(HitKind::OpenSearch);
+  press(HitKind::Saved);
+  EXPECT_FALSE(rig.win().find_open);
+  EXPECT_FALSE(rig.win().saved_open);
 }
 
 TEST(Motion, CoastingSpringsBackAndTheBannerSlides) {

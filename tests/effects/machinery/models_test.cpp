@@ -124,15 +124,17 @@ TEST_F(EffectModels, MeshesAreBuiltOnceAndSharedByLaterSpawns) {
   ASSERT_TRUE(parts(*second)[0].material->base_color_texture);
 }
 
+// A hidden mesh is looked for like any other before it is left out, so a missing one is reported.
 TEST_F(EffectModels, ATextureFoundNowhereLeavesThePartShownUntextured) {
   LogLines log;
-  files.model("Skill/Bare.bmd", model_of({square("nowhere.jpg", {0, 0, 0}, 10)}));
+  files.model("Skill/Bare.bmd", model_of({square("nowhere.jpg", {0, 0, 0}, 10), square("hidgone.jpg", {0, 0, 0}, 10)}));
   const auto root = spawn("Skill/Bare.bmd");
   ASSERT_TRUE(root);
   const auto shown = parts(*root);
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_FALSE(shown[0].material->base_color_texture);
   EXPECT_EQ(log.count("effects: missing model texture " + (files.data() / "Skill/nowhere.OZJ").string()), 1u);
+  EXPECT_EQ(log.count("effects: missing model texture " + (files.data() / "Skill/hidgone.OZJ").string()), 1u);
 }
 
 TEST_F(EffectModels, GlowFlagsChooseTheBrightMeshes) {

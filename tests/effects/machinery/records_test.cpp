@@ -206,7 +206,7 @@ TEST(MoveJointHead, TurnsKeepsAliveAndCutsTheTail) {
   EXPECT_EQ(j.life, 2);
   ASSERT_EQ(j.tail.size(), 1u);
   expect_vec(j.tail[0].side, {5.0f, 0.0f, 0.0f});  // (d.y, -d.x, 0) at half the width
-  EXPECT_NEAR(glm::length(j.tail[0].up), 5.0f, 1e-5f);
+  expect_vec(j.tail[0].up, {0.0f, 0.0f, -5.0f});    // heading x side
 
   // The same point again: no direction to take, the heading stays and a point is still pushed.
   move_joint_head(joints, 3, {0.0f, 10.0f, 0.0f});

@@ -2,10 +2,17 @@
 // on the bar moves a slot and the key configuration goes out, and a change made while not logged
 // in goes out after the server's copy arrives at the next login. With the whole skills plugin, the
 // selected skills' icons are cached and the current-skill box draws from the cache.
+#include "assets/cache.hpp"
+#include "assets/shading/material_extensions.hpp"
+#include "engine/asset/assets.hpp"
+#include "engine/asset/image_asset.hpp"
 #include "engine/core/visibility.hpp"
+#include "engine/input/events.hpp"
 #include "menu/game_options.hpp"
 #include "menu/menu_plugin.hpp"
 #include "net/server.hpp"
+#include "engine/render/scene/mesh.hpp"
+#include "engine/render/scene/standard_material.hpp"
 #include "engine/ui/image_node.hpp"
 #include "player/skill_icon_caches.hpp"
 #include "skills/bar/bar_layout.hpp"
@@ -187,6 +194,59 @@ TEST(SkillsPluginApp, TheSelectedSkillsIconsAreCachedAndTheBoxDrawsFromTheCache)
   ASSERT_TRUE(icons[sk::kCurrentSkillEntry]);
   EXPECT_EQ(icons[sk::kCurrentSkillEntry]->rect, cell(12));
   EXPECT_EQ(box().rect, cell(12));
+  orv::canvas::set_in_world(false);
+  shared->left = true;
+}
+
+// The ghost takes the dragged skill's own cell when a drag begins on a slot, and a drag of the
+// current-skill box leaves its picture as it was.
+TEST(SkillsPluginApp, TheDragGhostShowsTheDraggedSlotsIconAndNotTheBoxs) {
+  orv::skills::test::IconSheets sheets("orv_skills_ghost_icons", true);
+  toolkit_test::Toolkit t(false);
+  t.world().insert_resource(orv::ui::InterfaceArt{});
+  t.world().init_resource<orv::menu::GameOptions>();
+  // The client's stores, which the ghost's picture is loaded into.
+  t.world().init_resource<engine::Assets<engine::Mesh>>();
+  t.world().init_resource<engine::Assets<engine::StandardMaterial>>();
+  t.world().init_resource<engine::Assets<engine::Image>>();
+  t.world().init_resource<engine::Assets<orv::assets::AlphaTestMaterial>>();
+  t.world().init_resource<orv::assets::Cache>();
+  engine::Receiver<net::Packet> out;
+  std::shared_ptr<net::SessionShared> shared;
+  t.world().insert_resource(test_support::recording_server(out, shared));
+  t.app.add_plugins(sk::SkillsPlugin{});
+  orv::canvas::set_in_world(true);
+  t.go(Screen::World);
+  log_in(t, {16, 12, 7}, 16);
+  t.frame();
+  const auto ghost_rect = [&]() -> std::optional<engine::ImageRect> {
+    for (auto [e, g, image] : t.world().query<const sk::Ghost, const engine::ImageNode>()) return image.rect;
+    return std::nullopt;
+  };
+  const auto cell = [](std::uint16_t skill) {
+    const sk::TexelRect r = sk::cell_texels(sk::skill_icon_cell(skill, false));
+    return engine::ImageRect{{r.x0, r.y0}, {r.x1, r.y1}};
+  };
+
+  t.pointer(270.0f, 450.0f);  // key 2: skill 12
+  t.mouse(engine::ButtonState::Pressed);
+  t.frame();
+  t.pointer(282.0f, 452.0f);
+  t.frame();
+  ASSERT_EQ(ghost_rect(), std::optional(cell(12)));
+  t.mouse(engine::ButtonState::Released);
+  t.frame();
+  ASSERT_EQ(t.world().resource<sk::Skills>().current_skill, 16);
+
+  const auto touch = [&](engine::TouchPhase phase, glm::vec2 at) {
+    t.world().write(engine::TouchInput{phase, at, 9, t.window});
+    t.frame();
+  };
+  touch(engine::TouchPhase::Started, {402.0f, 450.0f});
+  touch(engine::TouchPhase::Moved, {402.0f, 436.0f});
+  EXPECT_EQ(ghost_rect(), std::optional(cell(12))) << "the box's drag changes no picture";
+  touch(engine::TouchPhase::Ended, {402.0f, 436.0f});
+  EXPECT_FALSE(t.world().resource<sk::Skills>().list_open);
   orv::canvas::set_in_world(false);
   shared->left = true;
 }

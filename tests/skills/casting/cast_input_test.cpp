@@ -509,28 +509,19 @@ TEST_F(CastInput, TheChargeStartsOnThePressAndGoesOffOnTheRelease) {
   EXPECT_EQ(packets[1], (net::Packet{0xC3, 0x07, 0x19, 0x00, 40, 0x02, 0x00}));
 }
 
-// A quick slot's next tap asks for the release; the charge goes at its target when we may attack
-// it, else at us, and a request with no charge on is dropped.
-TEST_F(CastInput, ASlotsReleaseRequestLetsItsChargeGo) {
-  struct Case {
-    const char* what;
-    bool charging;
-    std::uint16_t asked;
-    std::vector<net::Packet> sent;
-  };
-  for (const Case& c : {Case{"at the monster", true, 7, {{0xC3, 0x07, 0x19, 0x00, 40, 0x00, 7}}},
-                        Case{"no such actor: at us", true, 300, {{0xC3, 0x07, 0x19, 0x00, 40, 0x02, 0x00}}},
-                        Case{"no target: at us", true, 512, {{0xC3, 0x07, 0x19, 0x00, 40, 0x02, 0x00}}},
-                        Case{"nothing charging", false, 7, {}}}) {
-    SCOPED_TRACE(c.what);
-    skills().nova_charging = skills().nova_by_slot = c.charging;
-    skills().nova_release = c.asked;
+// Only the server's release or the hero's death end a charge a slot started: a quick slot's
+// release request lets nothing go and sends nothing.
+TEST_F(CastInput, ASlotsChargeIsNotLetGoByARequest) {
+  for (const std::uint16_t asked : {std::uint16_t{7}, std::uint16_t{512}}) {
+    SCOPED_TRACE(asked);
+    skills().nova_charging = skills().nova_by_slot = true;
+    skills().nova_release = asked;
     hero_state().cast_hold = 0.0f;
     frame();
-    EXPECT_FALSE(skills().nova_release) << "used up";
-    EXPECT_FALSE(skills().nova_charging);
-    EXPECT_EQ(sent(), c.sent);
-    EXPECT_FLOAT_EQ(hero_state().cast_hold, c.charging ? 0.5f : 0.0f);
+    EXPECT_TRUE(skills().nova_charging);
+    EXPECT_TRUE(skills().nova_by_slot);
+    EXPECT_TRUE(sent().empty());
+    EXPECT_FLOAT_EQ(hero_state().cast_hold, 0.0f);
   }
 }
 

@@ -2,11 +2,14 @@
 // echoes, on a bare world.
 #include "assets/models/animated.hpp"
 #include "cast_fixture.hpp"
+#include "orv/models/bmd_model.hpp"
 
 #include "effects_core/shared_rng.hpp"
 #include "skills/casting/charge.hpp"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace cast_test {
 namespace {
@@ -185,6 +188,34 @@ TEST(CastSystem, WaitsForTheHeroToBeReady) {
   w.set_time(0.2, 0.1f);
   w.cast();
   EXPECT_EQ(w.sent().size(), 1u);
+}
+
+// A one-shot action holds the cast back until its last key; a stance (a looping action) never does.
+TEST(CastSystem, AnActionStillPlayingHoldsTheCastBack) {
+  CastWorld w;
+  w.add_monster(300, {101, 100});
+  auto model = std::make_shared<orv::bmd::BmdModel>();
+  for (int i = 0; i < 240; ++i) model->actions.push_back({10, false, 0});
+  w.model().model = model;
+  w.model().action = 60;
+  w.model().looping = false;
+  w.model().frame = 8.5f;
+  w.request(monster_aim(300), kTargetSkill);
+  w.cast();
+  EXPECT_TRUE(w.sent().empty());
+  EXPECT_TRUE(w.sk().request) << "the cast waits";
+  w.model().frame = 9.0f;  // the last key
+  w.cast();
+  EXPECT_EQ(w.sent().size(), 1u);
+
+  w.set_time(5.0);
+  w.control().cast_hold = 0.0f;  // the cast's own hold is over
+  w.model().action = 0;
+  w.model().looping = true;
+  w.model().frame = 2.0f;
+  w.request(monster_aim(300), kTargetSkill);
+  w.cast();
+  EXPECT_EQ(w.sent().size(), 1u) << "a stance is no hold";
 }
 
 TEST(CastSystem, SpotAndAroundPacketsCarryTileDirectionAndTarget) {

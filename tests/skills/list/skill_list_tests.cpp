@@ -2,6 +2,7 @@
 #include "net/events.hpp"
 #include "shell/content.hpp"
 #include "skills/list/skill_list.hpp"
+#include "shell/test_env.hpp"
 
 #include <gtest/gtest.h>
 
@@ -173,6 +174,33 @@ TEST(SkillListSync, SkillSwitchAndNumberParsing) {
   Skills t;
   sync(t, {full_list({{0, 1}, {1, 17}})}, in);
   EXPECT_EQ(t.current_skill, 1);
+}
+
+// The test switches: ORV_SKILL picks a learned skill; ORV_SKILLS makes the next number of its
+// list current on every call, learned or not; then the cast goes at the hero for a buff.
+TEST(SkillListSync, TheSkillSwitchesOfTheTestBot) {
+  orv::test::ScopedEnv env;
+  env.unset("ORV_SKILL").set("ORV_SKILLS", "16,9");
+  Skills s;
+  s.learned = {{0, 9}};
+  orv::skills::skill_env_override(s, 40);
+  ASSERT_TRUE(s.current_skill == 16 || s.current_skill == 9) << "the counter is the process's";
+  const std::uint16_t first = *s.current_skill, second = first == 16 ? 9 : 16;
+  orv::skills::skill_env_override(s, 40);
+  EXPECT_EQ(s.current_skill, second);
+  orv::skills::skill_env_override(s, 40);
+  EXPECT_EQ(s.current_skill, first);
+  ASSERT_TRUE(s.request);
+  EXPECT_EQ(s.request->kind, first == 16 ? orv::skills::AimKind::Me : orv::skills::AimKind::Monster);
+
+  env.unset("ORV_SKILLS").set("ORV_SKILL", "+9");
+  s.current_skill = 16;
+  orv::skills::skill_env_override(s, 40);
+  EXPECT_EQ(s.current_skill, 9);
+  EXPECT_EQ(s.request, (orv::skills::CastAim{orv::skills::AimKind::Monster, 40}));
+  env.set("ORV_SKILL", "17");  // not learned
+  orv::skills::skill_env_override(s, 40);
+  EXPECT_EQ(s.current_skill, 9);
 }
 
 TEST(SkillListSync, DeathMapChangeAndTeleportAnswer) {

@@ -11,6 +11,7 @@
 #include "skills/bar/bar_nodes.hpp"
 #include "skills/list/skill_tooltip.hpp"
 #include "skills/list/tooltip_lines.hpp"
+#include "skills/skill_table.hpp"
 #include "skills_core/skills.hpp"
 #include "web/under.hpp"
 
@@ -58,6 +59,21 @@ TEST(SkillTooltipLines, ACommandShortfallIsShownInTheWarningStyle) {
   };
   EXPECT_EQ(lines, want);
   EXPECT_EQ(lines[6].text, "(lacking 10)");
+}
+
+// The tooltip asks for the energy the cast flow asks for: class number 1 is Sterrick, class
+// code 2 in Stats, whose requirement adds 10 (18 for base 10 at level 20), the others' 20.
+TEST(SkillTooltipLines, TheEnergyRequirementIsTheCastFlows) {
+  sk::SkillRecord r = record("Blow", 0, 0, 0);
+  r.energy_base = 10;
+  r.level = 20;
+  for (const std::int32_t class_number : {-1, 0, 1, 2, 3}) {
+    const auto code = static_cast<std::uint8_t>(class_number + 1);
+    const std::uint32_t need = sk::energy_needed(r, code);
+    EXPECT_EQ(need, class_number == 1 ? 18u : 28u) << class_number;
+    const auto lines = sk::skill_tooltip_lines(18, r, {class_number, 18, 0, 0}, {}, false, {});
+    EXPECT_EQ(lines[lines.size() - 2 - (need > 18 ? 1 : 0)].text, game_text_fmt(77, {need})) << class_number;
+  }
 }
 
 TEST(SkillTooltipLines, EnergyComesFirstThenCommandEachWarnedOnlyWhenShort) {
