@@ -8,6 +8,7 @@
 #include "helper_core/helper.hpp"
 #include "helper_ui/helper_ui.hpp"
 #include "helper_ui/window.hpp"
+#include "shell/test_env.hpp"
 #include "skills_core/skills.hpp"
 #include "ui/art.hpp"
 #include "ui/components.hpp"
@@ -18,7 +19,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <map>
 #include <optional>
 #include <string>
@@ -178,9 +178,10 @@ TEST(HelperClassicWindow, TheAttackPickerGrowsLeftwardsInColumnsOfTen) {
 // that is not text included: the cost line says so.
 TEST(HelperClassicWindow, TheGoldenSwitchCountsWhateverItHolds) {
   for (const char* value : {static_cast<const char*>(nullptr), "", "\xff"}) {
-    if (value) ::setenv("ORV_HELPER_GOLDEN", value, 1);
+    orv::test::ScopedEnv env;
+    if (value) env.set("ORV_HELPER_GOLDEN", value);
+    else env.unset("ORV_HELPER_GOLDEN");
     Window w(0);
-    ::unsetenv("ORV_HELPER_GOLDEN");
     const std::vector<std::string> texts = w.t.pane_texts(helper_ui::kPane);
     const bool golden = std::any_of(texts.begin(), texts.end(),
                                     [](const std::string& t) { return t.find("(Golden Member -20%)") != std::string::npos; });
