@@ -77,7 +77,6 @@ void footsteps(engine::World& world) {
 void click_sounds(engine::World& world) {
   struct State {
     std::set<std::string> windows;
-    std::string side;  // the docked side window's name, or empty
     float click_until = 0.0f;
     float close_until = 0.0f;
   };
@@ -103,22 +102,10 @@ void click_sounds(engine::World& world) {
   const auto* open = world.get_resource<windows::Open>();
   if (open && open->inventory_open) names.insert("inventory");
   if (open && open->character_open) names.insert("character");
-  // A side window (the trade, a shop) has no pane: its close sounds nothing here, yet it is the
-  // change its mark was set for, so the mark goes with it and does not silence a later change.
-  const std::string side = open && open->side ? open->side->name : std::string();
-  if (side != state.side) {
-    if (side.empty())
-      if (auto* panes = world.get_resource_mut<ui::Panes>(); panes && panes->closed_by_itself != 0 && names == state.windows)
-        panes->closed_by_itself = 0;
-    state.side = side;
-  }
   if (names == state.windows) return;
-  // A window that closed by itself marks it; this change takes the mark, sounding or not.
-  bool by_itself = false;
-  if (const auto* panes = world.get_resource<ui::Panes>(); panes && panes->closed_by_itself != 0) {
-    by_itself = true;
-    world.resource_mut<ui::Panes>().closed_by_itself = 0;
-  }
+  // A window that closed by itself marks Panes for a few frames (the toolkit counts it down).
+  const auto* panes = world.get_resource<ui::Panes>();
+  const bool by_itself = panes && panes->click_guard != 0;
   const Heard& heard = world.resource<Heard>();
   const bool talking = open && (open->talk || open->server_window_kind != windows::kNoWindowKind);
   if (now > heard.window_opened_at && !talking) {

@@ -218,7 +218,7 @@ void watch_shop_window(engine::World& world) {
       ORV_LOG(info, kLog, "cashshop: no shop here (another window {}, dead {}, safe zone {})", other, place.dead, place.safe);
       ui::Panes& open_panes = world.resource_mut<ui::Panes>();
       // Death or the way out of the safe zone closes it, not the player: no window sound.
-      if (unsafe) open_panes.closed_by_itself = ui::Panes::kClosedByItself;
+      if (unsafe) open_panes.click_guard = ui::Panes::kClosedByItself;
       open_panes.close("cashshop");
     }
     if (!world.resource<ui::Panes>().is_open("cashshop")) {

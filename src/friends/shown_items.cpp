@@ -7,6 +7,7 @@
 #include "i18n/text_table.hpp"
 #include "inventory/item_desc.hpp"
 #include "item_info/help_lines.hpp"
+#include "ui/stacking.hpp"
 #include "ui/tooltip_placement.hpp"
 #include "ui/window_env.hpp"
 #include "windows_core/records.hpp"
@@ -101,7 +102,7 @@ void shown_item_tooltip(engine::World& world) {
   if (point)
     for (const ItemBox& b : shown_item_boxes(*m, *panes, inventory ? *inventory : kEmpty))
       if ((b.flag != 2 || b.item) && b.rect.x0 <= point->x && point->x <= b.rect.x1 && b.rect.y0 <= point->y &&
-          point->y <= b.rect.y1) {
+          point->y <= b.rect.y1 && ui::has_pointer(world, b.flag == 2 ? "letter_write" : "letter_read", point->x, point->y)) {
         hovered = b;
         break;
       }

@@ -1,6 +1,5 @@
 #include "item_info/buff_effects.hpp"
 
-#include "engine/log/log.hpp"
 #include "engine/os/once_cell.hpp"
 #include "paths/folders.hpp"
 #include "paths/resolve.hpp"
@@ -45,19 +44,6 @@ const ScrollLine kScrollLines[] = {
     {49, "Max MP +20%"},
 };
 
-BuffEffects load_configured_buff_effects() {
-  orv::tables::BuffEffectTable rows;
-  const auto path = paths::data_dir() / "Local/Eng/BuffEffect_eng.bmd";
-  if (const auto key = orv::bmd::data_xor_key_from_settings()) {
-    const paths::FileBytes file = paths::resolve_data_file(path);
-    if (file.ok()) rows = orv::tables::read_buff_effect_file(file.bytes, *key);
-  }
-  BuffEffects table = complete_buff_effects(rows);
-  ORV_LOG(info, "orv_client::item_info", "item_info: {} buff effects ({} from {})", table.size(), rows.size(),
-          path.string());
-  return table;
-}
-
 engine::OnceCell<BuffEffects>& buff_cell() {
   static engine::OnceCell<BuffEffects> cell;
   return cell;
@@ -83,7 +69,16 @@ BuffEffects complete_buff_effects(const orv::tables::BuffEffectTable& file_rows)
   return table;
 }
 
-const BuffEffects& buff_effects() { return buff_cell().get_or_init(load_configured_buff_effects); }
+BuffEffects read_buff_effects() {
+  orv::tables::BuffEffectTable rows;
+  if (const auto key = orv::bmd::data_xor_key_from_settings()) {
+    const paths::FileBytes file = paths::resolve_data_file(paths::data_dir() / "Local/Eng/BuffEffect_eng.bmd");
+    if (file.ok()) rows = orv::tables::read_buff_effect_file(file.bytes, *key);
+  }
+  return complete_buff_effects(rows);
+}
+
+const BuffEffects& buff_effects() { return buff_cell().get_or_init(read_buff_effects); }
 
 const BuffEffect* buff_effect(std::uint8_t number) {
   const BuffEffects& table = buff_effects();

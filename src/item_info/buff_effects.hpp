@@ -23,6 +23,9 @@ using BuffEffects = std::unordered_map<std::uint8_t, BuffEffect>;
 // over them, and the shorter lines of the stat-scroll buffs that the file describes.
 BuffEffects complete_buff_effects(const orv::tables::BuffEffectTable& file_rows);
 
+// The table read afresh from the configured data folder and completed; a missing or unreadable
+// file gives the built-in rows alone, without a word.
+BuffEffects read_buff_effects();
 // The process-wide table, built by the first look-up from the configured data folder.
 const BuffEffects& buff_effects();
 // The row of a buff number, or nothing.

@@ -9,6 +9,7 @@
 #include "item_info/help_lines.hpp"
 #include "market/upkeep.hpp"
 #include "ui/fields.hpp"
+#include "ui/stacking.hpp"
 #include "ui/tooltip_placement.hpp"
 #include "ui/window_env.hpp"
 #include "windows_core/records.hpp"
@@ -101,6 +102,8 @@ void market_tooltip(engine::World& world) {
   const auto point = ui::pointer_canvas_pos(world);
   const auto* open = world.get_resource<windows::Open>();
   if (!window || !point || point->y >= 429.0f || (open && open->held.held)) return hide();
+  // A window over the market there (the chat window its row's click opened) has the pointer.
+  if (!ui::has_pointer(world, "market", point->x, point->y)) return hide();
   const auto hit = std::find_if(s.hover.begin(), s.hover.end(), [&](const auto& h) { return h.second.contains(point->x, point->y); });
   if (hit == s.hover.end()) return hide();
   if (s.shown && s.shown->first == hit->first && s.shown->second == hit->second) return;

@@ -176,7 +176,9 @@ void draw_mine_view(View& v) {
                          {r.state == 0 ? C::Withdraw : C::Collect, 0, i}, 3);
     }
   }
-  if (v.rows.empty()) line(p, "Nothing of yours at the Clerk. Sell on the Sell tab.", {left, sell_empty_y(), colw}, kGrey, ui::Justify::Centre, 7);
+  if (v.rows.empty())
+    line(p, fit_text_ellipsis("Nothing of yours at the Clerk. Sell on the Sell tab.", 0, colw), {left, sell_empty_y(), colw}, kGrey,
+         ui::Justify::Centre, 7);
   draw_list_scrollbar(p, v.rows.size(), m.scroll, right2 + 3);
   std::uint32_t waiting = 0;
   for (const MineRow& r : m.mine)

@@ -1,8 +1,6 @@
 #include "npc/npc_dialogue.hpp"
 
-#include "engine/log/log.hpp"
 #include "engine/os/once_cell.hpp"
-#include "npc/log_target.hpp"
 #include "orv/text.hpp"
 #include "paths/folders.hpp"
 #include "paths/resolve.hpp"
@@ -21,22 +19,21 @@ std::vector<std::uint8_t> read_table(std::string_view relative) {
   return file.ok() ? std::move(file.bytes) : std::vector<std::uint8_t>{};
 }
 
-NpcDialogueTables load_configured_tables() {
-  NpcDialogueTables tables;
-  const auto key = orv::bmd::data_xor_key_from_settings();
-  if (!key) return tables;
-  tables.entries = parse_npc_dialogue_file(read_table("Local/NPCDialogue.bmd"), *key);
-  tables.words = parse_quest_words_file(read_table("Local/Eng/QuestWords_eng.bmd"), *key);
-  ORV_LOG(info, kLog, "npc: {} dialogue entries, {} dialogue words", tables.entries.size(), tables.words.size());
-  return tables;
-}
-
 engine::OnceCell<NpcDialogueTables>& tables_cell() {
   static engine::OnceCell<NpcDialogueTables> cell;
   return cell;
 }
 
 }  // namespace
+
+NpcDialogueTables read_npc_dialogue_tables() {
+  NpcDialogueTables tables;
+  const auto key = orv::bmd::data_xor_key_from_settings();
+  if (!key) return tables;
+  tables.entries = parse_npc_dialogue_file(read_table("Local/NPCDialogue.bmd"), *key);
+  tables.words = parse_quest_words_file(read_table("Local/Eng/QuestWords_eng.bmd"), *key);
+  return tables;
+}
 
 DialogueEntries parse_npc_dialogue_file(std::span<const std::uint8_t> file, const orv::bmd::XorKey& key) {
   DialogueEntries entries;
@@ -74,7 +71,7 @@ DialogueWords parse_quest_words_file(std::span<const std::uint8_t> file, const o
   return words;
 }
 
-const NpcDialogueTables& npc_dialogue_tables() { return tables_cell().get_or_init(load_configured_tables); }
+const NpcDialogueTables& npc_dialogue_tables() { return tables_cell().get_or_init(read_npc_dialogue_tables); }
 
 bool provide_npc_dialogue_tables(NpcDialogueTables tables) { return tables_cell().set(std::move(tables)); }
 

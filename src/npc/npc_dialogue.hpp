@@ -32,6 +32,9 @@ DialogueEntries parse_npc_dialogue_file(std::span<const std::uint8_t> file, cons
 // replaced and its trailing NULs dropped. A record running past the end ends the reading.
 DialogueWords parse_quest_words_file(std::span<const std::uint8_t> file, const orv::bmd::XorKey& key);
 
+// Both tables read afresh from the data folder with the "orv.data_xor_key" setting; a missing or
+// unreadable file leaves its table empty, without a word.
+NpcDialogueTables read_npc_dialogue_tables();
 // The process-wide pair, read by the first look-up from the data folder with the
 // "orv.data_xor_key" setting.
 const NpcDialogueTables& npc_dialogue_tables();

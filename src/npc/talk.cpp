@@ -38,7 +38,9 @@ void end_npc_talk(windows::Open& open, const net::Server* server) {
   open.server_window_kind = kNoWindowKind;
   const std::string_view side = windows::side_name(open);
   if (side == "vault" || side == "zaldrin" || side == "shop") {
+    // The bag these windows opened goes with them, however the talk ends (a menu's Esc included).
     windows::close_side_window(open);
+    open.inventory_open = false;
     ORV_LOG(info, kLog, "npc: the inventory closes with the window");
   }
 }

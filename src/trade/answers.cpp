@@ -44,7 +44,7 @@ struct Targets {
 bool busy(const windows::Open* open) { return open && (windows::side_is(*open, "zaldrin") || windows::side_is(*open, "vault")); }
 
 void close_window(Targets& t, std::string_view name) {
-  if (t.open) close_trading_window(*t.open, name);
+  if (t.open) close_trading_window(*t.open, t.panes, name);
 }
 
 std::string hex_head(std::span<const std::uint8_t> bytes) {

@@ -232,9 +232,7 @@ void trade_ledger_system(engine::World& world) {
           ledger.ended->result = result->result;
           ledger.ended->time = now;
         } else {
-          // The bag as last seen: the inventory that follows the result may already have been
-          // applied in this frame, before the trade's systems ran.
-          ledger.ended = LedgerEnd{ledger.bag, ledger.our_side, "the server ended it", now, result->result};
+          ledger.ended = LedgerEnd{bag, ledger.our_side, "the server ended it", now, result->result};
         }
         ledger.tracking = false;
       }

@@ -55,8 +55,10 @@ void open_trading_window(windows::Open& open, std::string name, std::vector<wind
   open.inventory_open = true;
 }
 
-void close_trading_window(windows::Open& open, std::string_view name) {
-  if (windows::side_is(open, name)) windows::close_side_window(open);
+void close_trading_window(windows::Open& open, ui::Panes* panes, std::string_view name) {
+  if (!windows::side_is(open, name)) return;
+  if (panes) panes->click_guard = ui::Panes::kClosedByItself;
+  windows::close_side_window(open);
 }
 
 std::vector<windows::WindowGrid> trade_grids() {

@@ -5,6 +5,7 @@
 #include "engine/core/world.hpp"
 #include "inventory/inventory.hpp"
 #include "trade_core/state.hpp"
+#include "ui/panes.hpp"
 #include "windows_core/open.hpp"
 
 #include <cstdint>
@@ -35,8 +36,8 @@ std::map<std::uint8_t, items::Item> store_box_of(const inventory::Inventory& inv
 // Replaces the windows' record of the side window with a trading window of these grids, the
 // inventory open beside it.
 void open_trading_window(windows::Open& open, std::string name, std::vector<windows::WindowGrid> grids);
-// Closes the side window when it is that one.
-void close_trading_window(windows::Open& open, std::string_view name);
+// Closes the side window when it is that one, marking Panes as closed by itself.
+void close_trading_window(windows::Open& open, ui::Panes* panes, std::string_view name);
 
 // The trade window: the partner's box (253) at (16, 68) and ours (1) at (16, 274), 8 x 4 each.
 std::vector<windows::WindowGrid> trade_grids();

@@ -48,11 +48,7 @@ void cancel_trade(engine::World& world, windows::Open* open) {
   record_our_cancel(world.resource_mut<Ledger>(), "its cancel button", bag_of(world.get_resource<inventory::Inventory>()),
                     game_clock(world));
   world.resource_mut<Trade>() = Trade{};
-  if (open && windows::side_is(*open, "trade")) {
-    // The window-closed marker the windows set when a trading window goes.
-    if (auto* panes = world.get_resource_mut<ui::Panes>()) panes->closed_by_itself = ui::Panes::kClosedByItself;
-    windows::close_side_window(*open);
-  }
+  if (open) close_trading_window(*open, world.get_resource_mut<ui::Panes>(), "trade");
 }
 
 void toggle_accept(engine::World& world, const windows::Open* open) {

@@ -159,14 +159,11 @@ void trade_panel(ui::Painter& p, const Trade& trade, const std::string& our_name
   // The button row stands in from the region's edges, not the panel's.
   button(p, "newui_exit_00.OZT", panel_button_at(l + 10), {0, 0, 36, 29}, Btn::TradeCancel);
   button(p, "newui_Bt_money01.OZT", panel_button_at(l + 55.4f), {0, 0, 36, 29}, Btn::TradePelk);
-  // A slot too narrow for the bar between the buttons shows none, rather than one reaching back
-  // over the Pelk button.
+  // Our Pelk between the Pelk button and the accept button, at most 170 wide.
   const float bar_w = std::min(r - 51.4f - 4.0f - (l + 100.8f), 170.0f);
-  if (bar_w > 20.0f) {
-    p.image("newui_item_money.OZT", {l + 100.8f, 398.325f, bar_w, 26}, 6);
-    p.text(pelk_amount_text(trade.our_pelk), {l + 109.8f, 406.325f, bar_w - 20}, pelk_amount_colour(trade.our_pelk),
-           ui::Justify::Right, 7);
-  }
+  p.image("newui_item_money.OZT", {l + 100.8f, 398.325f, bar_w, 26}, 6);
+  p.text(pelk_amount_text(trade.our_pelk), {l + 109.8f, 406.325f, bar_w - 20}, pelk_amount_colour(trade.our_pelk),
+         ui::Justify::Right, 7);
   const engine::Entity accept = picture_button(p, "newui_Bt_accept.OZT", panel_button_at(r - 51.4f), accept_frame(trade.our_accept), 7, false);
   p.commands.entity(accept).insert(Btn::TradeAccept, MyAccept{});
 }

@@ -37,13 +37,13 @@ struct Panes {
   std::uint32_t right_opened = 0;  // +1 (wrapping) per right-column opening
   float canvas_width = 0.0f;       // usable right edge; 0 or below means 640
   float finger_scale = 0.0f;       // touch hit-rectangle zoom, kept by phone growth
-  std::uint8_t click_guard = 0;    // frames in which world clicks are ignored
-  std::uint64_t raises = 0;        // +1 per opening or raising, the windows' order stamp
-  // Set (to kClosedByItself) by a window that closes itself rather than at the player's hand (the
-  // cash shop at death or off a safe tile): the next change of the open windows makes no sound.
-  // The interface sounds take it back.
-  std::uint8_t closed_by_itself = 0;
+  // Set (to kClosedByItself) by a window that closes itself rather than at the player's hand (a
+  // trading window the hero walked away from, the trade's cancel, the cash shop at death or off a
+  // safe tile): for the frames it counts down, world clicks are ignored and a change of the open
+  // windows makes no sound. The close buttons' system counts it down.
+  std::uint8_t click_guard = 0;
   static constexpr std::uint8_t kClosedByItself = 4;
+  std::uint64_t raises = 0;        // +1 per opening or raising, the windows' order stamp
 
   float right_edge() const { return canvas_width > 0.0f ? canvas_width : 640.0f; }
 

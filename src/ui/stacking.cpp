@@ -111,6 +111,28 @@ bool WindowStack::covered_above(std::int64_t rank, const canvas::Virt& rect) con
   });
 }
 
+bool WindowStack::covered_at(std::string_view window, float x, float y) const {
+  const std::int64_t rank = rank_of(window);
+  return std::any_of(order.begin(), order.end(), [&](const StackedWindow& w) {
+    return (w.layer == Layer::Windows || w.layer == Layer::Boxes) && w.rank > rank && holds(w.rect, x, y);
+  });
+}
+
+bool has_pointer(const engine::World& world, std::string_view window, float x, float y) {
+  // The panes as they stand now (one closed or opened this frame counts at once), the windows
+  // drawn without a pane and the boxes as last ranked.
+  static const Panes kNoPanes;
+  const auto* panes = world.get_resource<Panes>();
+  const auto* last = world.get_resource<WindowStack>();
+  WindowStack now;
+  if (last) now.off_list = last->off_list;
+  now.order = window_order(panes ? *panes : kNoPanes, now.off_list);
+  if (last)
+    for (const StackedWindow& w : last->order)
+      if (w.layer == Layer::Boxes && !w.listed) now.order.push_back(w);
+  return !now.covered_at(window, x, y);
+}
+
 std::vector<StackedWindow> window_order(const Panes& panes, const std::vector<OffListWindow>& off_list) {
   struct Stamped {
     std::uint64_t raised;

@@ -68,7 +68,15 @@ struct WindowStack {
   // Whether a window of the windows' layer ranked above `rank` covers any part of `rect`: there the
   // item models in cells, drawn over the whole interface by their own camera, must not show.
   bool covered_above(std::int64_t rank, const canvas::Virt& rect) const;
+  // Whether a window or box ranked above `window` (a window, or a pane drawn in one) holds the
+  // canvas point: there the pointer is on that window, not on `window`.
+  bool covered_at(std::string_view window, float x, float y) const;
 };
+
+// Whether the window (a window, or a pane drawn in one; the HUD's panes too) has the pointer at the
+// canvas point: no window or box of the drawing order, with the panes as they stand now, lies over
+// it there. A tip stays only while the window it explains has the pointer.
+bool has_pointer(const engine::World& world, std::string_view window, float x, float y);
 
 // The order of the windows from the pane list and the windows outside it, bottom first, each
 // layer's places counted from 1.

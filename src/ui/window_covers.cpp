@@ -27,6 +27,7 @@ void cover_windows(engine::World& world) {
     std::string_view window;
     canvas::Virt rect;
     std::int64_t rank;
+    bool see_through = false;
   };
   std::vector<Wanted> wanted;
   for (const StackedWindow& w : stack->order) {
@@ -34,6 +35,17 @@ void cover_windows(engine::World& world) {
     if (!covers_beneath(w.name) || !(w.rect.x1 > w.rect.x0 && w.rect.y1 > w.rect.y0)) continue;
     wanted.push_back({w.name, w.rect, w.rank});
   }
+  // A window whose body is see-through (a back over half its rectangle) lets the windows ranked
+  // under it show dimmed: its cover hides only the labels over the world and the HUD.
+  const auto area = [](const canvas::Virt& r) { return std::max(r.x1 - r.x0, 0.0f) * std::max(r.y1 - r.y0, 0.0f); };
+  if (!wanted.empty())
+    for (auto [e, rank, rect, node] : world.query<const engine::StackRank, const canvas::Virt, const engine::Node>()) {
+      if (node.display == engine::Display::None) continue;
+      const std::int64_t value = rank.value;
+      const auto it = std::find_if(wanted.begin(), wanted.end(), [value](const Wanted& w) { return w.rank == value; });
+      if (it == wanted.end() || it->see_through || area(rect) * 2.0f < area(it->rect)) continue;
+      it->see_through = see_through_back(world, e);
+    }
   // A pane grown about a point (a phone's larger windows) is covered as it shows.
   std::vector<std::pair<std::string_view, canvas::Zoom>> zooms;
   if (const auto* panes = world.get_resource<Panes>())
@@ -48,7 +60,11 @@ void cover_windows(engine::World& world) {
     return std::nullopt;
   };
   // The labels over the world and everything above them; the 3D scene's picture stays.
-  const engine::UiCover cover{canvas::layer_rank(canvas::Layer::WorldLabels)};
+  const auto cover_of = [](const Wanted& w) {
+    engine::UiCover cover{canvas::layer_rank(canvas::Layer::WorldLabels)};
+    if (w.see_through) cover.ceiling = canvas::layer_rank(canvas::Layer::Windows);
+    return cover;
+  };
   std::vector<engine::Entity> gone;
   std::vector<std::string_view> kept;
   std::vector<std::pair<engine::Entity, const Wanted*>> moved;
@@ -65,6 +81,7 @@ void cover_windows(engine::World& world) {
   for (const auto& [e, w] : moved) {
     world.set_if_neq(e, w->rect);
     world.set_if_neq(e, engine::StackRank{w->rank});
+    world.set_if_neq(e, cover_of(*w));
     const std::optional<canvas::Zoom> zoom = zoom_of(w->window);
     const canvas::Zoom* has = world.get<canvas::Zoom>(e);
     if (zoom) world.set_if_neq(e, *zoom);
@@ -76,7 +93,7 @@ void cover_windows(engine::World& world) {
     if (std::find(kept.begin(), kept.end(), w.window) != kept.end()) continue;
     engine::Node node;
     node.position_type = engine::PositionType::Absolute;
-    engine::EntityCommands spawned = commands.spawn(std::move(node), w.rect, engine::StackRank{w.rank}, cover,
+    engine::EntityCommands spawned = commands.spawn(std::move(node), w.rect, engine::StackRank{w.rank}, cover_of(w),
                                                     CoverOf{w.window}, engine::GlobalZIndex{0}, engine::Pickable::ignore());
     if (const std::optional<canvas::Zoom> zoom = zoom_of(w.window)) spawned.insert(*zoom);
   }

@@ -1,7 +1,8 @@
 #pragma once
 // What the interface hides: each window and box of the drawing order gets a cover over its
 // rectangle, so that within it nothing ranked beneath (another window's text, the HUD, the labels
-// over the world) is drawn, while the 3D scene still shows through a see-through back; and every
+// over the world) is drawn, while the 3D scene still shows through a see-through back (a window
+// whose body is see-through shows the windows beneath it too, dimmed, but no HUD or label); and every
 // see-through back of the HUD and the rest of the interface hides the labels over the world beneath
 // it, so no label prints into the text drawn on that back.
 #include "engine/core/world.hpp"
@@ -20,7 +21,9 @@ struct CoverOf {
 // overlays drawn over the whole world (the full map).
 bool covers_beneath(std::string_view window);
 
-// System (PostUpdate, after rank_interface): one cover per window and box, at its rectangle and rank.
+// System (PostUpdate, after rank_interface): one cover per window and box, at its rectangle and rank;
+// a window with a see-through back over half its rectangle or more hides only what is ranked below
+// the windows.
 void cover_windows(engine::World& world);
 
 // Marks the cover that cover_see_through_backs put on a node (a cover put there otherwise stays).

@@ -607,8 +607,8 @@ TEST(ClickSounds, OnlyAKeptWindowKindOrATalkSilencesTheWindows) {
 }
 
 // A button clicks once when it is pressed, not again while it stays pressed, and a redrawn button
-// (a new node) clicks too. A window that closed by itself (its mark set) is silent, and the mark
-// is used up: the next change of the windows clicks.
+// (a new node) clicks too. A window that closed by itself (the mark of Panes set) is silent; the
+// sounds leave the mark to the toolkit's count, and once it is gone the next change clicks.
 TEST(ClickSounds, PressesClickOnceAndAWindowClosingItselfIsSilent) {
   DataFolder data;
   data.write("Sound/iButtonClick.wav", wav(200));  // over before the next press
@@ -631,23 +631,16 @@ TEST(ClickSounds, PressesClickOnceAndAWindowClosingItselfIsSilent) {
   run(10);
   ASSERT_EQ(clicks.size(), 3u);
   orv::ui::Panes& panes = a.world().resource_mut<orv::ui::Panes>();
-  panes.closed_by_itself = orv::ui::Panes::kClosedByItself;
+  panes.click_guard = orv::ui::Panes::kClosedByItself;
   panes.close("cashshop");
-  run(10);
+  run(1);
   EXPECT_EQ(clicks.size(), 3u) << "the shop closed by itself";
-  EXPECT_EQ(a.world().resource<orv::ui::Panes>().closed_by_itself, 0) << "the mark is used up";
+  EXPECT_EQ(a.world().resource<orv::ui::Panes>().click_guard, orv::ui::Panes::kClosedByItself)
+      << "the sounds only read the mark; the toolkit counts it down";
+  a.world().resource_mut<orv::ui::Panes>().click_guard = 0;
   a.world().resource_mut<orv::ui::Panes>().open("trade", 0, 0, 100, 100);
   run(1);
-  EXPECT_EQ(clicks.size(), 4u);
-
-  // A side window without a pane (the trade beside the bag) that goes with the mark set takes
-  // the mark with it, so that it silences no later change.
-  a.world().init_resource<orv::windows::Open>().side = orv::windows::SideWindow{"trade"};
-  run(2);
-  a.world().resource_mut<orv::windows::Open>().side.reset();
-  a.world().resource_mut<orv::ui::Panes>().closed_by_itself = orv::ui::Panes::kClosedByItself;
-  run(2);
-  EXPECT_EQ(a.world().resource<orv::ui::Panes>().closed_by_itself, 0) << "the trade's close used up its mark";
+  EXPECT_EQ(clicks.size(), 4u) << "the mark gone, the next change clicks";
 }
 
 }  // namespace

@@ -271,8 +271,7 @@ TEST(CashShopFlow, TheWatchClosesTheShopForAnotherWindowDeathOrAnUnsafeTile) {
     EXPECT_THAT(rig.packets(), ElementsAre("c105d20201"));
     // Death and the way off the safe zone close it by itself: its closing makes no window sound.
     const bool by_itself = cause == Cause::Dead || cause == Cause::Unsafe;
-    EXPECT_EQ(rig.world().resource<orv::ui::Panes>().closed_by_itself, by_itself ? orv::ui::Panes::kClosedByItself : 0)
-        << static_cast<int>(cause);
+    EXPECT_EQ(rig.world().resource<orv::ui::Panes>().click_guard != 0, by_itself) << static_cast<int>(cause);
     EXPECT_TRUE(rig.seen().boxes.empty()) << "the popups go with the window";
     EXPECT_FALSE(rig.world().resource<orv::ui::Panes>().is_open("cashshop_box"));
   }

@@ -1,7 +1,8 @@
 // The messenger on the real program against the test server's letter box (--mailbox) and its
 // chat-room server: F opens the friends window, a friend is added and shows online, letters 2, 5
 // and 7 of eight are marked and deleted (exactly those three go, however the box renumbers), a
-// letter is read and one is sent; a chat room with a friend exchanges a line each way (a line sent
+// letter is read and one is sent, and the friends window raised over the bag shows the bag dimmed
+// through its see-through body; a chat room with a friend exchanges a line each way (a line sent
 // stays in the room's field), keeps its line alive when idle, and comes back in its window
 // after its room server closed and reopened.
 #include "net/config.hpp"
@@ -55,9 +56,29 @@ constexpr Area kQuestion{205, 100, 435, 217};
 constexpr Area kLetterPane{100, 100, 300, 280};
 constexpr Area kLetterTo{156, 123, 256, 135}, kLetterTitle{156, 138, 340, 150}, kLetterBody{110, 154, 270, 290};
 constexpr int kTyped = 30, kRowText = 40, kMarked = 5;
+// Where the friends window's letter list, right of its titles, lies over the docked bag's cells.
+constexpr Area kOverBag{565, 318, 615, 343};
 // Rows i to j (not j) of the friends window's list, and the mark box of row i.
 Area rows(int i, int j) { return {kX + 5, kY + 59 + 13 * i, kX + 228, kY + 59 + 13 * j}; }
 Area mark_box(int i) { return {kX + 6, kY + 59 + 13 * i + 2, kX + 15, kY + 59 + 13 * i + 11}; }
+
+// The pixels of `area` in the bag's browns (red over green over blue) and in the grass's greens,
+// and its mean brightness.
+int browns(const engine::ImageData& p, Area a) {
+  return orv::e2e::pixels_where(p, a.x0, a.y0, a.x1, a.y1, [](const std::uint8_t* c) { return c[0] > c[1] && c[1] >= c[2] && c[0] > 10; });
+}
+int greens(const engine::ImageData& p, Area a) {
+  return orv::e2e::pixels_where(p, a.x0, a.y0, a.x1, a.y1, [](const std::uint8_t* c) { return c[1] > c[0] + 6 && c[1] > c[2] + 6; });
+}
+double brightness(const engine::ImageData& p, Area a) {
+  long sum = 0;
+  for (int y = a.y0; y < a.y1; ++y)
+    for (int x = a.x0; x < a.x1; ++x) {
+      const std::uint8_t* c = &p.pixels[(static_cast<std::size_t>(y) * p.width + static_cast<std::size_t>(x)) * 4];
+      sum += c[0] + c[1] + c[2];
+    }
+  return static_cast<double>(sum) / (3.0 * a.pixels());
+}
 
 // Waits for a picture in which `area` differs from `seen` in at least `least` pixels, and keeps
 // it in `seen`: the screen shows what the last input did.
@@ -184,6 +205,26 @@ TEST(Friends, AFriendIsAddedLettersAreDeletedReadAndSent) {
   EXPECT_NE(box.find("\"to\": \"Rowan\""), std::string::npos) << box;
   EXPECT_NE(box.find("\"title\": \"Greetings\""), std::string::npos) << box;
   EXPECT_NE(box.find("\"body\": \"Meet me by the merchant at dusk.\""), std::string::npos) << box;
+
+  // The bag (V) opens over the friends window; a press on the friends window's title raises it
+  // over the bag, whose cells then show through the see-through body dimmed, in the bag's own
+  // browns, not cut out for the world's grass.
+  orv::e2e::send_input(w.input, "key KeyV\n");
+  const auto bag = orv::e2e::picture_until(w, "bag-over-friends", [](const engine::ImageData& p) {
+    return browns(p, kOverBag) > kOverBag.pixels() / 2;
+  }, 30s);
+  ASSERT_TRUE(bag);
+  ASSERT_GT(browns(*bag, kOverBag), kOverBag.pixels() / 2) << "the bag did not open over the friends window";
+  orv::e2e::send_input(w.input, click(kX + 20, kY + 12));
+  const auto raised = orv::e2e::picture_until(w, "friends-over-bag", [&](const engine::ImageData& p) {
+    return orv::e2e::changed_pixels(*bag, p, kOverBag.x0, kOverBag.y0, kOverBag.x1, kOverBag.y1) > kOverBag.pixels() / 2;
+  }, 30s);
+  ASSERT_TRUE(raised);
+  EXPECT_LT(greens(*raised, kOverBag), kOverBag.pixels() / 20) << "the world shows where the bag lies under the friends window";
+  EXPECT_GT(browns(*raised, kOverBag), kOverBag.pixels() / 2) << "the bag does not show through the friends window";
+  const double bright = brightness(*bag, kOverBag), dimmed = brightness(*raised, kOverBag);
+  EXPECT_LT(dimmed, bright * 0.8) << "the bag is not dimmed under the friends window";
+  EXPECT_GT(dimmed, bright * 0.2) << "the bag is hidden under the friends window";
   EXPECT_TRUE(orv::e2e::stops_cleanly(w));
   EXPECT_EQ(w.client.log.find("Meet me by the merchant"), std::string::npos) << "the letters' texts stay out of the log";
   EXPECT_EQ(w.client.log.find("This is letter"), std::string::npos);

@@ -4,6 +4,8 @@
 // and the server receives exactly one move, C3 07 24 00 0C 00 01, answers it, and the hero's
 // model wears the sword. A right click on the potions then sends their use, C3 06 26 0E 00 00,
 // and the potions carried off the windows onto the ground are dropped there, C3 06 23 x y 0E.
+// The potions have no model in the test data: their cell's labelled box says their name and,
+// under it, their count, which covers none of the name.
 #include "engine/os/process.hpp"
 #include "scripted_world.hpp"
 
@@ -34,6 +36,12 @@ std::size_t count_of(const std::string& log, const std::string& needle) {
   return n;
 }
 
+// The pixels of the potions' cell (bag slot 14: (505, 200) to (525, 220), inside its box's frame)
+// in the count's pale gold, above and below the cell's middle.
+int count_ink(const engine::ImageData& image, int y0, int y1) {
+  return orv::e2e::pixels_where(image, 506, y0, 524, y1, [](const std::uint8_t* p) { return p[0] > 100 && p[0] > p[2] + 15; });
+}
+
 // Pixels of the demo sword's blade (a cool light grey) in the hero's part of the view.
 int blade_pixels(const engine::ImageData& image) {
   int count = 0;
@@ -48,13 +56,17 @@ int blade_pixels(const engine::ImageData& image) {
 
 TEST(ItemClicks, TheSwordCarriedOntoTheRightHandIsWornAndAPotionIsUsed) {
   orv::e2e::ScriptedWorld w;
-  ASSERT_TRUE(orv::e2e::start_world(w, "clicks", {.script = "item_clicks.script", .character = "Hero:1:10"}));
+  ASSERT_TRUE(orv::e2e::start_world(w, "clicks", {.script = "item_clicks.script", .character = "Hero:1:10", .interface_art = true}));
   ASSERT_TRUE(orv::e2e::printed(w, "world: loading screen lifted"));
   ASSERT_TRUE(orv::e2e::printed(w, "inventory: 12:"));
   ASSERT_TRUE(orv::e2e::printed(w, "hud: base stats now [60, 60, 60, 60, 60]"));
   std::this_thread::sleep_for(1s);  // the drink clocks start with the world
 
   orv::e2e::send_input(w.input, "key KeyV\n");
+  const auto bag = orv::e2e::picture_until(w, "clicks-bag", [](const engine::ImageData& p) { return count_ink(p, 210, 219) > 5; }, 30s);
+  ASSERT_TRUE(bag);
+  EXPECT_GT(count_ink(*bag, 210, 219), 5) << "no count under the potions' name";
+  EXPECT_EQ(count_ink(*bag, 201, 209), 0) << "the count covers the potions' name";
   ASSERT_TRUE(orv::e2e::take_shot(w, "clicks-before"));
   const std::size_t dressed_before = count_of(w.client.log, "player: dressed as");
 
@@ -78,6 +90,7 @@ TEST(ItemClicks, TheSwordCarriedOntoTheRightHandIsWornAndAPotionIsUsed) {
   const auto before = orv::e2e::read_picture(w.shots / "clicks-before.png");
   const auto after = orv::e2e::read_picture(w.shots / "clicks-after.png");
   ASSERT_TRUE(before && after);
+
   orv::e2e::keep_picture(w.shots / "clicks-before.png", "clicks-before.png");
   orv::e2e::keep_picture(w.shots / "clicks-after.png", "clicks-after.png");
   EXPECT_GT(blade_pixels(*after), blade_pixels(*before) + 10) << "the blade shows on the hero";

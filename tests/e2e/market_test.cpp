@@ -3,7 +3,8 @@
 // opens the one kind on sale and buys the two cheapest through the buy question: the first is done
 // at once, the second answered only when the test lets the Clerk answer. Meanwhile the client
 // waits, and says so (there is no time-out); the answer then pays (the footer's wallet shows the
-// new balance) and the listing is asked for again. Then it collects a purchase on My Listings;
+// new balance) and the listing is asked for again. Then it collects a purchase on My Listings,
+// whose empty view's line then fits the window;
 // drops the sword on the sell slot, where its 3D picture shows, prices it and lists it; withdraws
 // it, the answer held back: the window says it waits and a second press is refused, until the
 // window is closed; reopened, a purchase goes out at once. The packets the server receives are
@@ -24,6 +25,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -97,6 +99,46 @@ TEST(Market, AListingBoughtAndCollectedAndOneListedAndWithdrawn) {
     EXPECT_GT(orv::e2e::pixels_where(*kinds, 82, 102, 102, 123, frame), 20) << "no item box in the row's square";
   }
 
+  // The showcase row (the second, y 124..142) shows its tip beside it while the pointer rests on
+  // it; its click whispers the seller, and the chat window opens over the market under the
+  // pointer: the tip goes with the pointer's window, as with the pointer moved off.
+  orv::e2e::send_input(w.input, "cursor 160 133\n");
+  const auto tip_shows = [&](const engine::ImageData& p) {
+    const auto kinds = orv::e2e::read_picture(w.shots / "market-kinds.png");
+    return kinds && orv::e2e::changed_on_canvas(*kinds, p, 205, 115, 300, 170) > 300;
+  };
+  const auto tipped = orv::e2e::picture_until(w, "market-stall-tip", tip_shows, 30s);
+  ASSERT_TRUE(tipped);
+  ASSERT_TRUE(tip_shows(*tipped)) << "no tip over the showcase row";
+  orv::e2e::send_input(w.input, "press left\n");
+  std::this_thread::sleep_for(300ms);
+  orv::e2e::send_input(w.input, "release left\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "market: whisper Brisa about a stall item"));
+  ASSERT_TRUE(orv::e2e::printed(w, "chat: window opened"));
+  std::this_thread::sleep_for(1s);
+  ASSERT_TRUE(orv::e2e::take_shot(w, "market-whisper"));
+  orv::e2e::send_input(w.input, "cursor 600 470\n");
+  std::this_thread::sleep_for(1s);
+  ASSERT_TRUE(orv::e2e::take_shot(w, "market-whisper-off"));
+  {
+    const auto on = orv::e2e::read_picture(w.shots / "market-whisper.png");
+    const auto off = orv::e2e::read_picture(w.shots / "market-whisper-off.png");
+    ASSERT_TRUE(on && off);
+    EXPECT_LT(orv::e2e::changed_on_canvas(*off, *on, 205, 115, 300, 170), 40) << "the market's tip over the chat window";
+  }
+  // Esc closes the chat window (the newest pane; an Esc before it may close the chat line the
+  // whisper opened): its black body leaves the meadow beside the market.
+  const auto chat_black = [](const engine::ImageData& p) {
+    return orv::e2e::pixels_where(p, 270, 150, 440, 350, [](const std::uint8_t* c) { return c[0] + c[1] + c[2] < 30; });
+  };
+  std::optional<engine::ImageData> back;
+  for (int i = 0; i < 3 && (!back || chat_black(*back) >= 200); ++i) {
+    orv::e2e::send_input(w.input, "key Escape\n");
+    back = orv::e2e::picture_until(w, "market-chat-closed", [&](const engine::ImageData& p) { return chat_black(p) < 200; }, 5s);
+    ASSERT_TRUE(back);
+  }
+  ASSERT_LT(chat_black(*back), 200) << "the chat window did not close\n" << w.client.log;
+
   orv::e2e::click_at(w, 160, 110);
   ASSERT_TRUE(orv::e2e::printed(w, "market: opens kind 14/13"));
   ASSERT_TRUE(orv::e2e::printed(w, "market: kind 14/13 level 255 page 0: 3 of 3"));
@@ -143,6 +185,19 @@ TEST(Market, AListingBoughtAndCollectedAndOneListedAndWithdrawn) {
   orv::e2e::click_at(w, 214, 112);
   ASSERT_TRUE(orv::e2e::wait_recorded(w.record, "c1087c0407000000")) << w.client.log;
   ASSERT_TRUE(orv::e2e::printed(w, "\"Collected.\""));
+  // Nothing of ours is left: the view's line (on the row band from y 141) fits the window, cut with
+  // dots, and nothing of it lies left of the list (x 82) or past the window's right side (x 254).
+  picture(w, "market-mine-empty");
+  {
+    const auto empty = orv::e2e::read_picture(w.shots / "market-mine-empty.png");
+    ASSERT_TRUE(empty);
+    const auto grey_text = [](const std::uint8_t* p) {
+      return p[0] > 120 && std::abs(p[0] - p[1]) < 20 && std::abs(p[1] - p[2]) < 20;
+    };
+    EXPECT_GT(orv::e2e::pixels_where(*empty, 84, 139, 246, 156, grey_text), 30) << "no line where the listings were";
+    EXPECT_EQ(orv::e2e::pixels_where(*empty, 40, 139, 81, 156, grey_text), 0) << "the line starts left of the list";
+    EXPECT_EQ(orv::e2e::pixels_where(*empty, 248, 139, 290, 156, grey_text), 0) << "the line runs out of the window";
+  }
 
   orv::e2e::click_at(w, 165, 48);  // Sell
   ASSERT_TRUE(orv::e2e::printed(w, "market: tab Sell"));

@@ -1,11 +1,14 @@
-// The combination machine on the real program: the player talks to the machine's NPC beside the
-// hero; the server's answer opens the mix box with the machine's menu, the zaldrin tax
-// and the box's contents arrive, and while the box is open a click on the ground does not walk.
+// The combination machine on the real program, drawn with the demo's interface pictures: the player
+// talks to the machine's NPC beside the hero; the server's answer opens the mix box with the
+// machine's menu over it, its title, lines and buttons in the message-box frame, and a click on
+// its first button picks the first machine; the zaldrin tax and the box's contents arrive, and
+// while the box is open a click on the ground does not walk.
 // The mix window beside the box has its button: with one jewel in the box the recipe's result
 // finds no room in the bag and nothing is sent; a second jewel carried in from the bag by two
 // clicks makes the fusion, the button's question is answered, C1 05 86 01 00 leaves, the sparkles
 // run over the box while the server's result waits, and the result carried from the box lands in
-// the bag.
+// the bag. Talked to again, the machine's menu dismissed with Esc ends the talk and closes the bag
+// with the box.
 #include "scripted_world.hpp"
 
 #include <gtest/gtest.h>
@@ -24,6 +27,16 @@ using namespace std::chrono_literals;
 constexpr int kBoxSlot0X = 285, kBoxSlot1X = 305, kBoxRowY = 120;
 constexpr int kButtonX = 355, kButtonY = 397;
 constexpr int kBagSlot12X = 475, kBagSlot12Y = 210;
+// The menu's frame at (205, 60), 230 wide: its orange title on the row from 72, the first button
+// ("Combine items") 128 wide from (256, 145).
+constexpr int kMenuButtonX = 320, kMenuButtonY = 160;
+
+int title_pixels(const engine::ImageData& p) {
+  return orv::e2e::pixels_where(p, 210, 70, 430, 86, [](const std::uint8_t* c) { return c[0] > 200 && c[1] > 80 && c[1] < 170 && c[2] < 80; });
+}
+int first_button_label_pixels(const engine::ImageData& p) {
+  return orv::e2e::pixels_where(p, 262, 150, 378, 170, [](const std::uint8_t* c) { return c[0] > 200 && c[1] > 200 && c[2] > 200; });
+}
 
 std::size_t count_of(const std::string& log, const std::string& needle) {
   std::size_t n = 0;
@@ -33,7 +46,7 @@ std::size_t count_of(const std::string& log, const std::string& needle) {
 
 TEST(MixBox, TheMachinesBoxTakesItemsByClicksAndTheButtonMixesWhenTheBagHasRoom) {
   orv::e2e::ScriptedWorld w;
-  ASSERT_TRUE(orv::e2e::start_world(w, "mix-box", {.script = "mix_box.script"}));
+  ASSERT_TRUE(orv::e2e::start_world(w, "mix-box", {.script = "mix_box.script", .interface_art = true}));
   ASSERT_TRUE(orv::e2e::enter_world(w));
   std::this_thread::sleep_for(3s);  // the arrival's circles fade
 
@@ -46,9 +59,17 @@ TEST(MixBox, TheMachinesBoxTakesItemsByClicksAndTheButtonMixesWhenTheBagHasRoom)
   ASSERT_TRUE(orv::e2e::printed(w, "mix: zaldrin tax 5%"));
   ASSERT_TRUE(orv::e2e::printed(w, "mix: box now holds 1 items")) << "the server's list fills the box";
 
-  // The machine's menu: its first choice picks the first machine.
+  // The machine's menu over the box, whole: its title and its buttons' labels on their pictures
+  // (the frame drawn last would hide them). A click on its first button picks the first machine.
   ASSERT_TRUE(orv::e2e::printed(w, "npc: choice box zaldrin menu"));
-  orv::e2e::send_input(w.input, "key Digit1\n");
+  const auto menu = orv::e2e::picture_until(w, "menu", [](const engine::ImageData& p) {
+    return title_pixels(p) > 20 && first_button_label_pixels(p) > 20;
+  }, 30s);
+  ASSERT_TRUE(menu);
+  EXPECT_GT(title_pixels(*menu), 20) << "no title on the machine's menu";
+  EXPECT_GT(first_button_label_pixels(*menu), 20) << "no label on the menu's first button";
+  orv::e2e::click_at(w, kMenuButtonX, kMenuButtonY);
+  ASSERT_TRUE(orv::e2e::printed(w, "npc: zaldrin menu chose Some(0)")) << "the button picks the first machine";
   ASSERT_TRUE(orv::e2e::printed_times(w, "mix: window type 0", 2));
   orv::e2e::send_input(w.input, "cursor 120 300\npress left\n");
   orv::e2e::send_input(w.input, "release left\n");
@@ -95,6 +116,20 @@ TEST(MixBox, TheMachinesBoxTakesItemsByClicksAndTheButtonMixesWhenTheBagHasRoom)
   orv::e2e::click_at(w, kBagSlot12X, kBagSlot12Y);
   ASSERT_TRUE(orv::e2e::wait_recorded(w.record, "c307240300000c")) << w.client.log;
   ASSERT_TRUE(orv::e2e::printed(w, "item moved to 0/12")) << w.client.log;
+
+  // Esc closes the bag and the empty box with it; talked to again, the machine opens both once more,
+  // and one Esc on its menu ends the talk and closes the bag too: the bag's cells are gone.
+  orv::e2e::send_input(w.input, "key Escape\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "windows: closing zaldrin"));
+  std::this_thread::sleep_for(500ms);
+  orv::e2e::click_at(w, 358, 262);
+  ASSERT_TRUE(orv::e2e::printed_times(w, "npc: choice box zaldrin menu", 2));
+  orv::e2e::send_input(w.input, "key Escape\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "npc: zaldrin menu chose None"));
+  const auto bag_gone = [&](const engine::ImageData& p) { return orv::e2e::changed_on_canvas(*menu, p, 465, 200, 630, 360) > 8000; };
+  const auto closed = orv::e2e::picture_until(w, "closed", bag_gone, 30s);
+  ASSERT_TRUE(closed);
+  EXPECT_TRUE(bag_gone(*closed)) << "the bag stayed open after the menu's Esc";
 
   EXPECT_TRUE(orv::e2e::stops_cleanly(w));
   std::filesystem::remove_all(w.home);

@@ -1,8 +1,8 @@
 // Repair mode ends with the shop that gave it, on the real program: the player talks to the smith
 // beside the hero (its shop opens beside the inventory), turns repair mode on with L and repairs
 // the sword in bag slot 12 (C1 05 34 0C 00), then walks off: the shop closes with the talk's
-// close packet (C1 03 31) while the inventory stays open, and the next click on the sword picks
-// it up instead of asking for a repair; putting it down in another cell sends its move. Over the
+// close packet (C1 03 31) and the bag it opened, and, the bag opened again, the next click on the
+// sword picks it up instead of asking for a repair; putting it down in another cell sends its move. Over the
 // sword, the labels of what a click does stand by the pointer.
 #include "scripted_world.hpp"
 
@@ -77,6 +77,9 @@ TEST(RepairWalkAway, LeavingTheSmithEndsRepairModeAndTheNextClickPicksTheItemUp)
   ASSERT_TRUE(orv::e2e::printed(w, "npc: the inventory closes with the window"));
   ASSERT_TRUE(orv::e2e::wait_recorded(w.record, "c10331")) << "the talk's close packet";
 
+  // The bag closed with the shop: V opens it again.
+  orv::e2e::send_input(w.input, "key KeyV\n");
+  std::this_thread::sleep_for(500ms);
   orv::e2e::send_input(w.input, click(kSwordCell));
   orv::e2e::send_input(w.input, "release left\n");
   ASSERT_TRUE(orv::e2e::printed(w, "windows: picked up slot 12")) << "the click picks the sword up";

@@ -3,6 +3,12 @@
 #include "fixtures/keys.hpp"
 #include "fixtures/npc_table_writer.hpp"
 #include "npc/npc_dialogue.hpp"
+#include "support/log_capture.hpp"
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +40,21 @@ TEST(DialogueTables, WordsStopAtARecordRunningPastTheEnd) {
   EXPECT_EQ(parsed.at(7), "Seven again") << "a length of 0 was empty, the next record 6 bytes on";
   EXPECT_FALSE(parsed.contains(10)) << "its text runs past the end";
   EXPECT_TRUE(orv::npc::parse_quest_words_file(std::vector<std::uint8_t>(5, 0), test_data_xor_key()).empty());
+}
+
+// Missing files leave both tables empty, and reading them says nothing.
+TEST(DialogueTables, MissingFilesGiveEmptyTablesWithoutAWord) {
+  const std::filesystem::path data =
+      std::filesystem::temp_directory_path() / ("orv_npc_tables_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(data);
+  setenv("ORV_DATA", data.c_str(), 1);
+  orv::test::LogCapture log;
+  const orv::npc::NpcDialogueTables tables = orv::npc::read_npc_dialogue_tables();
+  unsetenv("ORV_DATA");
+  std::filesystem::remove_all(data);
+  EXPECT_TRUE(tables.entries.empty());
+  EXPECT_TRUE(tables.words.empty());
+  EXPECT_TRUE(log.lines.empty()) << log.lines.front();
 }
 
 }  // namespace

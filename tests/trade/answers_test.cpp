@@ -101,6 +101,9 @@ TEST(TradeAnswers, ResultsPostTheirTexts) {
     rig.frame();
     EXPECT_EQ(rig.notices(), texts) << int(result);
     EXPECT_FALSE(rig.trade().open);
+    EXPECT_FALSE(rig.open().side);
+    // The window went by itself: the mark of Panes, 4 as set (the toolkit counts it down).
+    EXPECT_GE(rig.world().resource<orv::ui::Panes>().click_guard, 3) << int(result);
   }
 }
 

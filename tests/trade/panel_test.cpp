@@ -2,13 +2,16 @@
 // shows their grids, with the button row placed from the slot's edges, and not at all while no
 // slot shows them.
 #include "canvas/canvas.hpp"
+#include "engine/ui/image_node.hpp"
 #include "engine/ui/text.hpp"
 #include "trade/components.hpp"
 #include "trade_rig.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
+#include <optional>
 
 namespace trade_test {
 namespace {
@@ -30,6 +33,13 @@ std::map<Btn, orv::canvas::Virt> buttons(TradeRig& rig) {
   std::map<Btn, orv::canvas::Virt> out;
   for (auto [e, btn, rect] : rig.world().query<const Btn, const orv::canvas::Virt>()) out[btn] = rect;
   return out;
+}
+
+// Our Pelk bar of the panel's button row.
+std::optional<orv::canvas::Virt> money_bar(TradeRig& rig) {
+  for (auto [e, image, rect] : rig.world().query<const engine::ImageNode, const orv::canvas::Virt>())
+    if (std::abs(rect.y0 - 398.325f) < 1e-3f) return rect;
+  return std::nullopt;
 }
 
 bool shows_text(TradeRig& rig, std::string_view text) {
@@ -59,13 +69,19 @@ TEST(TradePanel, TheTradeIsAPanelInItsSlot) {
   EXPECT_FALSE(shows_text(rig, "T226")) << "no title in the panel";
 
   EXPECT_TRUE(shows_text(rig, "0")) << "our pelk on its bar";
+  // Our Pelk bar from 10 + 90.8 in, as wide as the slot leaves before the accept button (at most 170).
+  const auto bar = money_bar(rig);
+  ASSERT_TRUE(bar);
+  EXPECT_NEAR(bar->x0, 160.8f, 1e-3f);
+  EXPECT_NEAR(bar->width(), 348.0f - 51.4f - 4.0f - 160.8f, 1e-3f);
 
-  // The narrowest slots (cells of 16, 144 units): no bar reaching back over the Pelk button.
+  // The narrowest slots (cells of 16, 144 units): the bar and our Pelk are drawn all the same.
   rig.open().dock.panels = {PanelRect{348, 0, 492, 429}, PanelRect{496, 0, 640, 429}};
   rig.open().dock.cell = 16;
   rig.frame();
   EXPECT_FLOAT_EQ(buttons(rig).at(Btn::TradeAccept).x0, 492.0f - 51.4f);
-  EXPECT_FALSE(shows_text(rig, "0"));
+  EXPECT_TRUE(shows_text(rig, "0"));
+  EXPECT_TRUE(money_bar(rig));
 
   // The slots swapped: no slot shows the trade's grids, so nothing is drawn.
   rig.open().dock.slots = {orv::windows::Spot::bag(), orv::windows::Spot::equip()};

@@ -7,6 +7,10 @@
 #include "trade/packets.hpp"
 #include "trade_rig.hpp"
 #include "trade_core/state.hpp"
+#include "trade_core/store_currency.hpp"
+#include "world/terrain/terrain_map.hpp"
+#include "canvas/canvas.hpp"
+#include "engine/ui/text.hpp"
 
 #include <gtest/gtest.h>
 
@@ -132,6 +136,46 @@ TEST(TradePrompt, AnOfferWhileAcceptedTurnsAcceptOffFirstAndLocks) {
   EXPECT_EQ(rig.trade().offered_pelk, 500u);
   EXPECT_GT(rig.trade().accept_unlock_at, rig.now() + 5.0f);
   EXPECT_EQ(rig.world().resource<orv::trade::Prompt>().kind, orv::trade::kNoBox);
+}
+
+// An offer above our Pelk in the bag and in the box is refused with a plain box of text 423 and
+// nothing is sent; the number box is closed all the same.
+TEST(TradePrompt, AnOfferAboveWhatWeHoldIsRefused) {
+  TradeRig rig;
+  rig.open_trade();
+  (void)rig.packets();
+  rig.trade().our_pelk = 200;  // with the 1000 carried: 1200
+  orv::trade::open_number_prompt(rig.world(), orv::trade::kPelkBox, 0);
+  rig.world().resource_mut<orv::ui::Fields>().set("trade_prompt", "amount", "1201");
+  rig.world().write(orv::ui::Submit{"trade_prompt", "amount"});
+  rig.frame();
+  EXPECT_TRUE(rig.packets().empty());
+  ASSERT_EQ(rig.asks().queue.size(), 1u);
+  EXPECT_EQ(rig.asks().queue.front().text, "T423");
+  EXPECT_TRUE(rig.asks().queue.front().id.empty()) << "no answer wanted";
+  EXPECT_FALSE(rig.asks().queue.front().two_buttons);
+  EXPECT_EQ(rig.world().resource<orv::trade::Prompt>().kind, orv::trade::kNoBox);
+  EXPECT_EQ(rig.trade().offered_pelk, 0u);
+}
+
+// A price box on map 0 names the jewel right of the field; with the Pelk-only flag it names none.
+TEST(TradePrompt, APriceBoxOnAJewelMapNamesItsJewel) {
+  for (const bool pelk_only : {false, true}) {
+    TradeRig rig;
+    orv::world::TerrainMap map;
+    map.record.map = 0;
+    rig.world().insert_resource(std::move(map));
+    orv::trade::set_pelk_only_stores(pelk_only);
+    rig.social(orv::ui::SocialAction::OpenStore);  // a price box lives with the store window
+    rig.frame();
+    orv::trade::open_number_prompt(rig.world(), orv::trade::kPriceBox, 3);
+    rig.frame();
+    bool labelled = false;
+    for (auto [e, text, rect] : rig.world().query<const engine::Text, const orv::canvas::Virt>())
+      labelled |= text.text == "Wyndrel" && rect.x0 == 359.0f && rect.y0 == 158.0f;
+    EXPECT_EQ(labelled, !pelk_only);
+    orv::trade::set_pelk_only_stores(false);
+  }
 }
 
 // Fault mended: the Pelk check added the bag's Pelk and our offer in 32 bits, so a sum near the

@@ -205,20 +205,20 @@ TEST(TradeButtons, TheStoresOpenButtonAndItsRefusals) {
   EXPECT_TRUE(rig.asks().queue.empty());
 }
 
-// The trade's cancel button: the cancel packet, the trade reset, and the window-closed marker 4
-// that the windows set when a trading window goes (no sound for the window's close).
+// The trade's cancel button: the cancel packet, the trade reset, and the window-closed mark 4 of
+// Panes, the one field the windows set when a trading window goes (the toolkit counts it down).
 TEST(TradeButtons, TheTradesCancelSetsTheWindowClosedMarker) {
   TradeRig rig;
   rig.open_trade();
   ASSERT_TRUE(orv::windows::side_is(rig.open(), "trade"));
   rig.world().init_resource<orv::ui::Panes>();
-  rig.world().resource_mut<orv::ui::Panes>().closed_by_itself = 0;
+  rig.world().resource_mut<orv::ui::Panes>().click_guard = 0;
   (void)rig.packets();
   press(rig, orv::trade::Btn::TradeCancel);
   EXPECT_EQ(rig.packets(), std::vector<Packet>{Packet({0xC1, 0x03, 0x3D})});
   EXPECT_FALSE(rig.trade().open);
   EXPECT_FALSE(rig.open().side);
-  EXPECT_EQ(rig.world().resource<orv::ui::Panes>().closed_by_itself, 4);
+  EXPECT_GE(rig.world().resource<orv::ui::Panes>().click_guard, 3);
 }
 
 TEST(TradeLedger, ADoneTradeSettlesAgainstTheInventory) {
@@ -251,6 +251,27 @@ TEST(TradeLedger, ADoneTradeSettlesAgainstTheInventory) {
   EXPECT_TRUE(ledger.last->missing.empty());
   EXPECT_FALSE(ledger.ended);
   EXPECT_TRUE(ledger.our_side.empty());
+}
+
+// A trade the server ends keeps the bag as it stands in that frame: an item gone from the bag
+// just before the result is not looked for in the inventory after it.
+TEST(TradeLedger, TheServersEndKeepsTheBagOfThatFrame) {
+  TradeRig rig;
+  auto& inventory = rig.world().resource_mut<orv::inventory::Inventory>().items;
+  inventory[12] = item(0, 1);
+  inventory[13] = item(14, 13);
+  rig.open_trade();
+  rig.frame();
+  inventory.erase(13);
+  rig.raw({0xC1, 0x04, 0x3D, 0x00});
+  rig.frame();
+  rig.net(orv::net::InventoryList{{{12, item_bytes(0, 1)}}});
+  rig.frame();
+  const auto& ledger = rig.world().resource<orv::trade::Ledger>();
+  ASSERT_TRUE(ledger.last);
+  ASSERT_EQ(ledger.last->back.size(), 1u);
+  EXPECT_EQ(ledger.last->back[0].first, 12);
+  EXPECT_TRUE(ledger.last->missing.empty()) << "the jewel had left the bag before the trade ended";
 }
 
 TEST(TradeLedger, AnEndWithoutInventoryTimesOut) {

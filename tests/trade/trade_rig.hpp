@@ -68,6 +68,7 @@ inline std::optional<orv::ui::ArtPixels> trade_art(std::string_view file) {
   for (std::string_view name : {"newui_Bt_accept.OZT", "newui_exit_00.OZT", "newui_Bt_money01.OZT", "newui_Bt_openshop.OZT",
                                 "newui_Bt_closeshop.OZT"})
     if (file == name) return orv::ui::ArtPixels{engine::make_image(36 * 3, 58 * 3, engine::ImageFormat::rgba8), 36, 58};
+  if (file == "newui_item_money.OZT") return orv::ui::ArtPixels{engine::make_image(170 * 3, 26 * 3, engine::ImageFormat::rgba8), 170, 26};
   return std::nullopt;
 }
 

@@ -1,5 +1,6 @@
 // The interface's one drawing order: every node's rank from its layer and its window's place, the
-// raise of a pressed window, and where the item models of a lower window must not show.
+// covers of the windows, the raise of a pressed window, where the item models of a lower window
+// must not show, and where a window has the pointer.
 #include "canvas/stacking.hpp"
 #include "canvas/world_text.hpp"
 #include "engine/ui/node.hpp"
@@ -11,8 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <set>
+#include <tuple>
 
 namespace {
 
@@ -31,6 +34,18 @@ void draw(Toolkit& t, std::string_view pane, Rect r, std::int32_t z) {
     Painter p = Painter::begin(w, {}, s_pane);
     p.fill(s_rect, engine::colors::black, s_z);
     p.plain_label("text", {s_rect.x, s_rect.y, s_rect.w}, engine::colors::white, Justify::Left, s_z + 9);
+  });
+  t.world().flush();
+}
+
+// A pane's see-through body over (x, y, w, h): the flat window frame's black at 70 %.
+void draw_body(Toolkit& t, std::string_view pane, Rect r) {
+  static std::string_view s_pane;
+  static Rect s_rect;
+  s_pane = pane, s_rect = r;
+  t.world().run_system([](engine::World& w) {
+    Painter p = Painter::begin(w, {}, s_pane);
+    p.fill(s_rect, rgb255(0, 0, 0, 0.702f * 255.0f), 1);
   });
   t.world().flush();
 }
@@ -99,35 +114,46 @@ TEST(Stacking, LabelsHudWindowsBoxesAndTipsStackInThatOrderAndWindowsStayWhole) 
 }
 
 // Each window and box gets one cover at its rectangle and rank, hiding from the world's labels
-// up; the full map, drawn over the whole world, hides nothing; a closed window's cover goes.
+// up; the full map, drawn over the whole world, hides nothing; a closed window's cover goes. A
+// window whose body is see-through (the flat frame's black at 70 %) hides only what is ranked
+// below the windows, so the windows beneath it show dimmed; a see-through strip over less than half
+// of a window leaves it opaque.
 TEST(Stacking, EachWindowAndBoxCoversWhatLiesBeneathIt) {
   Toolkit t;
   Panes& panes = t.world().resource_mut<Panes>();
   panes.open("friends", 390, 259, 250, 170);
   panes.open("map", 0, 0, 640, 430);
+  panes.open("letter_read", 100, 100, 200, 180);
+  panes.open("quest", 300, 0, 100, 100);
   draw(t, "friends", {390, 259, 250, 170}, 9);
   draw(t, "map", {0, 0, 640, 430}, 1);
   draw(t, "msgbox", {205, 100, 230, 117}, 80);
+  draw_body(t, "letter_read", {100, 100, 200, 180});
+  draw_body(t, "quest", {300, 0, 100, 40});
   t.frame();
   t.frame();
+  constexpr std::int64_t kOpaque = std::numeric_limits<std::int64_t>::max();
   const auto covers = [&] {
-    std::map<std::string_view, std::pair<Virt, std::int64_t>> out;
+    std::map<std::string_view, std::tuple<Virt, std::int64_t, std::int64_t>> out;
     for (auto [e, of, rect, rank, cover] :
          t.world().query<const CoverOf, const Virt, const engine::StackRank, const engine::UiCover>()) {
       EXPECT_EQ(cover.floor, orv::canvas::layer_rank(Layer::WorldLabels));
-      EXPECT_TRUE(out.emplace(of.window, std::pair{rect, rank.value}).second) << "one cover a window";
+      EXPECT_TRUE(out.emplace(of.window, std::tuple{rect, rank.value, cover.ceiling}).second) << "one cover a window";
     }
     return out;
   };
   auto now = covers();
-  ASSERT_EQ(now.size(), 2u);
-  EXPECT_EQ(now.at("friends"), (std::pair{Virt::from_rect(390, 259, 250, 170), pane_rank(t, "friends")}));
-  EXPECT_EQ(now.at("msgbox"), (std::pair{Virt::from_rect(205, 100, 230, 117), pane_rank(t, "msgbox")}));
+  ASSERT_EQ(now.size(), 4u);
+  EXPECT_EQ(now.at("friends"), (std::tuple{Virt::from_rect(390, 259, 250, 170), pane_rank(t, "friends"), kOpaque}));
+  EXPECT_EQ(now.at("msgbox"), (std::tuple{Virt::from_rect(205, 100, 230, 117), pane_rank(t, "msgbox"), kOpaque}));
+  EXPECT_EQ(now.at("letter_read"), (std::tuple{Virt::from_rect(100, 100, 200, 180), pane_rank(t, "letter_read"),
+                                               orv::canvas::layer_rank(Layer::Windows)}));
+  EXPECT_EQ(std::get<2>(now.at("quest")), kOpaque) << "a see-through strip makes no see-through window";
   t.world().resource_mut<Panes>().close("friends");
   t.frame();
   t.frame();
   now = covers();
-  EXPECT_EQ(now.size(), 1u);
+  EXPECT_EQ(now.size(), 3u);
   EXPECT_EQ(now.count("friends"), 0u);
 }
 
@@ -203,6 +229,32 @@ TEST(Stacking, ACellIsCoveredOnlyByAWindowRankedAboveItsOwn) {
     EXPECT_FALSE(side.covered_above(side.rank_of(pane), {125, 80, 205, 144})) << "hidden by its own window";
     EXPECT_TRUE(side.covered_above(side.rank_of(pane), {460, 300, 480, 320})) << "the friends window lies over it";
   }
+}
+
+// A window has the pointer where no window or box ranked above it holds the point; a tip over it
+// does not count, nor does a window beneath it. The HUD's panes have it only off every window.
+TEST(Stacking, AWindowHasThePointerWhereNothingRankedAboveItHoldsThePoint) {
+  Panes panes;
+  panes.open("chat_win", 8, 50, 480, 340);
+  panes.open("item help", 300, 200, 100, 50);
+  WindowStack stack;
+  stack.order = window_order(panes, {{kDockedWindows, 0, {70, 0, 640, 429}}});
+  stack.order.push_back({"msgbox", Layer::Boxes, orv::canvas::layer_rank(Layer::Boxes), {205, 100, 435, 217}});
+  struct Case {
+    std::string_view window;
+    float x, y;
+    bool covered;
+  };
+  const Case cases[] = {
+      {"market", 160, 300, true},     // the market, drawn in the docked column, under the chat window
+      {"market", 550, 300, false},    // the docked column beside the chat window
+      {"chat_win", 160, 300, false},  // the chat window itself
+      {"chat_win", 320, 220, false},  // a tip over it takes nothing
+      {"chat_win", 300, 150, true},   // the message box over it
+      {"party", 160, 300, true},      // a HUD pane under a window
+      {"party", 600, 440, false},     // and off every window
+  };
+  for (const Case& c : cases) EXPECT_EQ(stack.covered_at(c.window, c.x, c.y), c.covered) << c.window << " " << c.x << "," << c.y;
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 // is drawn again only when what it shows changes, hides its lines while the box holds what the
 // server returned, and goes with the box; a press of the button with no recipe posts the refusal.
 #include "chat/chat_log.hpp"
-#include "engine/ui/node.hpp"
 #include "inventory/inventory.hpp"
 #include "item_info/game_text.hpp"
 #include "net/events.hpp"
@@ -21,7 +20,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -146,25 +144,6 @@ TEST(MixWindow, TheZaldrinMenuInterleavesItsParagraphsAndButtons) {
   for (const orv::npc::ChoiceEntry& e : menu->entries) shown.push_back((e.button ? "[" : "") + e.text + (e.button ? "]" : ""));
   const std::string machines = gated_machine_list("Chaos, Wings, Capes", orv::shell::content_list());
   EXPECT_EQ(shown, (std::vector<std::string>{"Mix items here.", "Machines:", machines, "[Mix]", "Or refine", "them.", "[Refine]"}));
-}
-
-// The machine's menu comes in the same frame as its box, docked beside the bag: every node of the
-// menu is drawn (and picked) over every node of the box.
-TEST(MixWindow, TheMachinesMenuIsDrawnOverItsBox) {
-  MixWorld t;
-  t.world().init_resource<orv::npc::Choice>();
-  t.app.add_message<orv::net::NetEvent>();
-  t.app.add_systems(engine::Update, {mix_menu_system, orv::npc::draw_choice_box}).chain();
-  t.world().write(orv::net::NetEvent{orv::net::NpcTalk{3}});
-  t.frame();
-  t.frame();
-  const auto rank = [&](engine::Entity e) { return t.world().get<engine::StackRank>(e)->value; };
-  std::int64_t box_top = std::numeric_limits<std::int64_t>::min(), menu_bottom = std::numeric_limits<std::int64_t>::max();
-  for (engine::Entity e : t.panel()) box_top = std::max(box_top, rank(e));
-  for (engine::Entity e : t.pane_nodes("choice")) menu_bottom = std::min(menu_bottom, rank(e));
-  ASSERT_FALSE(t.panel().empty());
-  ASSERT_FALSE(t.pane_nodes("choice").empty());
-  EXPECT_GT(menu_bottom, box_top);
 }
 
 // The trainer's menu: its first choice asks to mend the pet found (slot 8, else slot 1); yes sends

@@ -70,6 +70,7 @@ Entity World::spawn_empty() {
   }
   EntityMeta& meta = metas_[index];
   meta.alive = true;
+  meta.born = ++spawned_;
   ++live_count_;
   return {index, meta.generation};
 }

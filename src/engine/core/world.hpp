@@ -81,6 +81,9 @@ class World {
   // Despawns the entity and all its descendants. False when it was not alive.
   bool despawn(Entity e);
   bool alive(Entity e) const;
+  // When the entity was spawned, counted up from 1 over the world's life (ids are reused, these
+  // never are): of two live entities the one spawned first has the smaller number. 0 when not alive.
+  std::uint64_t spawn_order(Entity e) const { return alive(e) ? metas_[e.index].born : 0; }
   std::size_t entity_count() const { return live_count_; }
   // Every live entity, in slot order (for tests and tools; queries are the normal way).
   std::vector<Entity> entities() const;
@@ -161,6 +164,7 @@ class World {
     std::uint32_t generation = 0;
     std::uint32_t components = 0;  // columns holding one of its components: despawn stops at 0
     bool alive = false;
+    std::uint64_t born = 0;  // spawn_order
   };
   struct ResourceSlot {
     std::shared_ptr<void> value;
@@ -215,6 +219,7 @@ class World {
   std::vector<EntityMeta> metas_;
   std::vector<std::uint32_t> free_;
   std::size_t live_count_ = 0;
+  std::uint64_t spawned_ = 0;
   std::vector<std::unique_ptr<Column>> columns_;  // by component id, null where none
   std::vector<Column*> column_list_;              // the columns there are, by id
   std::vector<ResourceSlot> resources_;

@@ -15,7 +15,7 @@ namespace {
 using namespace ui_detail;
 
 // A cover's rectangle in the pixels of the whole target (the viewport's origin added), the ranks
-// it hides, [floor, rank), and the viewport it lies in: it hides nothing of a viewport drawn after
+// it hides, [floor, rank) (rank: its own, or its ceiling when lower), and the viewport it lies in: it hides nothing of a viewport drawn after
 // its own, whose nodes all lie over it.
 struct Cover {
   glm::vec2 lo{0.0f}, hi{0.0f};
@@ -303,7 +303,7 @@ void ui_extract_system(World& world) {
     const glm::vec2 centre = cn->centre();
     const glm::vec2 half = glm::abs(glm::vec2(cn->transform[0])) * cn->size.x * 0.5f +
                            glm::abs(glm::vec2(cn->transform[1])) * cn->size.y * 0.5f;
-    st.covers.push_back({origin + centre - half, origin + centre + half, cover->floor, stack->ranks[i], viewport});
+    st.covers.push_back({origin + centre - half, origin + centre + half, cover->floor, std::min(stack->ranks[i], cover->ceiling), viewport});
   }
 
   for (std::size_t i = 0; i < stack->nodes.size(); ++i) {

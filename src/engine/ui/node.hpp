@@ -112,11 +112,12 @@ struct StackRank {
   friend bool operator==(const StackRank&, const StackRank&) = default;
 };
 // A node that hides what lies beneath it: nodes ranked from `floor` up to, not including, this
-// node's own rank are not drawn inside its rectangle (what is ranked below `floor`, and the 3D
-// scene, still shows). It draws nothing itself. The program covers each window with one, so a
-// window's see-through back lets the world show but no text of another window or label.
+// node's own rank (or `ceiling`, when that is lower) are not drawn inside its rectangle (what is
+// ranked below `floor`, and the 3D scene, still shows). It draws nothing itself. The program covers
+// each window with one, so a window's see-through back lets the world show but no label beneath.
 struct UiCover {
   std::int64_t floor = 0;
+  std::int64_t ceiling = std::numeric_limits<std::int64_t>::max();
   friend bool operator==(const UiCover&, const UiCover&) = default;
 };
 

@@ -1,5 +1,5 @@
 // Stacking order: roots and GlobalZIndex nodes sorted by their rank (StackRank), then their z
-// (equal ones in the order they appeared), each followed by its subtree, siblings sorted by ZIndex
+// (equal ones in the order they were spawned), each followed by its subtree, siblings sorted by ZIndex
 // (stable, so equal ones keep the children's order). Viewports stack in their own order, so a
 // later camera's UI is above an earlier one's.
 #include "engine/ui/detail/tree.hpp"
@@ -17,7 +17,9 @@ struct Ranked {
   std::int64_t rank = 0;
   std::int32_t z = 0;
   Entity entity;
-  std::uint64_t serial = 0;  // ties: the node seen first goes first
+  // Ties: the node spawned first goes first. Not the storage's order, which a despawn shuffles (it
+  // moves the last node into the hole), so that nodes drawn together keep the order of their drawing.
+  std::uint64_t spawned = 0;
 };
 
 void push_subtree(const World& world, Entity e, UiStack& out, std::int64_t rank, int depth) {
@@ -38,16 +40,6 @@ void push_subtree(const World& world, Entity e, UiStack& out, std::int64_t rank,
 
 struct StackState {
   bool first = true;
-  // When each node was first ranked, by entity index, so nodes of equal z keep the order they
-  // were spawned in whatever the storage does.
-  std::vector<std::pair<Entity, std::uint64_t>> serials;
-  std::uint64_t next_serial = 0;
-  std::uint64_t serial(Entity e) {
-    if (e.index >= serials.size()) serials.resize(static_cast<std::size_t>(e.index) + 1);
-    auto& slot = serials[e.index];
-    if (slot.first != e) slot = {e, next_serial++};
-    return slot.second;
-  }
 };
 
 }  // namespace
@@ -93,7 +85,7 @@ void ui_stack_system(World& world) {
     else if (const ZIndex* local = world.get<ZIndex>(e)) z = local->value;
     const StackRank* rank = world.get<StackRank>(e);
     if (!rank) rank = world.get<StackRank>(tree_root);
-    per_viewport[static_cast<std::size_t>(v)].push_back({rank ? rank->value : 0, z, e, st.serial(e)});
+    per_viewport[static_cast<std::size_t>(v)].push_back({rank ? rank->value : 0, z, e, world.spawn_order(e)});
   }
 
   stack->nodes.clear();
@@ -101,7 +93,7 @@ void ui_stack_system(World& world) {
   for (std::vector<Ranked>& ranked : per_viewport) {
     std::sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
       if (a.rank != b.rank) return a.rank < b.rank;
-      return a.z != b.z ? a.z < b.z : a.serial < b.serial;
+      return a.z != b.z ? a.z < b.z : a.spawned < b.spawned;
     });
     for (const Ranked& r : ranked) push_subtree(world, r.entity, *stack, r.rank, 0);
   }

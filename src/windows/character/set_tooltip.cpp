@@ -7,6 +7,7 @@
 #include "item_info/game_text.hpp"
 #include "item_info/help_lines.hpp"
 #include "ui/panes.hpp"
+#include "ui/stacking.hpp"
 #include "ui/tooltip_placement.hpp"
 #include "ui/window_env.hpp"
 #include "windows/character/worn_sets.hpp"
@@ -98,6 +99,7 @@ void show_set_tooltip(engine::World& world) {
   const std::vector<ui::CanvasRect> panes = free_pane_rects(world.get_resource<ui::Panes>());
   const std::optional<ui::CanvasPoint> p = ui::pointer_off_panes(*window, env, panes);
   if (!p || open->held.held || p->x < zone.x0 || p->x > zone.x1 || p->y < zone.y0 || p->y > zone.y1) return hide();
+  if (!ui::has_pointer(world, ui::kDockedWindows, p->x, p->y)) return hide();  // a window over the equipment
 
   // 4-5. The worn sets and their option lines.
   const SetTables* given = world.get_resource<SetTables>();

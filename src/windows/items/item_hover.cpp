@@ -223,7 +223,8 @@ void show_item_hover(engine::World& world) {
   // 4-6. The item under the pointer.
   const std::optional<ui::CanvasPoint> p = ui::panel_under_pointer(*window, env, panes, world.get_resource<ui::WindowStack>());
   std::optional<HoveredItem> hovered;
-  if (p && !panes.is_open("map")) hovered = hovered_item(*open, *inv, layout, p->x, p->y);
+  if (p && !panes.is_open("map") && ui::has_pointer(world, ui::kDockedWindows, p->x, p->y))
+    hovered = hovered_item(*open, *inv, layout, p->x, p->y);
   const bool holding = open->held.held;
 
   // 7. The look-up's "item" spot, labelled with the kind's name.

@@ -6,6 +6,7 @@
 #include "assets/models/model_builder.hpp"
 #include "canvas/canvas.hpp"
 #include "canvas/on_top.hpp"
+#include "canvas/text_metrics.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/visibility.hpp"
 #include "engine/log/log.hpp"
@@ -104,8 +105,27 @@ PanelRect stand_in_rect(const ShownItem& shown) {
   return kept_inside ? how->box : shown.rect;
 }
 
-// A framed box with the item's short name in place of its model.
-void spawn_stand_in(engine::Commands& commands, const ShownItem& shown) {
+// A stand-in's text size: 6 canvas units, grown with the cell up to 1.6 times; with a count's line,
+// made smaller (to 4 units at least) until the name's lines, wrapped to the box, and the count's
+// fit in it.
+float stand_in_text_size(std::string_view name, bool count_line, const PanelRect& box, float cell_scale) {
+  constexpr float kLeast = 4.0f, kLine = 1.05f;
+  float size = 6.0f * std::clamp(cell_scale, 1.0f, 1.6f);
+  if (!count_line) return size;
+  const float w = box.x1 - box.x0 - 2.0f, h = box.y1 - box.y0 - 2.0f;  // inside the frame's border
+  for (; size > kLeast; size -= 0.25f) {
+    const std::size_t lines = canvas::wrap_text(name, canvas::WrapFont::Regular, w * 10.0f / size).size() + 1;
+    if (static_cast<float>(lines) * kLine * size <= h) break;
+  }
+  return std::max(size, kLeast);
+}
+
+// The ink of the digit sheet, for a count written in a stand-in's words.
+engine::Color count_ink() { return engine::Color::srgb_u8(255, 240, 200); }
+
+// A framed box with the item's short name in place of its model; with a count, the count's line
+// under the name ("x10"), so neither covers the other, in a size at which both fit the box.
+void spawn_stand_in(engine::Commands& commands, const ShownItem& shown, std::optional<std::uint32_t> count) {
   const PanelRect rect = stand_in_rect(shown);
   engine::Node frame = canvas_box();
   frame.border = engine::UiRect::px(1.0f, 1.0f, 1.0f, 1.0f);
@@ -121,12 +141,17 @@ void spawn_stand_in(engine::Commands& commands, const ShownItem& shown) {
           .id();
   engine::Node label;
   label.max_width = engine::Val::percent(100);
-  const float size = 6.0f * std::clamp(shown.cell_scale, 1.0f, 1.6f);
-  commands.spawn(std::move(label), engine::Text{inventory::short_item_name(shown.item)},
+  const std::string name = inventory::short_item_name(shown.item);
+  const float size = stand_in_text_size(name, count.has_value(), rect, shown.cell_scale);
+  const engine::Entity text =
+      commands
+          .spawn(std::move(label), engine::Text{name},
                  engine::TextFont{engine::text::kDefaultFont, size, engine::LineHeight::relative(1.05f), 400},
                  canvas::CanvasText{size}, engine::TextColor{engine::Color::linear_rgb(0.93f, 0.9f, 0.82f)},
                  engine::TextLayout{engine::Justify::Center, engine::LineBreak::WordBoundary}, engine::Pickable::ignore(),
-                 engine::ChildOf{box});
+                 engine::ChildOf{box})
+          .id();
+  if (count) commands.spawn(engine::TextSpan{"\nx" + std::to_string(*count)}, engine::TextColor{count_ink()}, engine::ChildOf{text});
 }
 
 struct ModelSource {
@@ -250,31 +275,34 @@ void spawn_item_views(engine::World& world) {
   auto commands = world.commands();
   for (engine::Entity e : old) commands.entity(e).despawn();
 
-  // 3-7. The cells, their tints and counts.
+  // 3-7. The cells and their tints.
   const world::TerrainMap* map = world.get_resource<world::TerrainMap>();
   const std::vector<ShownItem> cells =
       shown_items({open, inv, stats, world.get_resource<Hero>(), pictures, map ? map->record.map : std::uint16_t{0}});
+  for (const ShownItem& shown : cells)
+    if (shown.tint) spawn_tint(commands, *shown.tint), ++seen.spawned;
+
+  // 8. The models with their counts in the sheet's digits, or their stand-ins, which carry the count
+  // in their words. Without the sheet no count shows.
   std::optional<ui::ArtTexture> sheet;
   bool sheet_looked_up = false;
-  for (const ShownItem& shown : cells) {
-    if (shown.tint) spawn_tint(commands, *shown.tint), ++seen.spawned;
-    if (shown.count) {
-      if (!sheet_looked_up) sheet = ui::interface_art(world, kDigitSheet), sheet_looked_up = true;
-      if (sheet) seen.spawned += spawn_count(commands, *sheet, *shown.count, shown.rect, shown.cell_scale);
-    }
-  }
-
-  // 8. The models, or their stand-ins.
+  const auto count_of = [&](const ShownItem& shown) -> std::optional<std::uint32_t> {
+    if (!shown.count) return std::nullopt;
+    if (!sheet_looked_up) sheet = ui::interface_art(world, kDigitSheet), sheet_looked_up = true;
+    return sheet ? shown.count : std::nullopt;
+  };
   std::optional<assets::AssetContext> ctx = cells.empty() ? std::nullopt : assets::asset_context(world, "spawn_item_views");
   bmd::SharedBmd skeleton = ctx ? bmd::read_bmd(ctx->cache.models, kPlayerSkeleton) : nullptr;
   bool models = false;
   for (const ShownItem& shown : cells) {
     const std::optional<ModelSource> source = ctx ? item_model(*ctx, shown.item, skeleton) : std::nullopt;
+    const std::optional<std::uint32_t> count = count_of(shown);
     if (!source) {
-      spawn_stand_in(commands, shown);
+      spawn_stand_in(commands, shown, count);
       ++seen.spawned;
       continue;
     }
+    if (count) seen.spawned += spawn_count(commands, *sheet, *count, shown.rect, shown.cell_scale);
     const engine::Entity entity =
         commands.spawn(engine::Transform{}, engine::Visibility::Inherited, view_of(shown, *source)).id();
     const items::Item& item = shown.item;

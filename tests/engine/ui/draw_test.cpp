@@ -201,6 +201,14 @@ TEST(UiDraw, ACoverHidesTheRanksOfItsBandInsideItsRectangle) {
   EXPECT_EQ(pieces[1], glm::vec4(-1, 20, 20, 61));
   for (const Entity whole : {scene, own, above})
     EXPECT_EQ(std::count(list.quad_nodes.begin(), list.quad_nodes.end(), whole), 1) << "drawn once, uncut";
+
+  // With a ceiling under the lower window's rank, the cover hides only what is ranked below it: the
+  // window shows whole, a label beneath it does not.
+  const Entity label = ranked(30, 30, 5, 5, -1);
+  ui.world.insert(cover, UiCover{-5, 1});
+  const UiCameraDrawList& lowered = only_list(ui.extract());
+  EXPECT_EQ(std::count(lowered.quad_nodes.begin(), lowered.quad_nodes.end(), hidden), 1) << "the window under a ceiling";
+  EXPECT_EQ(std::count(lowered.quad_nodes.begin(), lowered.quad_nodes.end(), label), 0) << "the label still hidden";
 }
 
 TEST(UiDraw, RootsOfEqualZStayInTheOrderTheyCameIn) {
@@ -216,6 +224,18 @@ TEST(UiDraw, RootsOfEqualZStayInTheOrderTheyCameIn) {
   ui.world.insert(late, BackgroundColor{colors::white}, GlobalZIndex{7});
   const std::vector<Entity> expected = {roots[1], roots[2], roots[3], late};
   EXPECT_EQ(only_list(ui.extract()).quad_nodes, expected);
+
+  // Nodes drawn together, then an older one despawned in the same frame (a window redrawn after a
+  // box was drawn over it): the storage moves the newest into the hole, the stack keeps them in
+  // the order they were spawned, the frame under its text.
+  std::vector<Entity> box;
+  for (int i = 0; i < 3; ++i) {
+    box.push_back(ui.node(absolute(float(i), 20, 10, 10)));
+    ui.world.insert(box.back(), BackgroundColor{colors::white}, GlobalZIndex{7});
+  }
+  ui.world.despawn(roots[1]);
+  const std::vector<Entity> after = {roots[2], roots[3], late, box[0], box[1], box[2]};
+  EXPECT_EQ(only_list(ui.extract()).quad_nodes, after);
 }
 
 TEST(UiDraw, HiddenNodesAndTheirChildrenAreNotDrawn) {

@@ -10,12 +10,17 @@
 #include "hud/hud_types.hpp"
 #include "hud_core/buff_clocks.hpp"
 #include "item_info/buff_effects.hpp"
+#include "support/log_capture.hpp"
 #include "ui/panes.hpp"
 #include "windows_core/open.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
 #include <map>
 
 namespace orv::hud {
@@ -154,6 +159,22 @@ TEST(BuffEffects, BuiltInRowsOverTheFileAndTheScrollLines) {
   EXPECT_EQ(table.at(60).lines, (std::vector<std::string>{"Mana +10%", "Mana shield"}));
   EXPECT_FALSE(table.contains(44)) << "a scroll line makes no row of its own";
   EXPECT_EQ(table.at(11).name, "Ale");
+}
+
+// Without the data file the table is the ten built-in rows (no stat-scroll rows are made), and
+// reading it says nothing.
+TEST(BuffEffects, NoFileGivesTheBuiltInRowsWithoutAWord) {
+  const std::filesystem::path data =
+      std::filesystem::temp_directory_path() / ("orv_buffs_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(data);
+  setenv("ORV_DATA", data.c_str(), 1);
+  orv::test::LogCapture log;
+  const item_info::BuffEffects table = item_info::read_buff_effects();
+  unsetenv("ORV_DATA");
+  std::filesystem::remove_all(data);
+  EXPECT_EQ(table.size(), 10u);
+  for (std::uint8_t n = 44; n <= 49; ++n) EXPECT_FALSE(table.contains(n)) << int(n);
+  EXPECT_TRUE(log.lines.empty()) << log.lines.front();
 }
 
 }  // namespace

@@ -342,14 +342,16 @@ TEST(ItemClicks, TheEndOfARepairingShopsTalkEndsRepairMode) {
   t.click(bag_x(0), bag_y(0));
   EXPECT_EQ(t.packets(), (std::vector<Packet>{{0xC1, 0x05, 0x34, 12, 0}})) << "repaired by the smith";
 
-  // Walking off ends the talk this way (the NPC talk's walk-away).
+  // Walking off ends the talk this way (the NPC talk's walk-away); the bag the shop opened goes too.
   orv::npc::end_npc_talk(t.open(), &t.world().resource<orv::net::Server>());
   t.frame();
   EXPECT_FALSE(t.seen().side);
-  EXPECT_TRUE(t.seen().inventory_open);
+  EXPECT_FALSE(t.seen().inventory_open);
   EXPECT_EQ(t.packets(), (std::vector<Packet>{{0xC1, 0x03, 0x31}})) << "the talk ends with the shop's close packet";
   EXPECT_FALSE(t.seen().repair_mode);
 
+  t.press(engine::KeyCode::KeyV);  // the bag again
+  ASSERT_TRUE(t.seen().inventory_open);
   t.click(bag_x(0), bag_y(0));
   EXPECT_TRUE(t.packets().empty()) << "no repair request";
   EXPECT_EQ(t.seen().held, (HeldItem{true, 0, 12})) << "the sword is picked up";

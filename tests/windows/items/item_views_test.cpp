@@ -1,8 +1,9 @@
 // The cells' items as drawn: models through the item camera when their files exist, framed
-// stand-ins with the short name when not, the tints and counts with them, rebuilt only when what
+// stand-ins with the short name (and the count under it) when not, the tints and counts with them, rebuilt only when what
 // they show changed, and gone when the world screen is left.
 #include "assets/cache.hpp"
 #include "assets/shading/material_extensions.hpp"
+#include "canvas/text_metrics.hpp"
 #include "canvas/on_top.hpp"
 #include "engine/asset/assets.hpp"
 #include "engine/core/transform.hpp"
@@ -65,13 +66,21 @@ struct ViewsRig : windows_test::WindowsRig {
     if (!children || children->entities.empty()) return "";
     return world().get<engine::Text>(children->entities[0])->text;
   }
+  // The caches a model is built into.
+  void with_model_assets() {
+    world().insert_resource(engine::Assets<engine::Mesh>{});
+    world().insert_resource(engine::Assets<engine::StandardMaterial>{});
+    world().insert_resource(engine::Assets<engine::Image>{});
+    world().insert_resource(engine::Assets<assets::AlphaTestMaterial>{});
+    world().insert_resource(assets::Cache{});
+  }
   bool item_camera_drawing() {
     for (auto [e, camera] : world().query<const engine::Camera>(engine::With<ItemCamera>{})) return camera.is_active;
     return false;
   }
 };
 
-TEST(ItemViews, WithoutAModelAStandInNamesTheItemOverItsTintWithTheCountOnTop) {
+TEST(ItemViews, WithoutAModelAStandInNamesTheItemOverItsTint) {
   ViewsRig t;
   const items::Item potion = view_item(14, 7, 5);  // on no quick slot's list
   t.inv().items[20] = potion;
@@ -104,21 +113,76 @@ TEST(ItemViews, WithoutAModelAStandInNamesTheItemOverItsTintWithTheCountOnTop) {
   EXPECT_FLOAT_EQ(moved.width(), 20 * 1.4285715f);
 }
 
-// The digit sheet there: the count is its digits' pictures, cut from the sheet; a stack of one
-// shows none.
-TEST(ItemViews, TheCountIsCutFromTheDigitSheet) {
+// A box of one bone as the item model of one kind (the first sword's unless named), in a game-data
+// folder of the test.
+struct SwordData {
+  std::filesystem::path dir;
+  explicit SwordData(std::uint8_t group = 0, std::uint16_t index = 0) {
+    dir = std::filesystem::path(testing::TempDir()) / "orv_item_views_data";
+    std::filesystem::remove_all(dir);
+    const auto row = items::item_model_file(group, index);
+    EXPECT_TRUE(row);
+    fixtures::FxModel m;
+    m.actions = {{1, false, {}}};
+    fixtures::FxBone bone;
+    bone.keys = {{fixtures::FxKey{}}};
+    m.bones = {bone};
+    fixtures::FxMesh mesh;
+    for (glm::vec3 p : {glm::vec3(-10, -4, -40), glm::vec3(10, -4, -40), glm::vec3(10, 4, 40), glm::vec3(-10, 4, 40)})
+      mesh.vertices.push_back({0, p});
+    mesh.normals = {{0, {0, 0, 1}}};
+    mesh.uvs = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    mesh.triangles = {{3, {0, 1, 2, 0}, {0, 0, 0, 0}, {0, 1, 2, 0}}, {3, {0, 2, 3, 0}, {0, 0, 0, 0}, {0, 2, 3, 0}}};
+    mesh.texture = "blade.jpg";  // a skin texture would not be drawn on an item
+    m.meshes = {mesh};
+    const std::filesystem::path file = dir / std::string(row->path);
+    std::filesystem::create_directories(file.parent_path());
+    const auto bytes = fixtures::bmd_file_plain(m);
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    ::setenv("ORV_DATA", dir.c_str(), 1);
+  }
+  ~SwordData() {
+    ::unsetenv("ORV_DATA");
+    std::filesystem::remove_all(dir);
+  }
+};
+
+// The digit sheet there: over a model the count is its digits' pictures, cut from the sheet; a
+// stack of one shows none. A stand-in says its count in words, on a line under its name, in a size
+// at which the name's lines and the count's fit its box, and no digit lies over it.
+TEST(ItemViews, TheCountIsCutFromTheDigitSheetOrSaidUnderAStandInsName) {
+  SwordData data(14, 46);
   ViewsRig t;
+  t.with_model_assets();
   t.world().insert_resource(ui::InterfaceArt{{}, [](std::string_view file) -> std::optional<ui::ArtPixels> {
     if (file != "newui_number1.OZT") return std::nullopt;
     return ui::ArtPixels{engine::make_image(360, 42, engine::ImageFormat::rgba8), 120, 14};
   }});
-  t.inv().items[20] = view_item(14, 7, 15);
-  t.inv().items[21] = view_item(14, 7, 1);
+  t.inv().items[20] = view_item(14, 46, 15);
+  t.inv().items[21] = view_item(14, 46, 1);
+  const items::Item stack = view_item(14, 7, 12);  // a kind without a model here, in one cell
+  t.inv().items[23] = stack;
   t.frame();
+  ASSERT_EQ(t.with<ItemView>().size(), 2u);
   auto digits = t.count_digits();
   std::ranges::sort(digits);
-  EXPECT_EQ(digits, (std::vector<float>{36.0f, 180.0f})) << "15: the cells of 1 and 5";
+  EXPECT_EQ(digits, (std::vector<float>{36.0f, 180.0f})) << "15: the cells of 1 and 5, the stand-in's 12 in none";
   EXPECT_EQ(t.count_nodes(), 2u);
+
+  const auto boxes = t.with<ItemStandIn>();
+  ASSERT_EQ(boxes.size(), 1u);
+  const engine::Entity label = t.world().get<engine::Children>(boxes[0])->entities.at(0);
+  EXPECT_EQ(t.world().get<engine::Text>(label)->text, inventory::short_item_name(stack));
+  const auto* spans = t.world().get<engine::Children>(label);
+  ASSERT_TRUE(spans && spans->size() == 1u);
+  EXPECT_EQ(t.world().get<engine::TextSpan>(spans->entities[0])->text, "\nx12");
+  // Inside the box's frame of one unit: the name's lines, wrapped to its width, and the count's.
+  const float size = t.world().get<canvas::CanvasText>(label)->size;
+  const ItemStandIn& box = *t.world().get<ItemStandIn>(boxes[0]);
+  const float w = box.x1 - box.x0 - 2.0f, h = box.y1 - box.y0 - 2.0f;
+  const std::size_t lines = canvas::wrap_text(inventory::short_item_name(stack), canvas::WrapFont::Regular, w * 10.0f / size).size() + 1;
+  EXPECT_LE(static_cast<float>(lines) * 1.05f * size, h) << lines << " lines at " << size << " in " << w << " x " << h;
+  EXPECT_GE(size, 4.0f);
 }
 
 TEST(ItemViews, RaisingAStatLiftsTheRedTintOfAWornItemAtOnce) {
@@ -147,47 +211,10 @@ TEST(ItemViews, LeavingTheWorldRemovesThemAndTheWorldRebuildsThemOnReturn) {
   EXPECT_EQ(t.with<ItemStandIn>().size(), 1u) << "the quick slot again; the inventory is closed now";
 }
 
-// A box of one bone as the item model of the first sword kind, in a game-data folder of the test.
-struct SwordData {
-  std::filesystem::path dir;
-  SwordData() {
-    dir = std::filesystem::path(testing::TempDir()) / "orv_item_views_data";
-    std::filesystem::remove_all(dir);
-    const auto row = items::item_model_file(0, 0);
-    EXPECT_TRUE(row);
-    fixtures::FxModel m;
-    m.actions = {{1, false, {}}};
-    fixtures::FxBone bone;
-    bone.keys = {{fixtures::FxKey{}}};
-    m.bones = {bone};
-    fixtures::FxMesh mesh;
-    for (glm::vec3 p : {glm::vec3(-10, -4, -40), glm::vec3(10, -4, -40), glm::vec3(10, 4, 40), glm::vec3(-10, 4, 40)})
-      mesh.vertices.push_back({0, p});
-    mesh.normals = {{0, {0, 0, 1}}};
-    mesh.uvs = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    mesh.triangles = {{3, {0, 1, 2, 0}, {0, 0, 0, 0}, {0, 1, 2, 0}}, {3, {0, 2, 3, 0}, {0, 0, 0, 0}, {0, 2, 3, 0}}};
-    mesh.texture = "blade.jpg";  // a skin texture would not be drawn on an item
-    m.meshes = {mesh};
-    const std::filesystem::path file = dir / std::string(row->path);
-    std::filesystem::create_directories(file.parent_path());
-    const auto bytes = fixtures::bmd_file_plain(m);
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    ::setenv("ORV_DATA", dir.c_str(), 1);
-  }
-  ~SwordData() {
-    ::unsetenv("ORV_DATA");
-    std::filesystem::remove_all(dir);
-  }
-};
-
 TEST(ItemViews, AModelDrawsOnTheItemLayerThroughTheItemCamera) {
   SwordData data;
   ViewsRig t;
-  t.world().insert_resource(engine::Assets<engine::Mesh>{});
-  t.world().insert_resource(engine::Assets<engine::StandardMaterial>{});
-  t.world().insert_resource(engine::Assets<engine::Image>{});
-  t.world().insert_resource(engine::Assets<assets::AlphaTestMaterial>{});
-  t.world().insert_resource(assets::Cache{});
+  t.with_model_assets();
   t.inv().items[12] = view_item(0, 0, 20);
   t.frame();
   EXPECT_TRUE(t.with<ItemStandIn>().empty());
