@@ -61,7 +61,8 @@ TEST(Flock, ABirdNearTheHeroSwoopsToTheGroundAndClimbsBack) {
   const engine::Entity far = bird_at(t, h + glm::vec3(0, -900, 300));  // never 200..400 from the hero
   std::vector<std::uint8_t> states;
   float lowest = 1e9f, fastest = 0.0f;
-  for (int i = 0; i < 50; ++i) {
+  // Until it cruises again, before either flies 1500 from the hero and comes back near him.
+  for (int i = 0; i < 40 && !(states.size() == 3 && states.back() == 0); ++i) {
     t.frame();
     const Bird& b = *t.world().get<Bird>(near);
     if (states.empty() || states.back() != b.state) states.push_back(b.state);
