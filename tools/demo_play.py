@@ -728,8 +728,7 @@ def log_in(run, first_visit=True, group=None):
     """The front's server list (the server of `group`, when given, picked first: the demo answers
     every group the front lists), the account typed: the character selection."""
     password = run.wait_line("password:", 3600).split()[-1]  # scripts/run made a fresh one
-    run.wait_line("login: on the front", 3600)
-    run.wait_line("boot: the loading picture is gone", 600)
+    run.wait_line("boot: the loading picture is gone", 3600)
     run.screen.find_window()
     time.sleep(6)
     front = run.shot("front.png" if first_visit else "front-again.png")
@@ -744,7 +743,7 @@ def log_in(run, first_visit=True, group=None):
         run.screen.key("Tab")
     run.screen.type(password)
     run.screen.key("Return")
-    if not run.wait_line("login: on the character selection", 120, after, required=False):
+    if not run.wait_line("login: select stage, camera", 120, after, required=False):
         raise SystemExit(f"demo_play: no character selection after the login{f' on the group {group}' if group else ''}")
     time.sleep(6)
     return front, after
@@ -798,7 +797,7 @@ def switch_character(run):
     run.wait_line("windows: Esc opens the system menu", 10, after, required=False)
     time.sleep(1)
     run.click_for(*canvas(320, 197.5), "menu: logout back to character selection", "the menu's Switch character")
-    run.wait_line("login: on the character selection", 120, after)
+    run.wait_line("login: select stage, camera", 120, after)
     time.sleep(4)
     run.shot(f"select-{len(re.findall('menu: logout back', run.log()))}.png")  # the plates as they stand now
 

@@ -14,7 +14,6 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include <algorithm>
 #include <array>
 #include <unordered_map>
 
@@ -151,13 +150,6 @@ void draw_guild_marks(engine::World& world) {
                            BodyMark{*wanted}, engine::ChildOf{w.entity});
     ORV_LOG(info, kLog, "guild: mark of guild {} drawn on {}", *wanted, w.who);
   }
-  // A material for a picture no guild record holds any more goes with it, so marks a server keeps
-  // sending do not pile up.
-  if (state.materials.size() > g.guilds.size())
-    std::erase_if(state.materials, [&](const auto& entry) {
-      return std::none_of(g.guilds.begin(), g.guilds.end(),
-                          [&](const auto& record) { return record.second.image && record.second.image->id() == entry.first; });
-    });
 }
 
 }  // namespace orv::guild

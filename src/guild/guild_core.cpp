@@ -2,7 +2,6 @@
 
 #include "actors/actor.hpp"
 #include "assets/shading/textures.hpp"
-#include "chat/text_cuts.hpp"
 #include "engine/asset/assets.hpp"
 #include "net/server.hpp"
 #include "net/wire.hpp"
@@ -134,7 +133,6 @@ void forget_own_guild(Guild& g) {
   g.list_ok = false;
   g.alliance.clear();
   g.war.reset();
-  g.hostile_name.reset();
   g.notices.clear();
 }
 
@@ -159,12 +157,10 @@ std::vector<std::uint8_t> security_code_packet(std::string_view name, std::strin
   std::vector<std::uint8_t> padded = net::zero_padded(name, 10);
   padded.resize(10);
   p.insert(p.end(), padded.begin(), padded.end());
-  // The code's field is 20 bytes. A longer code fills it with the whole characters that fit, the
-  // rest of the field zero, so no broken last character goes out.
-  constexpr std::size_t kCodeField = 20;
-  const std::string_view cut = chat::cut_at_boundary(code, kCodeField);
+  // The server compares the bytes it is given: a longer code goes as its first 20 bytes, as the
+  // code was set, even where that cuts a character in two.
+  const std::string_view cut = code.substr(0, std::min<std::size_t>(code.size(), 20));
   p.insert(p.end(), cut.begin(), cut.end());
-  if (code.size() > kCodeField) p.resize(p.size() + kCodeField - cut.size(), 0);
   p[1] = static_cast<std::uint8_t>(p.size());
   return p;
 }

@@ -98,8 +98,7 @@ const GuildRecord* own_guild_info(const Guild& guild);
 std::vector<std::uint8_t> rank_packet(std::uint8_t action, std::uint8_t rank, std::string_view name);
 // C1 07 E5 01 02 02 00: our guild (index 512) leaves its alliance.
 std::vector<std::uint8_t> leave_alliance_packet();
-// C1 size 53 name(10) code: the code as typed up to 20 bytes; a longer one as a 20-byte field of
-// the whole characters that fit, zero-padded.
+// C1 size 53 name(10) code: the code as typed, its first 20 bytes when it is longer.
 std::vector<std::uint8_t> security_code_packet(std::string_view name, std::string_view code);
 // The name of the actor with this index, or "#" and the index.
 std::string player_name_of(engine::World& world, std::uint16_t index);

@@ -174,7 +174,7 @@ void draw_guild_pane(ui::Painter& p, engine::World& world) {
   p.text(i18n::fill_placeholders(i18n::tr("guild.name_score_score"), {{"name", info->name}, {"score", fmt::format("{}", g.score)}}),
          {x + 35, 48, 120}, kTitleGreen, ui::Justify::Centre, 6);
   p.image("newui_guild_tab01.OZT", {x + 12, 68, 166, 22}, 6);
-  p.image("newui_guild_tab02.OZT", {x + 12 + 56.0f * static_cast<float>(std::min<std::uint32_t>(g.tab, 2)), 68, 56, 22}, 7);
+  p.image("newui_guild_tab02.OZT", {x + 12 + 56.0f * static_cast<float>(g.tab), 68, 56, 22}, 7);
   constexpr std::uint32_t kTabTexts[3] = {180, 1330, 1352};
   for (std::uint32_t i = 0; i < 3; ++i) {
     const std::string label = item_info::game_text(kTabTexts[i]);
@@ -264,7 +264,7 @@ void scroll_member_list(engine::World& world) {
   for (const ui::ScrollTo& s : world.read<ui::ScrollTo>())
     if (s.name == kGuildPane) page = s.page;
   if (page && g.tab == 1) {
-    const auto row = static_cast<std::uint32_t>(std::lround(std::clamp(*page, 0.0f, 1.0f) * static_cast<float>(most)));
+    const auto row = static_cast<std::uint32_t>(std::lround(*page * static_cast<float>(most)));
     if (row != g.first_row) world.resource_mut<Guild>().first_row = row;
   }
   int s = 0;

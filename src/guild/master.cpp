@@ -68,12 +68,12 @@ void draw_master_pane(ui::Painter& p, engine::World& world) {
   p.text(item_info::game_text(180), {x, 15, 190}, kGold, ui::Justify::Centre, 6);
   if (m.step == 1) {
     p.plain_text(item_info::game_text(181), {x, 50, 190}, engine::colors::white, ui::Justify::Centre, 6);
-    guild_button(p, game_text_or(1303, "Create"), {x + 41, 100, 108}, {Btn::Kind::Create});
+    guild_button(p, item_info::game_text(1303), {x + 41, 100, 108}, {Btn::Kind::Create});
     exit_button(p, x, kMasterPane);
     return;
   }
   if (m.step == 2) {
-    p.text(game_text_or(182, "Name"), {x + 10, 66, 40}, kGold, ui::Justify::Left, 6);
+    p.text(item_info::game_text(182), {x + 10, 66, 40}, kGold, ui::Justify::Left, 6);
     p.image("newui_guildmakeeditbox.OZT", {x + 45, 60, 108, 23}, 6);
     const engine::Entity field = p.field_box("name", {x + 50, 66, 100, 14}, 8, false, 7);
     p.commands.entity(field).insert(engine::TextColor{kNameText});
@@ -102,11 +102,11 @@ void draw_master_pane(ui::Painter& p, engine::World& world) {
       ORV_LOG(debug, kLog, "guild: mark framed at {},{} size {}, gaps {} {} {} {}", x + 75, 73, 48, 1, 1, 1, 1);
     }
     const auto* fields = world.get_resource<ui::Fields>();
-    p.text(fmt::format("{} : {}", game_text_or(182, "Name"), fields ? fields->get(kMasterPane, "name") : std::string_view()),
+    p.text(fmt::format("{} : {}", item_info::game_text(182), fields ? fields->get(kMasterPane, "name") : std::string_view()),
            {x, 140, 190}, kGold, ui::Justify::Centre, 6);
   }
-  guild_button(p, game_text_or(1306, "Back"), {x + 15, 379, 64}, {Btn::Kind::Back});
-  guild_button(p, game_text_or(1305, "Next"), {x + 110, 379, 64}, {Btn::Kind::Next});
+  guild_button(p, item_info::game_text(1306), {x + 15, 379, 64}, {Btn::Kind::Back});
+  guild_button(p, item_info::game_text(1305), {x + 110, 379, 64}, {Btn::Kind::Next});
 }
 
 void press_create(engine::World& world) {
@@ -117,7 +117,7 @@ void press_create(engine::World& world) {
 
 void press_back(engine::World& world) {
   const std::uint8_t step = world.resource<Maker>().step;
-  world.resource_mut<Maker>().step = static_cast<std::uint8_t>(step > 1 ? step - 1 : 1);
+  world.resource_mut<Maker>().step = static_cast<std::uint8_t>(step - 1);
   if (step == 3) focus_name(world);
 }
 
@@ -210,15 +210,13 @@ void master_dialog_watch(engine::World& world) {
   bool& was_open = world.local<bool>();
   const auto* panes = world.get_resource<ui::Panes>();
   if (panes && panes->is_open(kMasterPane)) {
-    // The dialog lives with the talk to the guild master (a demonstration needs none); without a
-    // talk, also one the server opened unasked, it closes and the server hears so.
+    // The dialog lives with the talk to the guild master (a demonstration needs none).
     const auto* windows = world.get_resource<windows::Open>();
     if ((windows && windows->talk.has_value()) || world.resource<Maker>().demo) {
       was_open = true;
       return;
     }
     world.resource_mut<ui::Panes>().close(kMasterPane);
-    was_open = true;  // shown for a frame at least: the server that opened it hears it closed
   }
   if (was_open) {
     ORV_LOG(info, kLog, "guild: master dialog closed");
@@ -249,7 +247,7 @@ void demo_maker(engine::World& world) {
   const std::string name = value->substr(0, colon);
   const std::string rows = colon == std::string::npos ? "11,11,14,3,3,14,11,11" : value->substr(colon + 1);
   std::vector<std::uint8_t> numbers;
-  for (std::size_t start = 0; start <= rows.size() && numbers.size() < 8;) {
+  for (std::size_t start = 0; start <= rows.size();) {
     const std::size_t end = std::min(rows.find(',', start), rows.size());
     std::string_view piece(rows.data() + start, end - start);
     while (!piece.empty() && piece.front() == ' ') piece.remove_prefix(1);

@@ -181,9 +181,7 @@ void c1(News& n, std::span<const std::uint8_t> p) {
       if (size >= 13 && p[3] == 2) {
         std::string text = text_at(p, 13, 256);
         ORV_LOG(info, kLog, "guild: notice '{}'", text);
-        // The window shows the newest few; a server's flood keeps no more than those.
         g.notices.push_back(std::move(text));
-        if (g.notices.size() > kNoticesShown) g.notices.erase(g.notices.begin(), g.notices.end() - kNoticesShown);
       }
       break;
     case 0x50:
@@ -253,7 +251,6 @@ void c1(News& n, std::span<const std::uint8_t> p) {
         ORV_LOG(info, kLog, "guild: war on {} kind {} team {}", name, p[11], p[12]);
         n.centre_line(item_info::game_text_fmt(p[11] == 1 ? 533 : 526, {name}));
         g.war = War{name, 0, 0, p[11] == 1, p[12]};
-        g.hostile_name = name;
         n.gesture(228, 148);
       }
       break;
@@ -267,7 +264,6 @@ void c1(News& n, std::span<const std::uint8_t> p) {
           n.gesture((cheer ? 207 : 201) + (n.pose_variant() == 3 ? 1 : 0), cheer ? 141 : 137);
         }
         g.war.reset();
-        g.hostile_name.reset();
       }
       break;
     case 0x64:

@@ -5,6 +5,7 @@
 #include "engine/ui/node.hpp"
 #include "guild/guild_core.hpp"
 #include "guild/widgets.hpp"
+#include "monsters/monster_info.hpp"
 
 #include <fmt/format.h>
 
@@ -17,6 +18,14 @@ namespace {
 const engine::Color kRedTeam = ui::rgb255(255, 60, 0);
 const engine::Color kBlueTeam = ui::rgb255(0, 150, 255);
 const engine::Color kBacking = ui::rgb255(0, 0, 0, 128);
+
+// The kickable ball of the ball-game match, and the display name the monster table gives it
+// (empty while the game data names no such monster: then no actor is the match ball).
+constexpr std::uint16_t kBallMonster = 200;
+std::string_view match_ball_name() {
+  const auto info = monsters::monster_info(kBallMonster);
+  return info ? info->name : std::string_view();
+}
 
 const GuildRecord* guild_named(const Guild& g, std::string_view name, std::int32_t* id = nullptr) {
   for (const auto& [number, record] : g.guilds)
@@ -64,13 +73,12 @@ void mark_rivals(engine::World& world) {
   std::int32_t enemy = 0;
   const bool have_enemy = g.war && guild_named(g, g.war->name, &enemy);
   const bool ball_game = g.war && g.war->kind_one;
+  const std::string_view ball = ball_game ? match_ball_name() : std::string_view();
   std::vector<std::pair<engine::Entity, bool>> flips;
   for (auto [e, actor] : world.query<const actors::Actor>()) {
     bool rival = false;
     if (actor.kind != actors::ActorKind::Player) {
-      // The match ball: the kickable ball monster, known by its class (its display name is world
-      // content the client may not have).
-      rival = ball_game && world.has<actors::Ball>(e);
+      rival = !ball.empty() && actor.name == ball;
     } else if (have_enemy) {
       const auto it = g.members.find(actor.index);
       rival = it != g.members.end() && it->second.guild_id == enemy;

@@ -2,15 +2,9 @@
 
 #include "canvas/text_metrics.hpp"
 #include "engine/ui/interaction.hpp"
-#include "item_info/game_text.hpp"
 #include "ui/components.hpp"
 
 namespace orv::guild {
-
-std::string game_text_or(std::uint32_t number, std::string_view fallback) {
-  std::string t = item_info::game_text(number);
-  return t.empty() ? std::string(fallback) : t;
-}
 
 engine::Entity guild_button(ui::Painter& p, std::string_view label, ui::At at, Btn btn, std::int32_t z) {
   const engine::Entity e = p.text_button(label, at, z);

@@ -10,9 +10,6 @@
 
 namespace orv::guild {
 
-// A game text, or the fallback while the game's text file lacks it.
-std::string game_text_or(std::uint32_t number, std::string_view fallback);
-
 // A labelled 29-high button with the Btn (a plain box with the label when its art is missing).
 engine::Entity guild_button(ui::Painter& p, std::string_view label, ui::At at, Btn btn, std::int32_t z = 7);
 // A transparent click area with the Btn; all but row selections count clicks.

@@ -80,7 +80,7 @@ struct Guild {
   // Our guild's lists, in rank order for the members.
   std::vector<RosterMember> roster;
   std::vector<AllianceEntry> alliance;
-  std::vector<std::string> notices;  // oldest first, the newest kNoticesShown kept
+  std::vector<std::string> notices;  // oldest first, only appended to (the window shows the newest)
   std::optional<std::size_t> selected_member;
   std::optional<std::size_t> selected_ally;
   std::string rival;  // from the member list packet

@@ -21,7 +21,6 @@
 #include <fmt/ranges.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
 namespace orv::login {
@@ -96,10 +95,7 @@ void on_refused(engine::World& world, const std::string& text) {
     state.status = text;
     // The refused password goes, so the next one is typed afresh instead of onto it. The
     // old-session wait keeps it: its retries log in with it again.
-    if (!state.account_form) {
-      net::wipe(state.password);
-      state.focus = state.account.empty() ? FieldKind::Account : FieldKind::Password;
-    }
+    if (!state.account_form) net::wipe(state.password);
     state.dirty = true;
     return;
   }
@@ -153,6 +149,8 @@ void auto_pick(engine::World& world, FrontState& state) {
 
 void on_character_list(engine::World& world, const net::CharacterList& list) {
   FrontState& state = front(world);
+  // The session's reports learn the account that is in (ORV_USER's, when the test hook logged in).
+  online::note_login(!state.account.empty() ? state.account : orv_user().value_or(""), flow_unix_now(world));
   bool test_run = orv_user().has_value() || orv_offscreen();
   if (!test_run && !state.account.empty()) {
     (void)write_account_file(account_file_path(), state.account);
@@ -234,10 +232,6 @@ std::optional<std::string> offline_reason(std::string_view status) {
 void send_request(engine::World& world, net::SessionCommand command) {
   const net::Server* server = world.get_resource<net::Server>();
   if (!server) return;
-  if (const auto* login = std::get_if<net::LoginCommand>(&command)) {
-    const auto secs = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-    online::note_login(login->account, secs < 0 ? 0 : static_cast<std::uint64_t>(secs));
-  }
   net::send_session_request(*server, std::move(command));
 }
 
@@ -248,9 +242,7 @@ void dial(engine::World& world) {
 }
 
 void dial_at_startup(engine::World& world) {
-  if (world.has_resource<net::Server>()) return;
-  ORV_LOG(info, kLog, "login: dialling {}", net::server_address());
-  dial(world);
+  if (!world.has_resource<net::Server>()) dial(world);
 }
 
 void join_server_group(engine::World& world, std::uint8_t group) {
@@ -421,20 +413,9 @@ void note_register_answer(engine::World& world) {
   }
 }
 
-void note_front_entered(engine::World& world) {
-  (void)world;
-  ORV_LOG(info, kLog, "login: on the front");
-}
-
 void ask_open_lands(engine::World& world) { keep_login_job(world, start_open_lands_job()); }
 
-void note_select_entered(engine::World& world) {
-  const FrontState* state = world.get_resource<FrontState>();
-  ORV_LOG(info, kLog, "login: on the character selection, {} characters", state ? state->characters.size() : 0);
-}
-
 void leave_login_screens(engine::World& world) {
-  ORV_LOG(info, kLog, "login: in the world");
   std::vector<engine::Entity> parts;
   for (auto [e, part] : world.query<const FrontPart>()) parts.push_back(e);
   auto commands = world.commands();
@@ -442,9 +423,6 @@ void leave_login_screens(engine::World& world) {
   if (FrontState* state = world.get_resource_mut<FrontState>()) {
     state->enter_sent = false;
     state->entering = false;
-    state->menu_open = false;
-    state->create_window = false;
-    state->delete_step = DeleteNone{};
   }
 }
 

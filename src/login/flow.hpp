@@ -101,12 +101,9 @@ void note_register_answer(engine::World& world);
 
 // Start-up: a session for the default address, so one exists before the server list shows.
 void dial_at_startup(engine::World& world);
-// On entering the front and the selection: one line each, the screens a run went through.
-void note_front_entered(engine::World& world);
 // On entering the front (at start-up and on every return): asks the web front's version answer
 // which lands are open, unless that question is still out.
 void ask_open_lands(engine::World& world);
-void note_select_entered(engine::World& world);
 // On entering the world: nothing of the login screens stays.
 void leave_login_screens(engine::World& world);
 

@@ -131,8 +131,7 @@ void LoginPlugin::build(engine::App& app) {
       .run_if(screen::in_screen(screen::Screen::Front));
   app.add_systems(engine::Update, {scroll_materials, retries_and_redial, fill_saved_password})
       .run_if(screen::in_screen(screen::Screen::Front));
-  app.add_systems(OnEnter(screen::Screen::Front), {note_front_entered, ask_open_lands});
-  app.add_systems(OnEnter(screen::Screen::Select), note_select_entered);
+  app.add_systems(OnEnter(screen::Screen::Front), ask_open_lands);
   app.add_systems(OnEnter(screen::Screen::World), leave_login_screens);
   add_screen_shots(app);
   add_login_scenes(app);

@@ -1,6 +1,6 @@
 #pragma once
 // The run's logins and world entries, as a bug report tells them: when the game started, when the
-// current login was sent and for which account, when the hero last entered the world, and how
+// current login went through and for which account, when the hero last entered the world, and how
 // many logins and world entries this run had. Beside it, every account name the run has seen,
 // which no report may carry. Process-wide behind one mutex: the login flow writes the logins, the
 // bug report module the rest, and reports read it from any thread.
@@ -22,8 +22,8 @@ struct SessionRecord {
   friend bool operator==(const SessionRecord&, const SessionRecord&) = default;
 };
 
-// The login flow, when it sends a login: the account always (it is seen, too); the login time and
-// count only when no login is counted on this connection yet.
+// The login flow, when the account's character list arrives: the account always (it is seen,
+// too); the login time and count only when no login is counted on this connection yet.
 void note_login(std::string account, std::uint64_t now);
 // A new game-server connection is up: not logged in on it yet. The pump of the net events calls
 // it before anything reads the event.

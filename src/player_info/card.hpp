@@ -25,10 +25,6 @@ inline constexpr std::string_view kCardPane = "playercard";
 inline constexpr std::string_view kGearPane = "playergear";
 inline constexpr std::string_view kPickPane = "playerpick";
 
-// The gear view and the commend or report menu open beside the card, over each other: the one
-// opened last is drawn this much higher.
-inline constexpr std::int32_t kSidePaneLift = 20;
-
 struct KudosView {
   std::vector<std::pair<std::string, std::uint32_t>> counts;  // in the answer's order
   std::vector<std::string> mine;  // the kinds the user gave this player

@@ -94,9 +94,13 @@ void card_button_pressed(engine::World& world, CardButton button) {
     case CardButton::Kind::Profile:
       wiki::open_wiki_target(wiki::ProfilePage{card_key(card)}, card.name, world.init_resource<chat::ChatLog>());
       break;
-    case CardButton::Kind::Stall:
-      wiki::open_wiki_target(wiki::StallPage{card_key(card)}, card.name, world.init_resource<chat::ChatLog>());
+    case CardButton::Kind::Stall: {
+      // The showcase's key carries a slash where the profile's has its colon: 1x/Alice.
+      std::string key = card_key(card);
+      std::ranges::replace(key, ':', '/');
+      wiki::open_wiki_target(wiki::StallPage{std::move(key)}, card.name, world.init_resource<chat::ChatLog>());
       break;
+    }
     case CardButton::Kind::Gear: {
       const float h = card.public_profile ? 30.0f * static_cast<float>(std::max<std::size_t>(card.public_profile->gear.size(), 1)) + 140
                                           : 170.0f;

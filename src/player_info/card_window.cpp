@@ -136,14 +136,6 @@ std::pair<std::vector<PlacedButton>, float> lay_out_card(const std::vector<Butto
   return {std::move(out), y + 51};
 }
 
-std::int32_t side_pane_z(const engine::World& world, std::string_view pane) {
-  const auto* panes = world.get_resource<ui::Panes>();
-  if (!panes) return 0;
-  const ui::PaneEntry* mine = panes->find(pane);
-  const ui::PaneEntry* other = panes->find(pane == kGearPane ? kPickPane : kGearPane);
-  return mine && other && other < mine ? kSidePaneLift : 0;
-}
-
 void card_window(engine::World& world) {
   std::vector<CardCommand>& drawn = world.local<std::vector<CardCommand>>();
   const auto* panes = world.get_resource<ui::Panes>();
@@ -210,9 +202,8 @@ void card_window(engine::World& world) {
 }
 
 void gear_window(engine::World& world) {
-  if (!ui::panes_moved(world, {kGearPane, kPickPane}, world.local<ui::DrawnPanes>()) && !world.resource_changed<Card>()) return;
+  if (!ui::panes_moved(world, {kGearPane}, world.local<ui::DrawnPanes>()) && !world.resource_changed<Card>()) return;
   ui::Painter p = painter(world, kGearPane);
-  p.z = side_pane_z(world, kGearPane);
   const auto rect = world.resource<ui::Panes>().rect_of(kGearPane);
   const Card& card = world.resource<Card>();
   std::vector<windows::Picture> mine;

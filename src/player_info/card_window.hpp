@@ -46,10 +46,6 @@ struct PlacedButton {
 // The buttons laid out in centred rows, and the content's height.
 std::pair<std::vector<PlacedButton>, float> lay_out_card(const std::vector<ButtonGroup>& groups, bool phone);
 
-// The painter's base z of "playergear" or "playerpick": kSidePaneLift when the other one is open
-// and was opened before it, else 0.
-std::int32_t side_pane_z(const engine::World& world, std::string_view pane);
-
 void card_window(engine::World& world);
 void gear_window(engine::World& world);
 

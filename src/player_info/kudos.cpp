@@ -105,10 +105,9 @@ PostStart post_to_front(engine::World& world, PostKind kind, KudosMode mode, std
 }
 
 void pick_window(engine::World& world) {
-  if (!ui::panes_moved(world, {kPickPane, kGearPane}, world.local<ui::DrawnPanes>()) && !world.resource_changed<Card>()) return;
+  if (!ui::panes_moved(world, {kPickPane}, world.local<ui::DrawnPanes>()) && !world.resource_changed<Card>()) return;
   const auto* bold = world.get_resource<canvas::BoldFont>();
   ui::Painter p = ui::Painter::begin(world, bold ? bold->font : engine::text::kDefaultFont, kPickPane);
-  p.z = side_pane_z(world, kPickPane);
   const auto at = world.resource<ui::Panes>().rect_of(kPickPane);
   const Card& card = world.resource<Card>();
   if (!at || card.pick > 1) return;

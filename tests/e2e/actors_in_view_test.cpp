@@ -74,7 +74,7 @@ TEST(ActorsInView, MonstersNpcAndPlayerAppearWalkDieAndLeave) {
   const fs::path dump_file = w.home / "actors.txt";
   ASSERT_TRUE(orv::e2e::start_world_run(
       w, {.script = "actors_in_view.script", .env = {{"ORV_ACTORS_DUMP", dump_file.string()}}, .input = false, .interface_art = true}));
-  ASSERT_TRUE(orv::e2e::printed(w, "login: in the world"));
+  ASSERT_TRUE(orv::e2e::enter_world(w));
 
   // Stage 1: everyone appears where the server put them. 257 is new, so it fades in and does not
   // walk yet; 258 is not, so it takes its first walk at once.

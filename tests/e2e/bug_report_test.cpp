@@ -128,7 +128,7 @@ TEST(BugReport, ACrashLeavesItsMarkerAndTheNextStartReportsIt) {
   ASSERT_FALSE(install.empty());
   EXPECT_NE(crash.find("\\tinstall=" + install + "\\tstate=running"), std::string::npos) << crash;
   EXPECT_NE(crash.find(R"(\tsig=SIGSEGV\n\n# Unclean exit, )"), std::string::npos) << crash;
-  EXPECT_NE(crash.find("login: in the world"), std::string::npos) << "the lost run's log (kept every 5 s) travels";
+  EXPECT_NE(crash.find("characters: [Hero], unlocked"), std::string::npos) << "the lost run's log (kept every 5 s) travels";
   EXPECT_NE(crash.find("ORV_SAY says \\\"<account> is here"), std::string::npos) << "its account line, scrubbed: " << crash;
   EXPECT_EQ(crash.find("tester"), std::string::npos) << "the account name is scrubbed: " << crash;
   EXPECT_FALSE(fs::exists(store / "crashsig.txt"));

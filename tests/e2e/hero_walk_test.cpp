@@ -53,7 +53,6 @@ std::vector<Step> recorded_steps(const fs::path& file) {
 TEST(HeroWalk, AClickOnTheGroundWalksThereStepByStep) {
   orv::e2e::ScriptedWorld w;
   ASSERT_TRUE(orv::e2e::start_world(w, "walk", {.script = "hero_walk.script", .shots = false}));
-  ASSERT_TRUE(orv::e2e::printed(w, "login: in the world"));
   ASSERT_TRUE(orv::e2e::printed(w, "player: camera at 1300 (1300 to 1800)"));
   // The loading screen swallows every press while it is up.
   ASSERT_TRUE(orv::e2e::printed(w, "world: loading screen lifted"));

@@ -83,11 +83,9 @@ TEST(LoginToWorld, NewCharacterEntersTheGeneratedMapAndLeaves) {
   ClientLog log{w.client.fd};
 
   // The screens, in the order a run goes through them.
-  ASSERT_TRUE(log.next("login: on the front")) << log.text;
   ASSERT_TRUE(log.next("characters: [Hero], unlocked")) << log.text;
-  ASSERT_TRUE(log.next("login: on the character selection")) << log.text;
+  ASSERT_TRUE(log.next("login: select stage, camera 1619 ahead 466 up, slots 140 apart")) << log.text;
   ASSERT_TRUE(log.next("characters: [Hero, Newbie], unlocked")) << log.text;
-  ASSERT_TRUE(log.next("login: in the world")) << log.text;
   ASSERT_TRUE(log.next("player: camera at 1300 (1300 to 1800)")) << log.text;
   ASSERT_TRUE(log.next("login: screenshot world.png saved")) << log.text;
 
@@ -224,7 +222,7 @@ TEST(LoginToWorld, ARefusedPasswordIsTypedAfreshAndTheSelectionAfterPlayShowsThe
   orv::e2e::click_at(w, 320, 197);
   ASSERT_TRUE(orv::e2e::printed(w, "menu: leaving in 4: Moving back to character selection window. (4)"));
   ASSERT_TRUE(orv::e2e::printed_times(w, "characters: [Hero]", 2));
-  ASSERT_TRUE(orv::e2e::printed_times(w, "login: on the character selection", 2));
+  ASSERT_TRUE(orv::e2e::printed_times(w, "login: select stage, camera", 2));
   // "Kaelith 400" is wider than "Kaelith 10" by a digit and more.
   const int was = plate_level_width(*before);
   ASSERT_GT(was, 30) << "the plate before play";

@@ -161,7 +161,6 @@ inline ::testing::AssertionResult printed_times(ScriptedWorld& world, const std:
 
 // The client in the world with the loading screen gone (keys reach the world only then).
 inline ::testing::AssertionResult enter_world(ScriptedWorld& world) {
-  if (auto in = printed(world, "login: in the world"); !in) return in;
   return printed(world, "world: loading screen lifted");
 }
 

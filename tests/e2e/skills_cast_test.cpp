@@ -145,11 +145,11 @@ TEST(Skills, TaughtSkillsGoOnTheBarAndAreCastOnAMonsterWithTheirKeysAndTheRightB
   std::this_thread::sleep_for(2s);
   // A test run keeps no account name: both fields are typed.
   send_input(w.input, "type tester\nkey Enter\ntype secret\nkey Enter\n");
-  ASSERT_TRUE(orv::e2e::printed(w, "login: on the character selection"));
+  ASSERT_TRUE(orv::e2e::printed(w, "login: select stage, camera"));
   std::this_thread::sleep_for(2s);
   const std::size_t before_entry = w.client.log.size();
   send_input(w.input, "key Enter\n");
-  ASSERT_TRUE(wait_after("login: in the world", before_entry)) << w.client.log;
+  ASSERT_TRUE(wait_after("world: loading screen lifted", before_entry)) << w.client.log;
   // The server's copy arrives as before; the change made offline replaces it and goes out: key 1
   // skill 1, key 2 empty, key 3 skill 3.
   for (int i = 0; i < 120 && recorded(w.record, "c125f330").size() <= configs_before; ++i)

@@ -298,7 +298,7 @@ TEST(WebFront, AGameServerWhoseNameLeadsHereGetsNoFrontRequestHere) {
   std::ofstream(settings) << "web.connect_to = " << name << ":44480:127.0.0.1:" << here->port << "\n";
   ASSERT_TRUE(orv::e2e::start_world_run(
       w, {.env = {{"ORV_WORLD", "0"}, {"ORV_SETTINGS", settings.string()}}, .server_host = name}));
-  ASSERT_TRUE(orv::e2e::printed(w, "login: in the world"));
+  ASSERT_TRUE(orv::e2e::enter_world(w));
   for (const char* path : {"/news", "/version"})
     ASSERT_TRUE(orv::e2e::printed(w, "web: " + std::string(path) + " not sent: http://" + name +
                                          ":44480 leads to this computer, which its address does not name"));

@@ -1,6 +1,6 @@
 // Guild marks on characters through draw_guild_marks: one mark entity per character of a known
 // guild, on bone 26, gone on the event maps, with the guild or the information; a new picture of
-// the guild repaints the mark in place.
+// the guild repaints the mark in place, its old material kept.
 #include "assets/models/animated.hpp"
 #include "engine/asset/assets.hpp"
 #include "engine/render/scene/mesh.hpp"
@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace guild_test {
 namespace {
@@ -83,11 +85,17 @@ TEST(BodyMarks, ACharacterOfAKnownGuildWearsOneMarkOnBone26) {
   // Frame after frame the same mark stays.
   t.frame();
   EXPECT_EQ(t.marks_on(a), marks);
-  // A new picture of the guild repaints it in place.
+  // A new picture of the guild repaints it in place; the material of the old picture stays in the
+  // cache, which only grows.
+  const engine::AssetId old_material = t.world().get<engine::MeshMaterial3d<engine::StandardMaterial>>(marks[0])->material.id();
   t.guild().guilds[9].image = guild::mark_image(t.world(), std::vector<std::uint8_t>(64, 5));
   t.frame();
   t.frame();
   EXPECT_EQ(t.marks_on(a), marks);
+  auto& materials = t.world().resource_mut<engine::Assets<engine::StandardMaterial>>();
+  const std::vector<engine::AssetId> dropped = materials.apply_drops();
+  EXPECT_EQ(std::ranges::count(dropped, old_material), 0);
+  EXPECT_TRUE(materials.get(old_material));
   EXPECT_EQ(t.world().resource<engine::Assets<engine::StandardMaterial>>()
                 .get(t.world().get<engine::MeshMaterial3d<engine::StandardMaterial>>(marks[0])->material)
                 ->base_color_texture,

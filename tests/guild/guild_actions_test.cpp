@@ -35,8 +35,8 @@ TEST(GuildCode, ALeavingMemberSendsTheCodesTwentyByteFieldAndKeepsNothingOfIt) {
   EXPECT_EQ(t.world().resource<guild::Guild>().target_name, "Hero");
   t.frame();
   EXPECT_TRUE(t.world().resource<ui::Fields>().has_keyboard("guildcode", "code")) << "the code field takes the keys";
-  // Ten characters of three bytes: 30 bytes, of which six whole characters (18 bytes) fill the
-  // 20-byte field, padded with zeros: the 33-byte packet.
+  // Ten characters of three bytes: 30 bytes, of which the first 20 go (the seventh character cut
+  // after its second byte): the 33-byte packet.
   std::string code;
   for (int i = 0; i < 10; ++i) code += "\xE2\x82\xAC";
   t.world().resource_mut<ui::Fields>().set("guildcode", "code", code);
@@ -48,8 +48,7 @@ TEST(GuildCode, ALeavingMemberSendsTheCodesTwentyByteFieldAndKeepsNothingOfIt) {
   Bytes want{0xC1, 33, 0x53};
   const Bytes name = name_field("Hero", 10);
   want.insert(want.end(), name.begin(), name.end());
-  want.insert(want.end(), code.begin(), code.begin() + 18);
-  want.insert(want.end(), {0, 0});
+  want.insert(want.end(), code.begin(), code.begin() + 20);
   EXPECT_EQ(sent[0], want);
   EXPECT_FALSE(t.world().resource<ui::Panes>().is_open("guildcode"));
   const ui::Fields& fields = t.world().resource<ui::Fields>();
@@ -58,7 +57,8 @@ TEST(GuildCode, ALeavingMemberSendsTheCodesTwentyByteFieldAndKeepsNothingOfIt) {
   EXPECT_FALSE(fields.focus.has_value());
 }
 
-// A code of 20 bytes or fewer goes as typed; a longer one fills the 20-byte field.
+// A code of 20 bytes or fewer goes as typed; a longer one as its first 20 bytes, whole characters
+// or not.
 TEST(GuildCode, TheCodeFieldTakesTwentyBytesAtMost) {
   struct Case {
     std::string code;
@@ -70,7 +70,7 @@ TEST(GuildCode, TheCodeFieldTakesTwentyBytesAtMost) {
       {"1234", {'1', '2', '3', '4'}},
       {std::string(25, '7'), Bytes(20, '7')},
       {twenty, Bytes(twenty.begin(), twenty.end())},
-      {std::string(18, 'x') + four, [] { Bytes b(18, 'x'); b.insert(b.end(), {0, 0}); return b; }()},
+      {std::string(18, 'x') + four, [&] { Bytes b(18, 'x'); b.insert(b.end(), four.begin(), four.begin() + 2); return b; }()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code.size());
@@ -246,6 +246,7 @@ TEST(GuildNews, RelationshipsAndWarsShowTheirTextsAndGestures) {
   EXPECT_EQ(gestures[0].action, 228u);
   EXPECT_EQ(gestures[0].code, 148);
   ASSERT_TRUE(t.world().resource<guild::Guild>().war);
+  EXPECT_FALSE(t.world().resource<guild::Guild>().hostile_name) << "the war is the war's, not a hostility";
   t.packet({0xC1, 12, 0x63, 6, 'F', 'o', 'e', 's', 0, 0, 0, 0});
   take();
   EXPECT_TRUE(gestures.empty()) << "a war ended with result 6 plays nothing";

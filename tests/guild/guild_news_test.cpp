@@ -1,16 +1,20 @@
 // The server's guild packets through the plugin: the guilds around us and our own, the schedule of
 // the info requests, the info answer's length, the map switch, the kick and creation results,
 // the war's centre lines, the notices kept, and the record left untouched by frames without news;
-// the guild master's dialog, its close packet, its field's keyboard and the mark editor's strokes;
-// the match ball as a rival.
+// the guild master's dialog, its pages, its close packet, its field's keyboard and the mark
+// editor's strokes; the match ball as a rival.
 #include "actors/actor.hpp"
+#include "engine/asset/assets.hpp"
+#include "engine/asset/image_asset.hpp"
 #include "chat/centre_notices.hpp"
 #include "engine/core/schedule.hpp"
 #include "engine/input/events.hpp"
 #include "engine/ui/node.hpp"
 #include "guild/guild_core.hpp"
 #include "guild_rig.hpp"
+#include "monsters/monster_info.hpp"
 #include "phone/phone.hpp"
+#include "shell/name_table.hpp"
 #include "ui/painter.hpp"
 #include "ui/fields.hpp"
 #include "windows_core/open.hpp"
@@ -27,6 +31,7 @@
 namespace {
 
 using namespace guild_test;
+using guild::Btn;
 
 // C2 65: one 12-byte record per (guild number, role, player index).
 Bytes around(const std::vector<std::tuple<std::uint32_t, std::uint8_t, std::uint16_t>>& records) {
@@ -164,8 +169,8 @@ TEST(GuildNews, KickCreationAndWarResultsShowTheirTexts) {
 }
 
 // A frame without guild news leaves the record untouched, so the windows that show it neither
-// redraw nor copy it; the notices keep the six the window shows.
-TEST(GuildNews, TheRecordIsWrittenOnlyByNewsAndKeepsTheNoticesShown) {
+// redraw nor copy it; every notice is kept, and the guild page shows the newest six.
+TEST(GuildNews, TheRecordIsWrittenOnlyByNewsAndKeepsEveryNotice) {
   GuildRig t;
   int writes = 0;
   t.app.add_systems(engine::Last, engine::named("count guild writes", [&writes](engine::World& w) {
@@ -190,19 +195,27 @@ TEST(GuildNews, TheRecordIsWrittenOnlyByNewsAndKeepsTheNoticesShown) {
   }
   EXPECT_EQ(writes, 10);
   const auto& notices = t.world().resource<guild::Guild>().notices;
-  ASSERT_EQ(notices.size(), guild::kNoticesShown);
-  EXPECT_EQ(notices.front(), "news 5");
+  ASSERT_EQ(notices.size(), 10u);
+  EXPECT_EQ(notices.front(), "news 1");
   EXPECT_EQ(notices.back(), "news 10");
+  t.world().resource_mut<ui::Panes>().open_right("guild");
+  t.frame();
+  t.guild().tab = 0;
+  t.frame();
+  const std::vector<std::string> texts = t.pane_texts("guild");
+  for (int n = 1; n <= 10; ++n)
+    EXPECT_EQ(std::ranges::count(texts, "news " + std::to_string(n)), n > 4 ? 1 : 0) << n;
 }
 
 TEST(GuildMaster, TheDialogLivesWithItsTalkAndTellsTheServerItClosed) {
   GuildRig t;
   const net::Packet closed{0xC1, 0x04, 0x54, 0x00};
-  // Opened by the server without a talk: it closes by itself, and the server hears so.
+  // Opened by the server without a talk: it closes in the frame it came, never having been open,
+  // so the server hears nothing.
   t.packet({0xC1, 0x03, 0x54});
   t.frame();
   EXPECT_FALSE(t.world().resource<ui::Panes>().is_open("guildmaster"));
-  EXPECT_EQ(t.sent(), std::vector<net::Packet>{closed});
+  EXPECT_TRUE(t.sent().empty());
 
   // With the guild master's talk: it stays while the talk lasts, then closes and drops the name.
   auto& open = t.world().init_resource<windows::Open>();
@@ -227,6 +240,76 @@ TEST(GuildMaster, TheDialogLivesWithItsTalkAndTellsTheServerItClosed) {
   t.frame();
   EXPECT_TRUE(t.sent().empty());
   EXPECT_FALSE(t.world().resource<guild::Maker>().demo);
+}
+
+// The dialog's pages through their buttons: Create answers the master and hands the keyboard to
+// the name; Next on page 2 refuses a short name with its box and takes a good one to page 3 with
+// the mark's picture; Back on page 3 gives the name the keyboard again, and Next rebuilds the
+// picture from the cells as they are; a demonstration sends nothing; Next on page 3 sends the
+// guild and closes the dialog, which the server then hears closed.
+TEST(GuildMaster, ThePagesGoForwardAndBackAndTheLastNextSendsTheGuild) {
+  GuildRig t;
+  t.world().init_resource<windows::Open>().talk = windows::Open::Talk{"Guild Master", 130, 120};
+  t.packet({0xC1, 0x03, 0x54});
+  const auto step = [&] { return t.world().resource<guild::Maker>().step; };
+  const auto focus_on_name = [&] { return t.world().resource<ui::Fields>().has_keyboard("guildmaster", "name"); };
+  ASSERT_EQ(step(), 1);
+  t.sent();
+  ASSERT_TRUE(t.press({Btn::Kind::Create}));
+  EXPECT_EQ(t.sent(), (std::vector<net::Packet>{{0xC1, 0x04, 0x54, 0x01}}));
+  EXPECT_EQ(step(), 2);
+  t.frame();
+  EXPECT_TRUE(focus_on_name());
+
+  t.world().resource_mut<ui::Fields>().set("guildmaster", "name", "Run");
+  t.world().resource_mut<guild::Maker>().cells[0] = 4;
+  ASSERT_TRUE(t.press({Btn::Kind::Next}));
+  EXPECT_EQ(step(), 2) << "a three-letter name";
+  ASSERT_EQ(t.world().resource<ui::Asks>().queue.size(), 1u);
+  EXPECT_EQ(t.world().resource<ui::Asks>().queue.front().text, "t390");
+  t.world().resource_mut<ui::Asks>().queue.clear();
+  t.world().resource_mut<ui::Fields>().set("guildmaster", "name", "Rune");
+  ASSERT_TRUE(t.press({Btn::Kind::Next}));
+  EXPECT_EQ(step(), 3);
+  const auto pixel = [&](std::size_t cell) {
+    const auto& image = *t.world().resource<guild::Maker>().image;
+    const engine::Image* picture = t.world().resource<engine::Assets<engine::Image>>().get(image);
+    return std::vector<std::uint8_t>(picture->data.pixels.begin() + 4 * cell, picture->data.pixels.begin() + 4 * cell + 4);
+  };
+  ASSERT_TRUE(t.world().resource<guild::Maker>().image);
+  EXPECT_EQ(pixel(0), (std::vector<std::uint8_t>{255, 0, 0, 255}));
+  EXPECT_EQ(pixel(1), (std::vector<std::uint8_t>{0, 0, 0, 0}));
+
+  t.world().resource_mut<ui::Fields>().focus.reset();
+  ASSERT_TRUE(t.press({Btn::Kind::Back}));
+  EXPECT_EQ(step(), 2);
+  t.frame();
+  EXPECT_TRUE(focus_on_name()) << "back on page 2, the name takes the keys";
+  t.world().resource_mut<guild::Maker>().cells[1] = 5;
+  ASSERT_TRUE(t.press({Btn::Kind::Next}));
+  EXPECT_EQ(step(), 3);
+  EXPECT_EQ(pixel(1), (std::vector<std::uint8_t>{255, 128, 0, 255})) << "the picture of the cells as they are now";
+
+  t.world().resource_mut<guild::Maker>().demo = true;
+  ASSERT_TRUE(t.press({Btn::Kind::Next}));
+  t.frame();
+  EXPECT_TRUE(t.sent().empty()) << "a demonstration sends nothing";
+  EXPECT_TRUE(t.world().resource<ui::Panes>().is_open("guildmaster"));
+  t.world().resource_mut<guild::Maker>().demo = false;
+  ASSERT_TRUE(t.press({Btn::Kind::Next}));
+  t.frame();
+  EXPECT_FALSE(t.world().resource<ui::Panes>().is_open("guildmaster"));
+  const std::vector<net::Packet> sent = t.sent();
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[0], guild::create_guild_packet("Rune", t.world().resource<guild::Maker>().cells));
+  EXPECT_EQ(sent[0][12], 0x45) << "cells 0 and 1: colours 4 and 5";
+  EXPECT_EQ(sent[1], (net::Packet{0xC1, 0x04, 0x54, 0x00}));
+
+  // Back on page 2 goes to page 1.
+  t.packet({0xC1, 0x03, 0x54});
+  ASSERT_TRUE(t.press({Btn::Kind::Create}));
+  ASSERT_TRUE(t.press({Btn::Kind::Back}));
+  EXPECT_EQ(step(), 1);
 }
 
 TEST(GuildMaster, AFieldGivenTheKeyboardWithoutATapRaisesTheTypingBoard) {
@@ -292,30 +375,46 @@ TEST(GuildMaster, TheMarkIsPaintedByStrokesThatStartWithAPress) {
   EXPECT_EQ(current, std::vector<engine::Color>{ui::rgb255(0, 128, 255)});
 }
 
-// In the ball game (a war of kind one) the match ball is a rival: it is known by its class, the
-// kickable ball, not by a display name.
+// In the ball game (a war of kind one) the match ball is a rival: the actor that is not a
+// character and bears the name the monster table gives the kickable ball. Without that name in
+// the game data no actor is the ball, a nameless one neither.
 TEST(GuildRivals, TheMatchBallIsARivalInTheBallGameOnly) {
   GuildRig t;
   t.our_guild(0);
-  actors::Actor ball;
-  ball.kind = actors::ActorKind::Monster;
-  ball.class_number = 200;
-  ball.index = 900;
-  const engine::Entity e = t.world().spawn(ball, actors::Ball{});
-  actors::Actor stone = ball;
-  stone.class_number = 201;
-  stone.index = 901;
-  const engine::Entity other = t.world().spawn(stone);
+  shell::NameTable names;
+  names.names.resize(201);
+  names.names[200] = "Trimmok Ball";
+  names.rows = 1;
+  monsters::set_monster_name_table(names);
+  const auto spawn = [&](std::uint16_t index, std::uint16_t class_number, std::string name) {
+    actors::Actor a;
+    a.kind = actors::ActorKind::Monster;
+    a.class_number = class_number;
+    a.index = index;
+    a.name = std::move(name);
+    return t.world().spawn(std::move(a));
+  };
+  const engine::Entity ball = spawn(900, 200, "Trimmok Ball");
+  const engine::Entity stone = spawn(901, 201, "Stone");
+  const engine::Entity nameless = spawn(902, 202, "");
+  const auto rivals = [&] {
+    std::vector<bool> out;
+    for (engine::Entity e : {ball, stone, nameless}) out.push_back(t.world().get<actors::Actor>(e)->rival);
+    return out;
+  };
   t.guild().war = guild::War{"Foes", 0, 0, false, 0};
   t.frame();
-  EXPECT_FALSE(t.world().get<actors::Actor>(e)->rival) << "another kind of war";
+  EXPECT_EQ(rivals(), (std::vector<bool>{false, false, false})) << "another kind of war";
   t.guild().war = guild::War{"Foes", 0, 0, true, 0};
   t.frame();
-  EXPECT_TRUE(t.world().get<actors::Actor>(e)->rival);
-  EXPECT_FALSE(t.world().get<actors::Actor>(other)->rival);
+  EXPECT_EQ(rivals(), (std::vector<bool>{true, false, false}));
   t.guild().war.reset();
   t.frame();
-  EXPECT_FALSE(t.world().get<actors::Actor>(e)->rival) << "the war over";
+  EXPECT_EQ(rivals(), (std::vector<bool>{false, false, false})) << "the war over";
+  monsters::set_monster_name_table({});
+  t.guild().war = guild::War{"Foes", 0, 0, true, 0};
+  t.frame();
+  EXPECT_EQ(rivals(), (std::vector<bool>{false, false, false})) << "no name for the ball in the game data";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "login/front/restart.hpp"
 #include "net/server_address.hpp"
 #include "net/builders.hpp"
+#include "online/session_record.hpp"
 
 #include "engine/defaults/default_plugins.hpp"
 #include "engine/input/button_input.hpp"
@@ -275,13 +276,18 @@ TEST_F(LoginWorld, DownServerIsDialledEveryFiveSeconds) {
 
   server_says(net::Status{"offline: no server"});
   EXPECT_EQ(log.count("login: server down"), 1) << "logged once while it stays down";
-  // Refresh dials after its short beat instead of waiting the 5 s out.
+  // Refresh says "Connecting..." for its short beat; the dial keeps to its 5 s turn.
   login::press_act(world(), Act{ActTag::Refresh});
   login::press_act(world(), Act{ActTag::Refresh});
   EXPECT_EQ(log.count("login: refresh clicked, dialling now"), 1);
+  EXPECT_GT(state().redial_at, now());
   wait(1.0);
-  EXPECT_EQ(sessions().size(), dials + 2);
   EXPECT_EQ(state().redial_at, 0.0);
+  EXPECT_EQ(sessions().size(), dials + 1);
+  wait(3.5);
+  EXPECT_EQ(sessions().size(), dials + 1);
+  wait(0.75);
+  EXPECT_EQ(sessions().size(), dials + 2);
 
   // The server answers again.
   server_says(net::Connected{});
@@ -431,6 +437,64 @@ TEST_F(LoginWorld, MouseClicksOnTheStagePickEnterAndUnpick) {
   const auto sent = commands();
   ASSERT_EQ(sent.size(), 1u) << "one enter, from the double click";
   EXPECT_EQ(as<net::PickCommand>(sent[0])->name, "Bren");
+}
+
+// The session's reports count a login when the account's characters arrive: a refused try counts
+// nothing, and the lists after a create or a delete are the same login. Under the test hook the
+// account is ORV_USER's.
+TEST_F(LoginWorld, TheSessionRecordTakesTheAccountWhenItsCharactersArrive) {
+  online::reset_session_record();
+  start();
+  world().insert_resource(login::WallClockOverride{1'000'000});
+  server_says(net::Connected{});
+  state().account = "tester";
+  state().password = "wrong";
+  login::request_login(world());
+  server_says(net::Refused{"Wrong password."});
+  EXPECT_EQ(online::session_record().account, std::nullopt) << "a login sent is no login yet";
+  EXPECT_EQ(online::session_record().logins, 0u);
+  state().password = "secret";
+  login::request_login(world());
+  server_says(character_list({"Ayla"}));
+  EXPECT_EQ(online::session_record().account, "tester");
+  EXPECT_EQ(online::session_record().logged_in_at, 1'000'000u);
+  world().insert_resource(login::WallClockOverride{1'000'060});
+  server_says(character_list({"Ayla", "Bren"}));
+  EXPECT_EQ(online::session_record().logins, 1u);
+  EXPECT_EQ(online::session_record().logged_in_at, 1'000'000u);
+
+  ::setenv("ORV_USER", "pilot", 1);
+  state().account.clear();
+  server_says(character_list({"Ayla"}));
+  EXPECT_EQ(online::session_record().account, "pilot");
+  online::reset_session_record();
+}
+
+// Entering the world takes every node of the login screens and the two enter flags; the menu the
+// selection had open when Enter was pressed shows again when the selection comes back.
+TEST_F(LoginWorld, EnteringTheWorldTakesTheOverlayAndTheEnterFlags) {
+  start();
+  server_says(character_list({"Ayla"}));
+  ASSERT_EQ(screen(), Screen::Select);
+  state().menu_open = true;
+  login::request_enter(world());
+  frame();
+  ASSERT_TRUE(state().enter_sent);
+  server_says(net::EnteredWorld{});
+  frame();
+  ASSERT_EQ(screen(), Screen::World);
+  EXPECT_EQ(world().count<login::FrontPart>(), 0u);
+  EXPECT_FALSE(state().enter_sent);
+  EXPECT_FALSE(state().entering);
+  server_says(character_list({"Ayla"}));  // the game menu's switch character
+  frame();
+  ASSERT_EQ(screen(), Screen::Select);
+  const auto menu_buttons = [&] {
+    std::size_t n = 0;
+    for (auto [e, act] : world().query<const Act>()) n += act.tag == ActTag::ToggleMenu;
+    return n;
+  };
+  EXPECT_EQ(menu_buttons(), 1u);
 }
 
 TEST_F(LoginWorld, DeleteAnswersAndGates) {

@@ -119,9 +119,9 @@ TEST_F(LoginSession, RefusedLoginsShowTheServersWords) {
   state().password = "wrong";
   login::press_act(world(), Act{ActTag::Connect});
   ASSERT_TRUE(until([&] { return state().status == "Wrong password."; }));
-  // The refused password is gone and its field has the focus, so the next one is typed afresh.
+  // The refused password is gone, so the next one is typed afresh; the focus stays where it was.
   EXPECT_TRUE(state().password.empty());
-  EXPECT_EQ(state().focus, login::FieldKind::Password);
+  EXPECT_EQ(state().focus, login::FieldKind::Account);
   state().account = "nobody";
   state().password = "secret";
   login::press_act(world(), Act{ActTag::Connect});

@@ -11,6 +11,7 @@
 #include "guild_core/guild.hpp"
 #include "item_info/game_text.hpp"
 #include "net/server.hpp"
+#include "net/server_address.hpp"
 #include "party_core/party.hpp"
 #include "player_info/card.hpp"
 #include "player_info/card_actions.hpp"
@@ -25,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include "shell/test_env.hpp"
 #include "support/log_capture.hpp"
 
 #include <fmt/format.h>
@@ -225,6 +227,53 @@ TEST(CardCommands, TheMastersEntriesComeLastTheStoreFirstAndRefusalsGrey) {
   EXPECT_FALSE(t.world().resource<ui::Panes>().is_open("playercard"));
 }
 
+// Where the gear view and the pick menus open: right of the card when they fit the canvas, else
+// left of it; at x 324 with no card (the menus at 320 + 4, y 90), the gear view at y 30; on the
+// phone the menus are centred on the card. The profile's key is "1x:Alice", the showcase's
+// "1x/Alice".
+TEST(CardActions, TheSidePanesOpenBesideTheCardAndTheWikiKeysNameThePlayer) {
+  orv::test::ScopedEnv env;
+  env.set("ORV_OFFSCREEN", "1");
+  orv::test::LogCapture log;
+  CardRig t;
+  t.open();
+  using K = CardButton::Kind;
+  struct Case {
+    std::optional<float> card_x;  // none: the card is closed
+    bool phone;
+    K button;
+    float x, y, w, h;
+  };
+  const Case cases[] = {
+      {std::nullopt, false, K::Gear, 324, 30, 250, 170},   {std::nullopt, false, K::Commend, 324, 90, 190, 274},
+      {std::nullopt, false, K::Report, 324, 90, 190, 227}, {130, false, K::Commend, 374, 50, 190, 274},
+      {400, false, K::Gear, 146, 30, 250, 170},            {400, false, K::Report, 206, 50, 190, 227},
+      {146, false, K::Gear, 390, 30, 250, 170},  // ends at 640 exactly: still right of the card
+      {130, true, K::Commend, 160, 50, 190, 274},          {std::nullopt, true, K::Report, 130, 90, 190, 227},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << card_button_text({c.button}) << " card at " << c.card_x.value_or(-1)
+                                    << (c.phone ? " phone" : ""));
+    if (c.phone) env.set("ORV_PHONE", "1");
+    else env.unset("ORV_PHONE");
+    ui::Panes& panes = t.world().resource_mut<ui::Panes>();
+    panes.close(kCardPane);
+    if (c.card_x) panes.open(kCardPane, *c.card_x, 50, c.phone ? 250 : 240, 200);
+    card_button_pressed(t.world(), {c.button});
+    const auto at = t.world().resource<ui::Panes>().rect_of(c.button == K::Gear ? kGearPane : kPickPane);
+    ASSERT_TRUE(at);
+    EXPECT_EQ((std::vector<float>{at->x0, at->y0, at->x1 - at->x0, at->y1 - at->y0}),
+              (std::vector<float>{c.x, c.y, c.w, c.h}));
+  }
+  env.unset("ORV_PHONE");
+  net::set_world_offset(1000);
+  card_button_pressed(t.world(), {K::Stall, 3});
+  card_button_pressed(t.world(), {K::Profile});
+  net::set_world_offset(0);
+  EXPECT_EQ(log.count(R"(wiki: Stall("1x/Alice"))"), 1);
+  EXPECT_EQ(log.count(R"(wiki: Profile("1x:Alice"))"), 1);
+}
+
 TEST(CardCommands, TheDrawnListNamesEachCommandByItsLabelAndARefusalByItsName) {
   (void)item_info::provide_game_text_table({{944, "Invite"}});  // as the game's text table has it
   orv::test::LogCapture log;
@@ -285,11 +334,12 @@ TEST(CardWindow, TheGearViewPutsItsPicturesAndLeavesOthersAlone) {
   const std::vector<std::string> texts = t.pane_texts("playergear");
   EXPECT_NE(std::ranges::find(texts, "Shield"), texts.end()) << "an off-hand of group 6";
   EXPECT_NE(std::ranges::find(texts, "Ring"), texts.end());
-  // The gear view and the commend menu overlap beside the card: the one opened last covers the other.
+  // The gear view and the commend menu overlap beside the card: the one opened last covers the
+  // other, as every window opened later does.
   const auto z_range = [&](std::string_view pane) {
-    std::pair<std::int32_t, std::int32_t> out{1 << 20, -(1 << 20)};
-    for (auto [e, part, z] : t.world().query<const ui::Part, const engine::GlobalZIndex>())
-      if (part.pane == pane) out = {std::min(out.first, z.value), std::max(out.second, z.value)};
+    std::pair<std::int64_t, std::int64_t> out{std::int64_t{1} << 40, -(std::int64_t{1} << 40)};
+    for (auto [e, part, rank] : t.world().query<const ui::Part, const engine::StackRank>())
+      if (part.pane == pane) out = {std::min(out.first, rank.value), std::max(out.second, rank.value)};
     return out;
   };
   card_button_pressed(t.world(), {CardButton::Kind::Commend});

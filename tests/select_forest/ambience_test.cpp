@@ -7,8 +7,12 @@
 #include "engine/core/transform.hpp"
 #include "engine/core/visibility.hpp"
 #include "engine/log/log.hpp"
+#include "menu/game_options.hpp"
+#include "menu/menu_options.hpp"
+#include "screen/screen.hpp"
 #include "select_forest/ambience.hpp"
 #include "select_forest/components.hpp"
+#include "select_forest/plugin.hpp"
 
 #include <gtest/gtest.h>
 
@@ -123,6 +127,62 @@ TEST_F(Forest, TheGlowIsARenderOnlyLinearImage) {
   EXPECT_EQ(image->width(), 128u);
   EXPECT_EQ(image->format, engine::TextureFormat::rgba8_unorm);
   EXPECT_FALSE(image->keep_pixels);
+}
+
+// Through the plugin on the select screen: the enhanced option widens the shafts to 2.4, gives
+// them the glow and its shimmer and lets the motes drift; switching it off in play brings back
+// width 1, each shaft's own texture and its resting colour, and hides the motes. Off the select
+// screen nothing moves.
+TEST(ForestPlugin, TheEnhancedOptionRestylesTheShaftsAndMotesInTheFrameItChanges) {
+  Lines log;
+  engine::App app;
+  app.insert_resource(engine::TimeUpdateStrategy{0.5});
+  app.insert_resource(engine::Assets<engine::StandardMaterial>{});
+  app.insert_resource(engine::Assets<engine::Image>{});
+  app.insert_resource(orv::menu::GameOptions{});
+  app.insert_resource(orv::menu::MenuOptions{});  // the enhanced look is the options' default
+  orv::screen::init_screen_state(app);
+  app.add_plugins(SelectForestPlugin{});
+  ASSERT_TRUE(app.finish());
+  app.update();
+  engine::World& w = app.world();
+  const engine::Handle<engine::Image> own = w.resource_mut<engine::Assets<engine::Image>>().add(engine::Image{});
+  engine::StandardMaterial m;
+  m.base_color_texture = own;
+  const auto material = w.resource_mut<engine::Assets<engine::StandardMaterial>>().add(m);
+  const engine::Entity shaft =
+      w.spawn(engine::Transform{}, engine::Visibility::Inherited, Ray{material, own, 0.8f, 0.0f});
+  const Mote drift{{0, 0, 0}, {0, 0, 900}, 0.5f, 0.0f};
+  const engine::Entity mote = w.spawn(engine::Transform{}, engine::Visibility::Hidden, drift);
+  const auto shaft_material = [&] { return *w.resource<engine::Assets<engine::StandardMaterial>>().get(material); };
+
+  app.update();  // still on the front
+  EXPECT_EQ(w.get<engine::Transform>(shaft)->scale.x, 1.0f);
+  EXPECT_EQ(*w.get<engine::Visibility>(mote), engine::Visibility::Hidden);
+
+  orv::screen::set_next_screen(w, orv::screen::Screen::Select);
+  app.update();
+  const float t = w.resource<engine::Time>().elapsed_secs;
+  EXPECT_EQ(w.get<engine::Transform>(shaft)->scale.x, 2.4f);
+  EXPECT_EQ(shaft_material().base_color_texture, std::optional(w.resource<ShaftGlow>().image));
+  EXPECT_FLOAT_EQ(shaft_material().base_color.r, shimmer_colour(0.8f, 0.0f, t).r);
+  EXPECT_EQ(*w.get<engine::Visibility>(mote), engine::Visibility::Inherited);
+  EXPECT_NEAR(w.get<engine::Transform>(mote)->translation.z, mote_place(drift, t).position.z, 1e-3f);
+  EXPECT_EQ(log.count("select_forest: shaft shimmers, motes drift, rays soft (enhanced)"), 1);
+  app.update();
+  EXPECT_NE(w.get<engine::Transform>(mote)->translation.z, mote_place(drift, t).position.z) << "the motes drift on";
+
+  w.resource_mut<orv::menu::MenuOptions>().enhanced_looks = false;
+  app.update();
+  EXPECT_EQ(w.get<engine::Transform>(shaft)->scale.x, 1.0f);
+  EXPECT_EQ(shaft_material().base_color_texture, std::optional(own));
+  EXPECT_FLOAT_EQ(shaft_material().base_color.r, 0.8f);
+  EXPECT_FLOAT_EQ(shaft_material().base_color.b, 0.76f);
+  EXPECT_EQ(*w.get<engine::Visibility>(mote), engine::Visibility::Hidden);
+  EXPECT_EQ(log.count("select_forest: shaft steady (vanilla)"), 1);
+  app.update();
+  EXPECT_FLOAT_EQ(shaft_material().base_color.r, 0.8f) << "in the vanilla look the colour holds";
+  EXPECT_EQ(log.count("select_forest: shaft steady (vanilla)"), 1);
 }
 
 }  // namespace

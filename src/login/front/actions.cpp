@@ -23,7 +23,6 @@
 #include "shell/utf8.hpp"
 
 #include <algorithm>
-#include <cmath>
 
 namespace orv::login {
 namespace {
@@ -226,8 +225,6 @@ void press_act(engine::World& world, const Act& act) {
       if (state.server_down && state.redial_at == 0.0) {
         ORV_LOG(info, kLog, "login: refresh clicked, dialling now");
         state.redial_at = flow_now(world) + kRefreshDelaySecs;
-        // The click dials at once (after the short "Connecting..." beat), not at the next 5 s turn.
-        if (std::isfinite(state.next_dial_at)) state.next_dial_at = std::min(state.next_dial_at, state.redial_at);
       }
       break;
     case ActTag::DeleteCharacter:

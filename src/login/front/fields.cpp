@@ -39,7 +39,7 @@ bool field_accepts(FieldKind kind, char32_t c) {
       return ascii_letter(c) || ascii_digit(c) || c == '+' || c == '-' || c == '.' || c == '@' || c == '_';
     case FieldKind::FirstName:
       return ascii_letter(c) || c == ' ' || c == '\'' || c == '-' || (c > 169 && shell::is_alphabetic(c));
-    case FieldKind::FirstClass: return c >= 32 && !(c >= 127 && c <= 159) && c != 0xFFFD;
+    case FieldKind::FirstClass: return c >= 32 && !(c >= 127 && c <= 159);
   }
   return false;
 }

@@ -2,6 +2,7 @@
 
 #include "assets/asset_context.hpp"
 #include "assets/shading/textures.hpp"
+#include "canvas/canvas.hpp"
 #include "engine/asset/assets.hpp"
 #include "engine/ui/image_node.hpp"
 #include "engine/ui/interaction.hpp"
@@ -157,8 +158,12 @@ void spawn_front_node(engine::World& world, engine::Commands& commands, std::opt
                                      engine::LineBreak::NoWrap},
                   CanvasText{kTextSize * n.scale});
       if (!n.red_tail.empty()) {
-        commands.spawn(engine::TextSpan{n.red_tail}, engine::TextColor{colour_of(Rgba{255, 0, 0, 255})},
-                       engine::ChildOf{e});
+        // The words to type stand out: red, at the line's size, in the interface's second font.
+        engine::TextFont tail;
+        tail.line_height = engine::LineHeight::relative(1.0f);
+        if (const auto* second = world.get_resource<canvas::BoldFont>()) tail.font = second->font;
+        commands.spawn(engine::TextSpan{n.red_tail}, tail, engine::TextColor{colour_of(Rgba{255, 0, 0, 255})},
+                       CanvasText{kTextSize * n.scale}, FrontPart{}, engine::ChildOf{e});
       }
       break;
     }

@@ -23,6 +23,7 @@
 #include "login/select/select_stage.hpp"
 #include "login/test_hooks.hpp"
 #include "screen/screen.hpp"
+#include "select_forest/ambience.hpp"
 #include "shell/switches.hpp"
 #include "ui/canvas_placement.hpp"
 
@@ -237,7 +238,12 @@ void add_login_scenes(engine::App& app) {
   app.add_systems(OnEnter(screen::Screen::Select), build_select_stage);
   app.add_systems(OnExit(screen::Screen::Select), clear_select_stage);
   app.add_systems(OnExit(screen::Screen::Front), clear_ship_scene);
-  app.add_systems(engine::Update, {show_select_characters, show_aurora}).chain().run_if(screen::in_screen(screen::Screen::Select));
+  // A click that opens or closes the create window dims the forest (select_forest::Dim) in its frame.
+  app.add_systems(engine::Update, {show_select_characters, show_aurora})
+      .chain()
+      .after(front_clicks)
+      .before(select_forest::animate_select_forest)
+      .run_if(screen::in_screen(screen::Screen::Select));
   app.add_systems(engine::Update, show_class_face).run_if(screen::not_in_screen(screen::Screen::Front));
   app.add_systems(engine::Update, build_ship_scene).run_if(screen::in_screen(screen::Screen::Front)).run_if(showcase_away);
   app.add_systems(engine::PostUpdate, place_plates).before(engine::UiSystems::Prepare).run_if(screen::in_screen(screen::Screen::Select));

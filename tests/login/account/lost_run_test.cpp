@@ -88,6 +88,7 @@ TEST_F(LostRun, AfterTheAccountWasSwitched) {
     state().account = account;
     state().password = "secret";
     login::request_login(world());
+    server_says(character_list({"Hero"}));
     bugreport::capture_line(std::string("chat: ") + account + " said hello");
   }
   ASSERT_EQ(online::session_record().account, "Otheracct");

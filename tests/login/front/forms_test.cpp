@@ -1,6 +1,7 @@
 // Restart notices, the field rules, the account form's checks, the delete phrase and the keys.
 #include "login/login_fixture.hpp"
 
+#include "canvas/canvas.hpp"
 #include "engine/input/events.hpp"
 #include "engine/input/input.hpp"
 #include "engine/window/window.hpp"
@@ -100,6 +101,7 @@ TEST(Fields, TypingRules) {
       // or loose accents.
       {FieldKind::FirstName, "", "\u0915\u093f \u0663\u037e\u2e3a\u0301\u20ac\u65e5", "\u0915\u093f \u65e5"},
       {FieldKind::FirstClass, "", "Lunethe\t on Alpha \xc2\x85", "Lunethe on Alpha "},
+      {FieldKind::FirstClass, "", "\xc2\xa0\xef\xbf\xbd\xf0\x9f\x8c\xb2", "\xc2\xa0\xef\xbf\xbd\xf0\x9f\x8c\xb2"},  // from 160 up, all
   };
   for (const Case& c : cases) {
     std::string text = c.before;
@@ -259,6 +261,92 @@ TEST_F(LoginWorld, TheSelectionMenuBoxKeepsBelowTheTopInsetOnASmallScreen) {
   safe::set_insets({});
   ASSERT_TRUE(cancel_top());
   EXPECT_NEAR(*cancel_top(), (200.0f - 40.0f) / u + at * k, 0.01f);
+}
+
+// A window whose logical height (physical height / scale factor) falls under 460 is a small
+// screen: each crossing of that height rebuilds the front once, with the login box's larger
+// geometry; a resize that stays on one side rebuilds nothing.
+TEST_F(LoginWorld, ResizingAcrossTheSmallScreenHeightRebuildsTheFrontOnce) {
+  start();
+  engine::Window window;
+  window.resolution.physical_width = 1024;
+  window.resolution.physical_height = 768;
+  const engine::Entity shown = world().spawn(window, engine::PrimaryWindow{});
+  state().box_shown = true;
+  state().dirty = true;
+  frames(5);  // the box has slid all the way up: its nodes stand where the layout puts them
+  const auto parts = [&] {
+    std::vector<engine::Entity> out;
+    for (auto [e, part] : world().query<const orv::login::FrontPart>()) out.push_back(e);
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  // The login box's title, at (bx + 60 s, by + 80 s): y 272.125 on a normal screen, 186.5 on a small one.
+  const auto title_y = [&]() -> std::optional<float> {
+    for (auto [e, text, rect] : world().query<const engine::Text, const orv::login::CanvasRect>()) {
+      if (text.text == orv::login::kServerGroups[1].name) return rect.y;
+    }
+    return std::nullopt;
+  };
+  ASSERT_EQ(title_y(), 272.125f);
+  std::vector<engine::Entity> before = parts();
+  ASSERT_FALSE(before.empty());
+
+  struct Resize {
+    std::uint32_t width, height;
+    float scale;
+    bool rebuilds;
+    float title_y;
+  };
+  const Resize resizes[] = {
+      {800, 450, 1.0f, true, 186.5f},     // under 460
+      {800, 440, 1.0f, false, 186.5f},    // still under it
+      {1600, 920, 2.0f, true, 272.125f},  // logical 460: a normal screen again
+      {1600, 918, 2.0f, true, 186.5f},    // logical 459
+  };
+  for (const Resize& r : resizes) {
+    engine::WindowResolution& resolution = world().get_mut<engine::Window>(shown)->resolution;
+    resolution.physical_width = r.width;
+    resolution.physical_height = r.height;
+    resolution.scale_factor = r.scale;
+    frame();
+    const std::vector<engine::Entity> after = parts();
+    const bool rebuilt = std::none_of(after.begin(), after.end(), [&](engine::Entity e) {
+      return std::binary_search(before.begin(), before.end(), e);
+    });
+    EXPECT_EQ(rebuilt, r.rebuilds) << r.width << "x" << r.height << " at " << r.scale;
+    EXPECT_EQ(title_y(), r.title_y) << r.width << "x" << r.height << " at " << r.scale;
+    frame();
+    EXPECT_EQ(parts(), after) << "rebuilt once, not again in the next frame";
+    before = after;
+  }
+}
+
+// The delete dialog's last question: the words to type follow its text on the same line, in red,
+// at the line's size (9 canvas units) and in the interface's second font.
+TEST_F(LoginWorld, TheDeletePhraseToTypeStandsInRedInTheSecondFont) {
+  start(0.1, [](engine::App& a) { a.insert_resource(canvas::BoldFont{engine::text::FontId{3}}); });
+  engine::Window window;
+  window.resolution.physical_width = 1024;
+  window.resolution.physical_height = 768;  // the canvas at 1.6
+  world().spawn(window, engine::PrimaryWindow{});
+  server_says(character_list({"Ayla"}));
+  state().character_picked = true;
+  state().delete_step = login::DeletePhrase{};
+  state().dirty = true;
+  frames(2);
+  std::size_t tails = 0;
+  for (auto [e, span, font, colour] : world().query<const engine::TextSpan, const engine::TextFont, const engine::TextColor>()) {
+    ++tails;
+    EXPECT_EQ(span.text, "\"delete Ayla\"");
+    EXPECT_EQ(font.font, engine::text::FontId{3});
+    EXPECT_FLOAT_EQ(font.font_size, 9.0f * 1.6f);
+    EXPECT_EQ(colour.color, engine::Color::srgba(1.0f, 0.0f, 0.0f, 1.0f));
+    const auto* line = world().get<engine::Text>(world().get<engine::ChildOf>(e)->parent);
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->text, "To delete, type ");
+  }
+  EXPECT_EQ(tails, 1u);
 }
 
 TEST_F(LoginWorld, AccountFormChecksInOrder) {
