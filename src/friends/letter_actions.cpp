@@ -93,8 +93,7 @@ void send_letter(ActScene& s) {
   static const inventory::Inventory kEmpty{};
   const auto* inventory = s.world.get_resource<inventory::Inventory>();
   const std::vector<std::uint8_t> positions = letter_positions(m, inventory ? *inventory : kEmpty);
-  ORV_LOG(info, kLog, "friends: send letter to {} ({} bytes), showing bag slots {}", to, body.size(), positions);
-  ORV_LOG(debug, kLog, "friends: the letter to {}: {}", to, title);
+  ORV_LOG(info, kLog, "friends: send letter to {}: {}, showing bag slots {}", to, title, positions);
   send_letter_packet(s.world, build_letter_packet(m.letter_serial, to, title, body, positions));
 }
 

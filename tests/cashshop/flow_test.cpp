@@ -40,9 +40,15 @@ TEST(CashShopFlow, TheOpenAnswerClosesOtherPanesOpensTheShopAndAsksForItsState) 
   EXPECT_TRUE(orv::item_info::in_cash_shop_catalogue(13, 43));
   EXPECT_FALSE(orv::item_info::in_cash_shop_catalogue(14, 1)) << "Skrimbit products keep their colour";
 
-  rig.raw(answer(0x02, {0}));  // a refused open opens nothing more
+  // A refused open opens nothing more: game text 3051 as a red system notice.
+  ASSERT_TRUE(kShopTexts);
+  rig.raw(answer(0x02, {0}));
   rig.frame();
   EXPECT_TRUE(rig.packets().empty());
+  const auto& ring = rig.world().resource<orv::chat::ChatLog>().notice_ring;
+  ASSERT_FALSE(ring.empty());
+  EXPECT_EQ(ring.back().text, "The shop is not open now.");
+  EXPECT_EQ(ring.back().colour, engine::Color::linear_rgba(1.0f, 0.118f, 0.0f, 1.0f));
 }
 
 TEST(CashShopFlow, APurchaseByClicksSendsItsPacketAndTheAnswerRefreshesWalletsAndStorage) {

@@ -67,8 +67,7 @@ void mirror_find_field(engine::World& world) {
   win.scroll_lines = 0;
   win.unseen = 0;
   win.dirty = true;
-  ORV_LOG(info, kLog, "chat: search ({} bytes)", text.size());
-  ORV_LOG(debug, kLog, "chat: search \"{}\"", text);
+  ORV_LOG(info, kLog, "chat: search \"{}\"", text);
 }
 
 }  // namespace orv::chatwin

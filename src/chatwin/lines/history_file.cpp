@@ -235,10 +235,10 @@ void autosave_chat_history(engine::World& world) {
   if (!history_to_save(win)) return;
   const auto* time = world.get_resource<engine::Time>();
   const float now = time ? time->elapsed_secs : 0.0f;
-  std::optional<float>& last = world.local<std::optional<float>>();
+  float& last = world.local<float>();  // the clock of the last write, 0 before the first
   // A burst of System notices is written once per 5 s; every other line at once.
   const bool system_newest = !win.lines.empty() && win.lines.back().channel == kSystem;
-  if (system_newest && last && now - *last < kSystemWriteSecs) return;
+  if (system_newest && now - last < kSystemWriteSecs) return;
   last = now;
   world.resource_mut<ChatWin>().save_needed = false;
   if (const Folder* folder = world.get_resource<Folder>()) save_now_or_later(world, win, *folder);

@@ -14,8 +14,6 @@
 #include "shell/utf8.hpp"
 #include "web/front_request.hpp"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <filesystem>
 
@@ -59,11 +57,11 @@ std::optional<std::set<std::string>> read_applied(const Folder& folder) {
   return ids;
 }
 
-// One history file rewritten without the record's lines: the lines dropped, or none when the
-// file could not be read or written (then it stays as it was).
-std::optional<std::size_t> purge_file(const std::filesystem::path& path, const PurgeRecord& record) {
+// One history file rewritten without the record's lines: the lines dropped; none when the file
+// could not be read or written (then it stays as it was).
+std::size_t purge_file(const std::filesystem::path& path, const PurgeRecord& record) {
   const std::optional<std::string> text = read_small_text(path, "a chat history");
-  if (!text) return std::nullopt;
+  if (!text) return 0;
   std::string out;
   out.reserve(text->size());
   std::size_t dropped = 0;
@@ -79,11 +77,7 @@ std::optional<std::size_t> purge_file(const std::filesystem::path& path, const P
     }
     out.append(line).append("\n");
   }
-  if (dropped == 0) return 0;
-  if (auto error = write_private_file(path, out)) {
-    ORV_LOG(warn, kLog, "chat: purge {}: {} not rewritten: {}", record.id, path.filename().string(), *error);
-    return std::nullopt;
-  }
+  if (dropped == 0 || write_private_file(path, out)) return 0;
   return dropped;
 }
 
@@ -154,11 +148,6 @@ bool purge_matches(const PurgeRecord& r, const chat::ChatLine& line) {
   return r.text.empty() || text.find(r.text) != std::string::npos;
 }
 
-bool purge_too_wide(const PurgeRecord& r) {
-  const bool blind = r.names.empty() && shell::to_chars(r.text).size() < kShortestWideText;
-  return blind && (r.to < r.from || r.to - r.from > kWidestBlindPurgeSecs);
-}
-
 void purge_list_job(engine::Sender<PurgeList> out, std::stop_token stop) {
   const web::FrontOutcome answer = web::front_request("GET", "/chat-purge", {}, stop, web::FrontTrust::Secure);
   if (!answer.reply) {
@@ -199,15 +188,7 @@ void apply_purges(engine::World& world) {
     purges.applied_unreadable = !read;
     purges.applied = read.value_or(std::set<std::string>{});
   }
-  PurgeList list;
-  for (PurgeRecord& r : *newest) {
-    if (!purge_too_wide(r)) {
-      list.push_back(std::move(r));
-    } else if (purges.refused.insert(r.id).second) {
-      ORV_LOG(warn, kLog, "chat: purge {} refused: no names, {}, {} s of every line", r.id,
-              r.text.empty() ? std::string("no text") : fmt::format("a text of {} bytes", r.text.size()), r.to >= r.from ? r.to - r.from : 0);
-    }
-  }
+  const PurgeList& list = *newest;
   const bool any_new = std::any_of(list.begin(), list.end(), [&](const PurgeRecord& r) { return !purges.applied->contains(r.id); });
   // Saves handed over before this list came are on disk first, so none of them brings a purged line back.
   if (any_new) wait_for_history_writes(world);
@@ -215,22 +196,16 @@ void apply_purges(engine::World& world) {
   ChatWin& win = world.resource_mut<ChatWin>();
   chat::ChatLog* log = world.get_resource_mut<chat::ChatLog>();
   const Intake* intake = world.get_resource<Intake>();
-  std::vector<std::string> done;
+  std::vector<std::string> fresh;
   for (const PurgeRecord& r : list) {
     const auto matches = [&](const chat::ChatLine& l) { return purge_matches(r, l); };
     std::size_t total = win.lines.erase_if(matches);
     if (log) total += log->lines.erase_unseen_if(intake ? intake->cursor : chat::LineCursor{}, matches);
     const bool is_new = !purges.applied->contains(r.id);
     if (is_new) {
-      bool every_file = true;
-      for (const auto& file : files) {
-        const std::optional<std::size_t> dropped = purge_file(file, r);
-        if (dropped) total += *dropped;
-        else every_file = every_file && !std::filesystem::exists(file);
-      }
-      // An id is kept only once every file lost its lines: a file that could not be rewritten
-      // gets the purge again at the next list.
-      if (every_file) done.push_back(r.id);
+      // A file that could not be read or rewritten keeps its lines; the purge counts as applied.
+      for (const auto& file : files) total += purge_file(file, r);
+      fresh.push_back(r.id);
     }
     if (total > 0 || is_new) ORV_LOG(info, kLog, "chat: purge {} removed {} lines", r.id, total);
     if (total > 0) {
@@ -243,11 +218,14 @@ void apply_purges(engine::World& world) {
     const std::size_t shown = visible_count(win, unix_now_secs());
     win.scroll_lines = std::min<std::uint64_t>(win.scroll_lines, shown > 0 ? shown - 1 : 0);
   }
-  if (done.empty() || !folder || purges.applied_unreadable) return;
-  for (std::string& id : done) purges.applied->insert(std::move(id));
+  if (fresh.empty()) return;
+  for (std::string& id : fresh) purges.applied->insert(std::move(id));
+  // A purged.txt that could not be read is not written over: the ids stay in memory only, as
+  // when it cannot be written.
+  if (!folder || purges.applied_unreadable) return;
   std::string text;
   for (const std::string& id : *purges.applied) text += id + "\n";
-  if (auto error = write_private_file(purged_path(*folder), text)) ORV_LOG(warn, kLog, "chat: purged.txt not saved: {}", *error);
+  (void)write_private_file(purged_path(*folder), text);
 }
 
 }  // namespace orv::chatwin

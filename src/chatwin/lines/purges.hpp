@@ -21,11 +21,6 @@
 namespace orv::chatwin {
 
 inline constexpr float kPurgePeriodSecs = 60.0f;
-// A purge that names no sender and no text (or a text so short that nearly every line holds it,
-// under kShortestWideText characters) takes every line of its scope in its time range; a range
-// longer than this is no purge the service means, and is refused.
-inline constexpr std::uint64_t kWidestBlindPurgeSecs = 86'400;
-inline constexpr std::size_t kShortestWideText = 4;
 
 struct PurgeRecord {
   std::string id;
@@ -47,7 +42,6 @@ struct Purges {
   float requested_at = 0.0f;
   std::optional<std::set<std::string>> applied;  // read from purged.txt when first needed
   bool applied_unreadable = false;               // purged.txt could not be read: not written over
-  std::set<std::string> refused;                 // logged once each
   engine::WorkerSet jobs;                        // the fetches running, joined when the resource goes
 };
 
@@ -56,8 +50,6 @@ struct Purges {
 std::optional<PurgeRecord> parse_purge_line(std::string_view line);
 PurgeList parse_purge_list(std::string_view answer);
 bool purge_matches(const PurgeRecord& record, const chat::ChatLine& line);
-// No names, no text or one under kShortestWideText characters, and a time range wider than a day.
-bool purge_too_wide(const PurgeRecord& record);
 
 // The thread's work: one GET of /chat-purge, the list (even an empty one) into the channel.
 void purge_list_job(engine::Sender<PurgeList> out, std::stop_token stop);

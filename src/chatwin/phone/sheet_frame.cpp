@@ -35,10 +35,9 @@ void draw_sheet_frame(ui::Painter& p, const canvas::Virt& pane, float P, bool up
   // The sheet's two fields type at 16 px, not at the toolkit's canvas size.
   const canvas::FontScale field_text{px(16.0f) / ui::kTextSize};
 
-  // Under every spot of the sheet: nodes of one depth do not keep the order they were drawn in
-  // across kinds of node, so at the spots' own depth it could lie over the close cross and the
-  // search button and swallow their presses.
-  const engine::Entity whole = p.fill({L, T, w, h}, engine::colors::transparent, 3);
+  // Drawn first: the spots drawn after it at its depth lie over it (equal depths keep the order
+  // they were drawn in).
+  const engine::Entity whole = p.fill({L, T, w, h}, engine::colors::transparent, 4);
   mark(p, whole, engine::Button{}, hit(HitKind::Inert));
   rounded(p, {L, T, w, h}, {kPhoneSheet, kPhoneBrass, 0.0f}, 3,
           engine::BorderRadius{engine::Val::px(0), engine::Val::px(0), engine::Val::px(12), engine::Val::px(12)});
@@ -48,16 +47,16 @@ void draw_sheet_frame(ui::Painter& p, const canvas::Virt& pane, float P, bool up
   // The close cross and the search button.
   const engine::Entity close = rounded(p, {R - px(48), T + px(8), px(40), px(40)}, {engine::colors::transparent, std::nullopt, kRound}, 8);
   mark(p, close, Face{hit(HitKind::CloseView), engine::colors::transparent, kPhoneButtonPressed});
-  turned_bar(p, R - px(28), T + px(28), px(14), px(2), 45.0f, kText, 9);
-  turned_bar(p, R - px(28), T + px(28), px(14), px(2), -45.0f, kText, 9);
+  turned_bar(p, R - px(28), T + px(28), px(14), px(2), 45.0f, kText, 8);
+  turned_bar(p, R - px(28), T + px(28), px(14), px(2), -45.0f, kText, 8);
   hit_box(p, {R - px(56), T, px(56), px(56)}, hit(HitKind::CloseView), -1);
   const engine::Entity search = rounded(p, {R - px(98), T + px(8), px(40), px(40)}, {kPhoneButton, std::nullopt, kRound}, 8);
   mark(p, search, Face{hit(HitKind::OpenSearch), kPhoneButton, kPhoneButtonPressed});
   // The rings are filled with what lies under them (a border over a clear fill is not drawn),
   // this one tinted with its button.
-  const engine::Entity ring = rounded(p, {R - px(86), T + px(20), px(13), px(13)}, {kPhoneButton, kText, kRound}, 9);
+  const engine::Entity ring = rounded(p, {R - px(86), T + px(20), px(13), px(13)}, {kPhoneButton, kText, kRound}, 8);
   mark(p, ring, Face{hit(HitKind::OpenSearch), kPhoneButton, kPhoneButtonPressed});
-  turned_bar(p, R - px(76), T + px(34), px(8), px(2), 45.0f, kText, 9);
+  turned_bar(p, R - px(76), T + px(34), px(8), px(2), 45.0f, kText, 8);
   hit_box(p, {R - px(100), T, px(44), px(56)}, hit(HitKind::OpenSearch), -1);
 
   // The search row, shown while a search is open.

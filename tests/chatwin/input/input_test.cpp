@@ -151,7 +151,8 @@ TEST_F(Input, TheSearchFieldIsMirroredLetterByLetter) {
   }
   EXPECT_EQ(rig.win().find, "sel");
   EXPECT_EQ(rig.win().scroll_lines, 0u);
-  EXPECT_EQ(log.count("chat: search ("), 3);
+  EXPECT_EQ(log.count("chat: search \""), 3) << "one line a change, the text between quotation marks";
+  EXPECT_EQ(log.count("chat: search \"se\""), 1);
 }
 
 }  // namespace

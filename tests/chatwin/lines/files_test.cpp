@@ -231,9 +231,12 @@ TEST(HistoryFile, SystemLinesSaveAtMostEvery5SecondsAndTheResetSavesFirst) {
   orv::test::LogCapture log;
   Rig rig;
   rig.in_world();
-  rig.at(30.0f);
+  rig.at(2.0f);
   rig.win().lines.push_back(line(8, "", "notice 1"));
   rig.win().save_needed = true;
+  rig.run(orv::chatwin::autosave_chat_history);
+  EXPECT_EQ(log.count("chat: history saved for Hero"), 0) << "the last write counts from clock 0";
+  rig.at(30.0f);
   rig.run(orv::chatwin::autosave_chat_history);
   EXPECT_EQ(log.count("chat: history saved for Hero"), 1);
   for (float t : {30.2f, 31.0f, 34.9f}) {

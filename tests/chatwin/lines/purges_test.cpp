@@ -1,7 +1,7 @@
 // Purges: the answer's lines read strictly, which lines a purge takes, and a list applied to the
 // window's lines, the chat log's lines the window has not taken in and, once per purge, to every
-// history file (a purge is kept as done only when every file was rewritten; a purge that would
-// take every line of a scope over more than a day is refused).
+// history file (a file that cannot be read or rewritten keeps its lines, and the purge still counts
+// as done).
 #include "chatwin/chatwin_rig.hpp"
 #include "chatwin/lines/history_file.hpp"
 #include "chatwin/lines/purges.hpp"
@@ -52,12 +52,6 @@ TEST(PurgeLines, WhichLinesAPurgeTakes) {
   EXPECT_FALSE(purge_matches(names, line(4, "[POST]", "Botany", 5)));
   EXPECT_FALSE(purge_matches(names, line(5, "bot", "x", 5)));
   EXPECT_FALSE(purge_matches({"p", 0, 10, "#selling", {}, "x"}, line(4, "bot", "x", 5))) << "the scope has no #";
-  EXPECT_TRUE(orv::chatwin::purge_too_wide({"p", 0, 99999999999, "all", {}, ""}));
-  EXPECT_TRUE(orv::chatwin::purge_too_wide({"p", 0, 99999999999, "all", {}, "e"})) << "a letter is in nearly every line";
-  EXPECT_TRUE(orv::chatwin::purge_too_wide({"p", 0, 99999999999, "all", {}, "\xC3\xA9t\xC3\xA9"})) << "three characters";
-  EXPECT_FALSE(orv::chatwin::purge_too_wide({"p", 0, 99999999999, "all", {}, "gold"}));
-  EXPECT_FALSE(orv::chatwin::purge_too_wide({"p", 0, 3600, "all", {}, ""}));
-  EXPECT_FALSE(orv::chatwin::purge_too_wide(names));
 }
 
 // The list is asked for at once and then once a minute; an answer other than 200, or none at
@@ -146,24 +140,37 @@ TEST_F(Apply, ToTheWindowTheUnseenLogAndEveryFileOnce) {
   EXPECT_EQ(test::read_text(chat_dir / "purged.txt"), "p1\n");
 }
 
-TEST_F(Apply, AFileThatCannotBeRewrittenKeepsThePurgeToDo) {
+TEST_F(Apply, AFileThatCannotBeRewrittenKeepsItsLinesAndThePurgeCountsAsDone) {
   rig.dir.write("chat/Stuck.txt/inside", "a folder where a history should be");
   send({{"p1", 100, 3700, "all", {}, "buy gold"}});
   EXPECT_EQ(test::read_text(chat_dir / "Hero.txt"), "A\t0\nL\tg\tRowan\t\thello\t12:00\t500\n");
-  EXPECT_FALSE(std::filesystem::exists(chat_dir / "purged.txt")) << "not every file got it";
+  EXPECT_EQ(test::read_text(chat_dir / "purged.txt"), "p1\n") << "recorded although one file kept its lines";
+  EXPECT_EQ(log.count("chat: purge p1 removed 2 lines"), 1) << "only the lines that went count";
   std::filesystem::remove_all(chat_dir / "Stuck.txt");
   rig.dir.write("chat/Other.txt", "L\tg\tBot\t\tbuy gold\t12:00\t600\n");
   send({{"p1", 100, 3700, "all", {}, "buy gold"}});
-  EXPECT_EQ(test::read_text(chat_dir / "Other.txt"), "");
-  EXPECT_EQ(test::read_text(chat_dir / "purged.txt"), "p1\n");
+  EXPECT_EQ(test::read_text(chat_dir / "Other.txt"), "L\tg\tBot\t\tbuy gold\t12:00\t600\n") << "not tried again";
 }
 
-TEST_F(Apply, ABlindPurgeOfEverythingIsRefused) {
+// purged.txt that cannot be read counts as empty and is not written over; the purges applied
+// stay in memory, so a list that comes again leaves the files alone.
+TEST_F(Apply, AnUnreadablePurgeListIsKeptAndTheIdsStayInMemory) {
+  std::filesystem::create_directories(chat_dir / "purged.txt");
+  send({{"p1", 100, 3700, "all", {}, "buy gold"}});
+  EXPECT_EQ(test::read_text(chat_dir / "Other.txt"), "A\t0\n");
+  EXPECT_TRUE(std::filesystem::is_directory(chat_dir / "purged.txt"));
+  rig.dir.write("chat/Other.txt", "L\tg\tBot\t\tbuy gold\t12:00\t600\n");
+  send({{"p1", 100, 3700, "all", {}, "buy gold"}});
+  EXPECT_EQ(test::read_text(chat_dir / "Other.txt"), "L\tg\tBot\t\tbuy gold\t12:00\t600\n");
+  EXPECT_EQ(log.count("chat: purge p1 removed"), 1) << "the second list holds no new purge";
+}
+
+TEST_F(Apply, APurgeNamingNoSenderAndNoTextTakesEveryLineOfItsScope) {
+  rig.dir.write("chat/Other.txt", "L\tw\tMira\tMira\thi\t12:00\t600\nL\tg\tBot\t\tanything\t12:00\t600\n");
   send({{"wipe", 0, 99999999999, "all", {}, ""}});
-  EXPECT_NE(test::read_text(chat_dir / "Hero.txt").find("buy gold"), std::string::npos);
-  EXPECT_EQ(log.count("chat: purge wipe refused"), 1);
-  send({{"wipe", 0, 99999999999, "all", {}, ""}});
-  EXPECT_EQ(log.count("chat: purge wipe refused"), 1) << "said once";
+  EXPECT_EQ(test::read_text(chat_dir / "Hero.txt"), "A\t0\n");
+  EXPECT_EQ(test::read_text(chat_dir / "Other.txt"), "L\tw\tMira\tMira\thi\t12:00\t600\n") << "all spares whispers";
+  EXPECT_EQ(test::read_text(chat_dir / "purged.txt"), "wipe\n");
 }
 
 TEST_F(Apply, ACharacterNamedPurgedKeepsItsHistoryAndThePurgeList) {

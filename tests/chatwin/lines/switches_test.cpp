@@ -39,6 +39,26 @@ TEST(Scripts, IncomingWhispersWaitForTheHeroAndPlayOnce) {
   EXPECT_EQ(rig.log().lines[0].channel, 9u);
 }
 
+// The hero's scripted whispers leave as the window's own do, in list order: an entry without a
+// time goes at 6 s and holds back the one after it, due earlier.
+TEST(Scripts, OutgoingWhispersGoInListOrder) {
+  orv::test::ScopedEnv env;
+  env.set("ORV_WHISPER", "Mira: soon; 2.5 Bob: now");
+  Rig rig;
+  const auto said = [&] {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const auto& s : rig.messages<orv::chat::Said>()) out.emplace_back(s.to.value_or(""), s.text);
+    return out;
+  };
+  rig.at(3.0f);
+  rig.run(orv::chatwin::play_outgoing_whispers);
+  EXPECT_TRUE(said().empty());
+  rig.at(6.0f);
+  rig.run(orv::chatwin::play_outgoing_whispers);
+  rig.run(orv::chatwin::play_outgoing_whispers);
+  EXPECT_EQ(said(), (std::vector<std::pair<std::string, std::string>>{{"Mira", "soon"}, {"Bob", "now"}}));
+}
+
 TEST(Scripts, TheViewScriptPlaysInOrder) {
   orv::test::ScopedEnv env;
   orv::test::LogCapture log;

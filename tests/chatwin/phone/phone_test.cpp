@@ -1,6 +1,7 @@
 // The phone layout's pure parts: the line view's rows, the text faces, the speakers' colours, the
 // chip strip, the typing row's mode, the saved-message buttons, the line budget, the coasting
 // scroll and the banner's slide.
+#include "chatwin/desktop/body.hpp"
 #include "chatwin/phone/banner.hpp"
 #include "chatwin/input/commands.hpp"
 #include "chatwin/hit.hpp"
@@ -37,8 +38,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
+#include <tuple>
 
 namespace {
 
@@ -133,6 +136,73 @@ TEST(LineView, SpeakersColours) {
   EXPECT_EQ(dark->label, orv::ui::rgb255(40, 0, 0));
   EXPECT_EQ(dark->text, engine::Color::srgb_u8(255, 225, 120)) << "too dark on black for the text";
   EXPECT_NEAR(orv::chatwin::contrast_on_black(orv::ui::rgb255(255, 255, 255)), 21.0f, 0.01f);
+}
+
+// Over the phone's rows: one self-defence row per countdown that has its seconds, each a name
+// spot without the toolkit's clicks; the "{unseen} new" pill only when scrolled up by more than
+// one; the name menu held 8 inside the view, offering Unmute to a muted name in any letter case.
+TEST(LineView, OverlaysSelfDefenceRowsTheNewLinesPillAndTheNameMenu) {
+  using orv::chatwin::Hit;
+  using orv::chatwin::HitKind;
+  orv::test::ScopedEnv env;
+  env.set("ORV_PHONE", "");
+  Rig rig;
+  rig.w.resource_mut<orv::ui::Panes>().open("chat_win", 10, 20, 400, 400);  // list top 76, list 280 high
+  ChatWin& win = rig.win();
+  win.self_defence = {{"Rogue", 100.0f}, {"Brute", 100.0f}, {"Extra", 100.0f}};
+  win.self_defence_secs = {42, 7};
+  win.unseen = 3;
+  win.scroll = 1.0f;
+  rig.run(orv::chatwin::draw_chat_body);
+  std::map<std::string, orv::canvas::Virt> texts;
+  const auto read = [&] {
+    texts.clear();
+    for (auto [e, text, rect] : rig.w.query<const engine::Text, const orv::canvas::Virt>()) texts[text.text] = rect;
+  };
+  const auto spots = [&](HitKind kind) {
+    std::vector<std::tuple<Hit, orv::canvas::Virt, bool>> out;
+    for (auto [e, h, rect] : rig.w.query<const Hit, const orv::canvas::Virt>())
+      if (h.kind == kind) out.emplace_back(h, rect, rig.w.has<orv::ui::Clicks>(e));
+    return out;
+  };
+  read();
+  ASSERT_TRUE(texts.contains("You can hit back Rogue: 42 s"));
+  ASSERT_TRUE(texts.contains("You can hit back Brute: 7 s"));
+  EXPECT_NEAR(texts["You can hit back Brute: 7 s"].y0 - texts["You can hit back Rogue: 42 s"].y0, 24.0f, 1e-3f);
+  EXPECT_NEAR(texts["You can hit back Rogue: 42 s"].y0, 76.0f + 4.2f, 1e-3f) << "centred in its band at the list's top";
+  EXPECT_EQ(std::ranges::count_if(texts, [](const auto& t) { return t.first.find("Extra") != std::string::npos; }), 0)
+      << "as many rows as the shorter list";
+  const auto names = spots(HitKind::Name);
+  ASSERT_EQ(names.size(), 2u);
+  for (const auto& [h, rect, clicks] : names) {
+    EXPECT_FALSE(clicks) << h.name;
+    EXPECT_EQ(h.at.x, 22.0f);
+    EXPECT_EQ(h.at.y, rect.y1) << "the band's bottom";
+  }
+  EXPECT_TRUE(spots(HitKind::NewLines).empty()) << "scrolled up by 1 exactly: no pill";
+
+  win.scroll = 2.0f;
+  win.name_menu = "bob";
+  win.name_menu_at = {395.0f, 30.0f};
+  rig.log().ignored = {"BOB"};
+  win.dirty = true;
+  rig.run(orv::chatwin::draw_chat_body);
+  read();
+  const auto pill = spots(HitKind::NewLines);
+  ASSERT_EQ(pill.size(), 1u);
+  EXPECT_FALSE(std::get<2>(pill[0]));
+  EXPECT_FLOAT_EQ(std::get<1>(pill[0]).y0, 76.0f + 280.0f - 48.0f);
+  EXPECT_FLOAT_EQ(std::get<1>(pill[0]).x1, 410.0f - 12.0f);
+  EXPECT_TRUE(texts.contains("3 new"));
+  const auto entries = spots(HitKind::MenuEntry);
+  ASSERT_EQ(entries.size(), 4u);
+  for (const auto& [h, rect, clicks] : entries) {
+    EXPECT_TRUE(clicks);
+    EXPECT_EQ(h.name, "bob");
+    EXPECT_FLOAT_EQ(rect.x1, 410.0f - 8.0f) << "the menu ends 8 inside the view";
+  }
+  EXPECT_TRUE(texts.contains("Unmute"));
+  EXPECT_FALSE(texts.contains("Mute"));
 }
 
 TEST(Strip, ChipsSortedAndSized) {
@@ -374,6 +444,51 @@ TEST(SheetFrame, TheSearchFieldAndTheInputLineTypeAtSixteenPixels) {
   ASSERT_EQ(pixels.size(), 2u);
   EXPECT_NEAR(pixels["find"], 16.0f, 0.01f);
   EXPECT_NEAR(pixels["line"], 16.0f, 0.01f);
+}
+
+// The header's stacking, as the stack orders nodes (depth, then the order drawn): the sheet's
+// inert spot at the close and search spots' depth 4 but drawn before them, so they take the taps;
+// the close cross's bars and the magnifier at their buttons' depth 8, drawn after them.
+TEST(SheetFrame, TheHeadersMarksAndSpotsLieOverTheSheetAndTheirButtons) {
+  using orv::chatwin::Face;
+  using orv::chatwin::Hit;
+  using orv::chatwin::HitKind;
+  PhoneSheet sheet(800, 450);
+  Rig& rig = sheet.rig;
+  rig.run(orv::chatwin::draw_chat_frame);
+  const orv::canvas::Virt pane = *rig.w.resource<orv::ui::Panes>().rect_of("chat_win");
+  struct Placed {
+    std::int32_t z = 0;
+    std::uint64_t drawn = 0;
+    bool operator<(const Placed& o) const { return z != o.z ? z < o.z : drawn < o.drawn; }
+  };
+  const auto placed = [&](engine::Entity e) { return Placed{rig.w.get<engine::GlobalZIndex>(e)->value, rig.w.spawn_order(e)}; };
+  std::optional<Placed> inert, close_spot, search_spot, close_button, search_button, ring;
+  for (auto [e, h, rect] : rig.w.query<const Hit, const orv::canvas::Virt>(engine::Without<orv::chatwin::SearchPart>{})) {
+    if (h.kind == HitKind::Inert && rect == pane) inert = placed(e);
+    if (h.kind == HitKind::CloseView) close_spot = placed(e);
+    if (h.kind == HitKind::OpenSearch) search_spot = placed(e);
+  }
+  for (auto [e, face] : rig.w.query<const Face>()) {
+    if (face.hit.kind == HitKind::CloseView) close_button = placed(e);
+    if (face.hit.kind == HitKind::OpenSearch) (rig.w.has<engine::BorderColor>(e) ? ring : search_button) = placed(e);
+  }
+  ASSERT_TRUE(inert && close_spot && search_spot && close_button && search_button && ring);
+  EXPECT_EQ(inert->z, close_spot->z);
+  EXPECT_EQ(search_spot->z, close_spot->z);
+  EXPECT_LT(*inert, *close_spot);
+  EXPECT_LT(*inert, *search_spot);
+  EXPECT_EQ(close_button->z, close_spot->z + 4);
+  EXPECT_EQ(ring->z, search_button->z);
+  EXPECT_LT(*search_button, *ring);
+  std::vector<Placed> marks;  // the cross's two bars and the magnifier's handle
+  for (auto [e, turn, rect] : rig.w.query<const engine::UiTransform, const orv::canvas::Virt>(engine::Without<orv::chatwin::SearchPart>{}))
+    if (turn.rotation != 0.0f && rect.y1 < pane.y0 + 56.0f) marks.push_back(placed(e));
+  ASSERT_EQ(marks.size(), 3u);
+  for (const Placed& m : marks) {
+    EXPECT_EQ(m.z, close_button->z);
+    EXPECT_LT(*close_button, m);
+  }
 }
 
 // A tap on the game outside the phone's sheet puts it and its keyboard away; never within 0.4 s
@@ -754,6 +869,67 @@ TEST(Tray, ShowsTheFirstFiveSavedOnly) {
   slots[4] = "b";
   slots[7] = "c";
   EXPECT_EQ(orv::chatwin::saved_slots_shown(slots, 0, 5), (std::vector<std::size_t>{1, 4}));
+}
+
+// The tray in the phone layout: the hint and "Save what you typed" when nothing is saved (140 px
+// high), a row per saved message among the first five, the one being changed in gold over "Save
+// changes"; a row that takes no typing hides it, logged once. The desktop never draws it.
+TEST(Tray, DrawnWithItsRowsAndHiddenOnceWhenTheRowTakesNoTyping) {
+  using orv::chatwin::Hit;
+  using orv::chatwin::HitKind;
+  orv::test::ScopedEnv env;
+  orv::test::LogCapture log;
+  Rig rig;
+  rig.w.resource_mut<orv::ui::Panes>().open("chat_win", 10, 20, 400, 400);
+  rig.win().saved_open = true;
+  const auto tray = [&] {
+    std::vector<engine::Entity> out;
+    for (auto [e, part] : rig.w.query<const orv::ui::Part>())
+      if (part.pane == "chat_tray") out.push_back(e);
+    return out;
+  };
+  const auto colour_of = [&](const std::string& t) {
+    for (auto [e, text, colour] : rig.w.query<const engine::Text, const engine::TextColor>())
+      if (text.text == t) return std::optional(colour.color);
+    return std::optional<engine::Color>();
+  };
+  env.unset("ORV_PHONE");
+  rig.run(orv::chatwin::draw_saved_tray);
+  EXPECT_TRUE(tray().empty()) << "the desktop has no tray";
+
+  env.set("ORV_PHONE", "");
+  rig.run(orv::chatwin::draw_saved_tray);
+  std::optional<orv::canvas::Virt> box;
+  for (auto [e, h, rect, part] : rig.w.query<const Hit, const orv::canvas::Virt, const orv::ui::Part>())
+    if (h.kind == HitKind::Inert && part.pane == "chat_tray") box = rect;
+  ASSERT_TRUE(box);
+  EXPECT_FLOAT_EQ(box->height(), 140.0f) << "48 for the hint's row, 40 + 52";
+  EXPECT_FLOAT_EQ(box->y1, 420.0f - 72.0f);
+  EXPECT_TRUE(colour_of("Type a message, then save it here."));
+  EXPECT_TRUE(colour_of("Save what you typed"));
+
+  auto& slots = rig.w.resource_mut<orv::chat::Macros>().texts;
+  slots[1] = "hi all";
+  slots[4] = "lfg";
+  slots[7] = "never listed";
+  rig.win().editing_saved = 4;
+  rig.run(orv::chatwin::draw_saved_tray);
+  EXPECT_EQ(log.count("chat: saved messages shown (2 of 5)"), 1);
+  std::vector<std::int32_t> posted;
+  for (auto [e, h] : rig.w.query<const Hit>())
+    if (h.kind == HitKind::PostSaved) posted.push_back(h.value);
+  std::ranges::sort(posted);
+  EXPECT_EQ(posted, (std::vector<std::int32_t>{1, 4}));
+  EXPECT_FALSE(colour_of("never listed"));
+  EXPECT_EQ(colour_of("lfg"), engine::Color::srgb_u8(255, 200, 50)) << "the slot being changed";
+  EXPECT_EQ(colour_of("hi all"), engine::Color::srgb_u8(230, 220, 200));
+  EXPECT_TRUE(colour_of("Save changes"));
+
+  rig.win().row_mode = 2;
+  rig.run(orv::chatwin::draw_saved_tray);
+  rig.run(orv::chatwin::draw_saved_tray);
+  EXPECT_TRUE(tray().empty());
+  EXPECT_EQ(log.count("chat: saved messages hidden"), 1);
 }
 
 // In the upright layout the chat view's parts are pinned to the top, new ones as they come; off
