@@ -546,6 +546,11 @@ TEST(SiegeWindows, TheSeniorsMapShowsWhatEachGateAndStatueAllows) {
   EXPECT_TRUE(says(t, pane, "gate fallen"));
   EXPECT_TRUE(answers<ctl::Buy>(t));
   EXPECT_FALSE(answers<ctl::Repair>(t));
+  ASSERT_TRUE(t.press<Ctl>([](const Ctl& c) { return std::holds_alternative<ctl::Buy>(c); }));
+  ASSERT_EQ(t.asks().queue.size(), 1u);
+  EXPECT_NE(t.asks().queue.front().text.find("price 9,500,000"), std::string::npos) << t.asks().queue.front().text;
+  t.answer(1);
+  EXPECT_EQ(t.packets(), (Packets{{0xC1, 0x0C, 0xB2, 0x05, 0x15, 0x01, 0, 0, 0x01, 0, 0, 0}})) << "buy gate 277, index 1";
 
   t.siege().gate_pick = 1;
   t.frame();
