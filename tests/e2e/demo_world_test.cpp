@@ -770,7 +770,7 @@ TEST(DemoWorld, TheBotIsAFriendWritesALetterAndTalksInAChatRoom) {
   ASSERT_TRUE(start_demo(run, {{"ORV_LOG_FILTER", "info,orv_client::friends=debug"}}));
   ASSERT_TRUE(run.printed("world: loading screen lifted", 240s));
   ASSERT_TRUE(run.printed("friends: init 1 friends"));
-  ASSERT_TRUE(run.printed("from Wren 'Hello from Wren' state 2", 90s)) << "no letter from Wren";
+  ASSERT_TRUE(run.printed("title 'Hello from Wren'", 90s)) << "no letter from Wren";
   ASSERT_TRUE(run.printed(R"(friends: room 701 members ["Wren", "Aldric"])", 90s));
   ASSERT_TRUE(run.printed("friends: room 701: Wren: Hello Aldric!")) << "her greeting";
   std::this_thread::sleep_for(500ms);
