@@ -277,6 +277,10 @@ void named_items(Draw& d, bool free) {
   classic_button(d, "newui_Bt_clearness_illusion.OZJ", {d.x0 + 128, 269, 40, 24}, tr("helper_ui.delete"),
               act(ActionKind::Delete), list);
   d.p.fill({d.x0 + 21, 292, 120, 37}, Color::linear_rgba(0, 0, 0, 0.549f), 8);
+  // Its 1-unit border, in the dark grey of the window's lines.
+  for (const Rect& edge : {Rect{d.x0 + 21, 292, 120, 1}, Rect{d.x0 + 21, 328, 120, 1}, Rect{d.x0 + 21, 292, 1, 37},
+                           Rect{d.x0 + 140, 292, 1, 37}})
+    d.p.fill(edge, kLine, 9);
   const std::size_t count = s.names.size();
   const std::size_t first = std::min(d.s.ui.names_scroll, count > 4 ? count - 4 : 0);
   for (std::size_t j = 0; j < 4 && first + j < count; ++j) {
@@ -506,7 +510,7 @@ void draw_settings_window(engine::World& world) {
     for (std::uint16_t g : skills->greyed)
       if (in(s.learned, g)) s.greyed.push_back(g);
   }
-  s.golden = shell::env_text("ORV_HELPER_GOLDEN").has_value();
+  s.golden = shell::switch_present("ORV_HELPER_GOLDEN");
   if (!s.golden)
     if (const auto* buffs = world.get_resource<effects::Buffs>()) s.golden = buffs->has(512, 41);  // byte_list_has
   if (const auto* stats = world.get_resource<canvas::Stats>()) {

@@ -27,6 +27,8 @@ void replace_cash_shop_catalogue(std::vector<ItemKindPair> kinds) {
 
 bool in_cash_shop_catalogue(std::uint8_t group, std::uint16_t index) {
   Catalogue& c = catalogue();
+  // Held for the length of the search. The list is only ever swapped in whole by a move that
+  // cannot throw, so no writer can leave it half written and there is no broken state to skip.
   std::shared_lock read(c.lock);
   return std::find(c.kinds.begin(), c.kinds.end(), ItemKindPair{group, index}) != c.kinds.end();
 }

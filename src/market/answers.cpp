@@ -79,12 +79,6 @@ void count_in_batch(Market& m, bool done, const std::string& text, const net::Se
   if (ended.verb == "Bought" && server) refresh_market(m, *server);
 }
 
-void pay_for_buy(Market& m, std::uint32_t cost) {
-  m.rules.gold -= std::min(m.rules.gold, cost);
-  m.rules.may_spend -= std::min(m.rules.may_spend, cost);
-  ORV_LOG(info, kLog, "market: {} Tarn Gold paid, {} left in the wallet", cost, m.rules.gold);
-}
-
 void apply_result(Market& m, const answer::Result& r, const net::Server* server) {
   ORV_LOG(info, kLog, "market: result of 7C {:02X}: {} \"{}\"", r.sub, outcome_word(r.outcome), r.text);
   const bool done = r.outcome == 0;
@@ -95,14 +89,9 @@ void apply_result(Market& m, const answer::Result& r, const net::Server* server)
   m.awaiting = false;
   m.in_flight.reset();
   m.dev_busy = false;
-  if (done && r.sub == 0x02) {
-    m.selected.reset();
-    if (sent && sent->sub == 0x02) pay_for_buy(m, sent->cost);
-  }
-  if (!sent) ORV_LOG(info, kLog, "market: that answers no request in flight");
+  if (done && r.sub == 0x02) m.selected.reset();
   if (sent && !sent->direct && sent->plan != m.plan) {
     // Queued by a plan that a newer one replaced: it counts toward nothing.
-    ORV_LOG(info, kLog, "market: that answers a request of a plan since replaced");
     if (r.sub == 0x02 && done && server) refresh_market(m, *server);
     return;
   }

@@ -46,12 +46,9 @@ bool fits(std::string_view step, std::string_view what, const std::optional<std:
   return false;
 }
 
-// Every packet the switch sends is logged: it spends Tarn Gold and lists items unasked.
-void sent(const char* what, const std::string& detail) { ORV_LOG(info, kLog, "market: dev sends {} {}", what, detail); }
-
 // A step's packet is a request in flight of its own: the script and the queue wait for its result.
-void dev_sent(Market& m, std::uint8_t sub, std::uint32_t cost = 0) {
-  note_sent(m, sub, true, cost);
+void dev_sent(Market& m, std::uint8_t sub) {
+  note_sent(m, sub, true);
   m.dev_busy = true;
 }
 
@@ -78,7 +75,6 @@ void listing_step(engine::World& world, Market& m, bool collect, const std::vect
   }
   m.tab = Tab::Mine;
   if (const auto* server = world.get_resource<net::Server>()) {
-    sent(collect ? "collect" : "withdraw", fmt::format("#{}", chosen->id));
     if (collect) send_collect(*server, chosen->id);
     else send_withdraw(*server, chosen->id);
   }
@@ -130,14 +126,12 @@ void play(engine::World& world, const std::string& step, float& timer) {
       return;
     }
     const std::uint32_t price = num(f, 1).value_or(it->price);
-    sent("buy", fmt::format("#{} at {}", it->id, price));
     if (server) send_buy(*server, it->id, price);
-    dev_sent(m, 0x02, price);
+    dev_sent(m, 0x02);
   } else if (w == "qty") {
     field("qty", std::to_string(num(f, 1).value_or(1)));
   } else if (w == "pelk") {
     m.tab = Tab::Mine;
-    sent("collect pelk", "");
     if (server) send_collect_pelk(*server);
     dev_sent(m, 0x05);
   } else if (w == "web") {
@@ -179,7 +173,6 @@ void play(engine::World& world, const std::string& step, float& timer) {
     m.sell_slot = static_cast<std::uint8_t>(*s);
     m.days = static_cast<std::uint8_t>(*d);
     field("price", std::to_string(*p));
-    sent("list", fmt::format("slot {} for {} days at {}", *s, *d, *p));
     if (server) send_list_one(*server, static_cast<std::uint8_t>(*s), static_cast<std::uint8_t>(*d), *p);
     dev_sent(m, 0x01);
   } else if (w == "mine") {
@@ -258,7 +251,6 @@ void market_dev(engine::World& world) {
   if (!l.read) {
     l.read = true;
     if (const char* script = std::getenv("ORV_MARKET")) {
-      ORV_LOG(info, kLog, "market: the developer switch ORV_MARKET plays its script; it sends without asking");
       world.resource_mut<Market>().dev_steps = split_script(script);
     }
   }

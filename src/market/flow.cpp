@@ -54,9 +54,8 @@ void ask(engine::World& world, std::string id, std::uint32_t value, std::string 
 
 // A request sent on its own (a row's withdraw or collect, a single buy) waits for none: while
 // another is in flight or queued it is refused, so that one request is in flight at a time.
-bool refused_while_busy(Market& m, const std::string& what) {
+bool refused_while_busy(Market& m) {
   if (!requests_under_way(m)) return false;
-  ORV_LOG(info, kLog, "market: {} refused: a request is under way", what);
   m.status = "Wait until the requests under way are done.";
   m.status_ok = false;
   return true;
@@ -379,7 +378,7 @@ void do_action(engine::World& world, const Btn& b) {
       if (b.value >= m.mine.size()) break;
       const bool withdraw = b.code == C::Withdraw;
       const std::uint32_t id = m.mine[b.value].id;
-      if (refused_while_busy(m, fmt::format("{} #{}", withdraw ? "withdraw" : "collect", id))) break;
+      if (refused_while_busy(m)) break;
       ORV_LOG(info, kLog, "market: {} #{}", withdraw ? "withdraw" : "collect", id);
       if (server) {
         if (withdraw) send_withdraw(*server, id);
@@ -522,9 +521,9 @@ void queue_buy_quantity(Market& m, std::uint32_t q) {
 }
 
 void buy_one(Market& m, const net::Server* server, std::uint32_t id, std::uint32_t price) {
-  if (refused_while_busy(m, fmt::format("buy #{}", id))) return;
+  if (refused_while_busy(m)) return;
   if (server) send_buy(*server, id, price);
-  note_sent(m, 0x02, true, price);
+  note_sent(m, 0x02, true);
 }
 
 void market_confirm(engine::World& world) {

@@ -61,14 +61,6 @@ const KindName& kind_name(const items::Item& item) {
   std::lock_guard lock(c.mutex);
   return kind_name_locked(c, item);
 }
-// Whether the item is a bare kind (a kinds-list row): only its group and index are set.
-bool bare_kind(const items::Item& item) {
-  items::Item plain;
-  plain.group = item.group;
-  plain.index = item.index;
-  return item == plain;
-}
-
 std::string_view trim_blank(std::string_view s) {
   const auto first = s.find_first_not_of(" \t\r\n\f\v");
   if (first == std::string_view::npos) return {};
@@ -149,9 +141,7 @@ bool kind_passes(const Market& m, const Listing& row) {
     if (kind_class(g, i) != c.cls || (c.group && g != *c.group)) return false;
   }
   if (!m.search.empty()) {
-    const bool found = bare_kind(row.item) ? kind_name(row.item).lower.find(m.search) != std::string::npos
-                                           : shell::unicode_lower(list_name(row.item)).find(m.search) != std::string::npos;
-    if (!found) return false;
+    if (kind_name(row.item).lower.find(m.search) == std::string::npos) return false;
   }
   if (m.usable_only && m.hero_class) {
     if (const auto def = items::item_def(g, i)) {

@@ -44,9 +44,9 @@ void reset_market(Market& market, bool keep_dev_steps) {
   market.dev_steps = std::move(steps);
 }
 
-void note_sent(Market& market, std::uint8_t sub, bool direct, std::uint32_t cost) {
+void note_sent(Market& market, std::uint8_t sub, bool direct) {
   market.awaiting = true;
-  market.in_flight = Market::InFlight{sub, market.plan, direct, cost};
+  market.in_flight = Market::InFlight{sub, market.plan, direct};
   if (direct || !market.progress) market.status.reset();
 }
 

@@ -141,14 +141,11 @@ struct Market {
   bool awaiting = false;
   // The request in flight, which the next result answers: its sub code, the plan it was queued
   // by (a plan since replaced counts none of its results) and whether a button or the developer
-  // switch sent it on its own (such a result never counts toward a batch). `cost` is the
-  // Tarn Gold it spends (a buy's price): a done buy takes it from the wallet, which the server
-  // tells again only when the market opens.
+  // switch sent it on its own (such a result never counts toward a batch).
   struct InFlight {
     std::uint8_t sub = 0;
     std::uint32_t plan = 0;
     bool direct = false;
-    std::uint32_t cost = 0;
     friend bool operator==(const InFlight&, const InFlight&) = default;
   };
   std::optional<InFlight> in_flight;
@@ -172,7 +169,7 @@ void reset_market(Market& market, bool keep_dev_steps);
 // A request was sent (the wait begins): `direct` for one sent by a button or the developer switch
 // rather than by the dispatcher from the queue. The line of an earlier answer goes: the window
 // shows the wait instead.
-void note_sent(Market& market, std::uint8_t sub, bool direct, std::uint32_t cost = 0);
+void note_sent(Market& market, std::uint8_t sub, bool direct);
 // The status line as the window shows it: the status, or while a request waits for its answer
 // and nothing else is to be said, that it waits (a batch: how far it went). A request waits until
 // it is answered or the window closes, so the player must see it.

@@ -48,8 +48,8 @@ std::optional<Column> market_column(const windows::Open& open) {
   return std::nullopt;
 }
 
-// One formula for the sell slot everywhere: the drawing, the hover geometry and the drop.
-float sell_slot_left(float x0, float w) { return x0 + 12.0f + (w >= 360.0f ? 38.0f : std::floor((w - 24.0f - 80.0f) / 2.0f)); }
+float sell_slot_left(float x0, float w) { return x0 + 12.0f + (w >= 360.0f ? 38.0f : std::round((w - 24.0f - 80.0f) / 2.0f)); }
+float sell_slot_drop_left(float x0, float w) { return x0 + 12.0f + (w >= 360.0f ? 38.0f : std::floor((w - 24.0f - 80.0f) / 2.0f)); }
 
 void market_dispatch(engine::World& world) {
   const Market& seen = world.resource<Market>();
@@ -59,8 +59,7 @@ void market_dispatch(engine::World& world) {
   m.queue.erase(m.queue.begin());
   ORV_LOG(info, kLog, "market: sends {} ({} left)", debug_text(r), m.queue.size());
   if (const auto* server = world.get_resource<net::Server>()) send_request(*server, r, m.days);
-  const auto* buy = std::get_if<request::Buy>(&r);
-  note_sent(m, sub_code(r), false, buy ? buy->price : 0);
+  note_sent(m, sub_code(r), false);
 }
 
 void market_form_watch(engine::World& world) {
@@ -165,7 +164,7 @@ void market_sell_slot_drop(engine::World& world) {
   if (!seen.open || seen.tab != Tab::Sell || !mouse || !mouse->just_released(engine::MouseButton::Left) || !market_shown(open)) return;
   const auto column = market_column(*open);
   if (!column) return;
-  const float left = sell_slot_left(column->left, column->right - column->left);
+  const float left = sell_slot_drop_left(column->left, column->right - column->left);
   const float bottom = phone_layout() ? 134.0f : 154.0f;
   const auto point = ui::pointer_canvas_pos(world);
   if (!point || point->x < left - 12.0f || point->x > left + 80.0f + 12.0f || point->y < 58.0f || point->y > bottom + 12.0f) return;

@@ -18,8 +18,11 @@ struct Column {
 };
 std::optional<Column> market_column(const windows::Open& open);
 
-// The sell slot's left edge in a window of width w from its left edge.
+// The sell slot's left edge in a window of width w from its left edge: where it is drawn and
+// hovered (a narrow window's half width rounded to the nearest unit), and where a drop finds it
+// (rounded down); the drop's 12-unit margin covers the half unit between them.
 float sell_slot_left(float x0, float w);
+float sell_slot_drop_left(float x0, float w);
 // Visible rows of a list: 10, or 7 on the phone.
 std::uint32_t visible_rows();
 bool phone_layout();

@@ -35,8 +35,7 @@ windows::WindowGrid* mix_grid(windows::Open& open) {
 }
 
 void play(AnswerEffects& out, std::string_view file, std::string_view reason) {
-  ORV_LOG(info, kMixLog, "zaldrin: sound {} ({})", file, reason);
-  out.sounds.push_back("Sound/" + std::string(file));
+  out.sounds.push_back(play_mix_sound(file, reason));
 }
 
 std::string without_trailing_stops(std::string text) {
@@ -71,7 +70,7 @@ void apply_result(Mix& mix, windows::Open& open, std::span<const std::uint8_t> p
         const std::string what = mix.group == 6 ? std::string("Restoring") : without_trailing_stops(item_info::game_text(2066));
         const std::uint32_t n = success ? 2113 : (mix.group == 7 ? 2112 : 2105);
         out.notices.emplace_back(item_info::game_text_fmt(n, {what}), colour);
-      } else if (!(mix.open && mix.group == 4)) {
+      } else if (mix.group != 4) {
         out.notices.emplace_back(item_info::game_text(success ? 595 : 594), colour);
       }
       break;
@@ -121,6 +120,11 @@ void apply_box_list(Mix& mix, windows::Open& open, std::span<const std::uint8_t>
 }
 
 }  // namespace
+
+std::string play_mix_sound(std::string_view file, std::string_view reason) {
+  ORV_LOG(info, kMixLog, "zaldrin: sound {} ({})", file, reason);
+  return "Sound/" + std::string(file);
+}
 
 std::vector<std::string> recipe_title(const MixRecipe& r, std::optional<std::int32_t> code,
                                       std::span<const std::uint8_t> add_options) {
@@ -259,10 +263,9 @@ std::string gated_machine_list(std::string_view text, const std::vector<std::str
 void send_combination(const MixTable& table, std::size_t recipe, Mix& mix, windows::Open& open,
                       const net::Server* server) {
   if (recipe >= table.size()) return;
-  if (!mix.open || mix.waiting || !windows::side_is(open, "zaldrin")) {
-    ORV_LOG(info, kMixLog, "mix: the box is gone or busy, nothing sent");
-    return;
-  }
+  // A yes that comes after the box closed (the question was still up) or while a request is out
+  // would lock item clicks with no box whose answer frees them, or mix the first request's box again.
+  if (!mix.open || mix.waiting || !windows::side_is(open, "zaldrin")) return;
   const MixRecipe& r = table[recipe];
   ORV_LOG(info, kMixLog, "mix: request {} ({})", r.kind, recipe_title_line(r));
   if (server) net::send_packet(*server, combination_packet(r.kind));

@@ -48,6 +48,9 @@ std::uint8_t mix_store_id(std::uint8_t group);
 // Makes the side window the empty mix box of the group (8 x 4 cells at 15, 110).
 void open_mix_box(windows::Open& open, Mix& mix, std::uint8_t group);
 
+// Logs "zaldrin: sound {file} ({reason})" and gives the path of the sound to play.
+std::string play_mix_sound(std::string_view file, std::string_view reason);
+
 // The box's items in slot order; empty unless the side window is the mix box.
 std::vector<items::Item> mix_box_items(const windows::Open& open);
 

@@ -165,8 +165,7 @@ void mix_choice_system(engine::World& world) {
       end_talk(world, *open);
       continue;
     }
-    ORV_LOG(info, kMixLog, "zaldrin: sound iButtonClick.wav ({})", yes ? "mix confirmed" : "mix declined");
-    world.write(audio::Sfx{"Sound/iButtonClick.wav"});
+    world.write(audio::Sfx{play_mix_sound("iButtonClick.wav", yes ? "mix confirmed" : "mix declined")});
     if (!yes || a.value < 0) continue;
     send_combination(mix_table(), static_cast<std::size_t>(a.value), *mix, *open, world.get_resource<net::Server>());
   }

@@ -80,7 +80,7 @@ void draw(engine::World& world, const Inputs& in, const windows::DockLayout& lay
   const float left = phone ? phone->rect.x0 : layout.trading.x;
   const float width = phone ? phone->rect.x1 - phone->rect.x0 : windows::kColumnWidth;
   if (!phone) {
-    npc::message_back(p, {left, 0.0f, width, 429.0f}, "");
+    p.panel_back({left, 0.0f, width, 429.0f}, "", std::nullopt);
     p.image("newui_item_back04.OZT", {left, 0.0f, 190.0f, 64.0f}, 5);
     // The art's top-left corner, mirrored, is the top-right corner.
     p.spawn_art("newui_item_back04.OZT", {left + 150.0f, 0.0f, 40.0f, 40.0f}, ui::Source{0.0f, 0.0f, 40.0f, 40.0f}, false,

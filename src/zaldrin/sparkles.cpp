@@ -176,10 +176,7 @@ void tick_mix_sparkles(Mix& mix, const windows::Open& open, float dt) {
 
 void add_additive_shader(engine::World& world) {
   auto* shaders = world.get_resource_mut<engine::Assets<engine::Shader>>();
-  if (!shaders) {
-    ORV_LOG(warn, kMixLog, "mix: no shader store; the sparkles are not drawn");
-    return;
-  }
+  if (!shaders) return;
   shaders->insert(kAdditiveShader, engine::Shader{std::string(kAdditiveShaderPath), {},
                                                   std::vector<std::uint32_t>(std::begin(kAdditiveFragment), std::end(kAdditiveFragment))});
 }

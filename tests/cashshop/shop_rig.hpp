@@ -8,6 +8,7 @@
 #include "cashshop/shop.hpp"
 #include "chat/chat_log.hpp"
 #include "engine/core/time.hpp"
+#include "item_info/game_text.hpp"
 #include "net/events.hpp"
 #include "player_core/hero_control.hpp"
 #include "support/recording_session.hpp"
@@ -27,6 +28,11 @@ namespace cashshop_test {
 
 using Bytes = std::vector<std::uint8_t>;
 namespace cs = orv::cashshop;
+
+// The game's numbered texts the popups and notices fill (the data's wording is not the program's).
+inline const bool kShopTexts = orv::item_info::provide_game_text_table(
+    {{3038, "Price: %s"}, {3040, "Amount %d"}, {2923, "%s one#two#three##four#five#six##seven#eight#nine"},
+     {3051, "The shop is not open now."}});
 
 inline void le(Bytes& b, std::uint64_t v, int n) {
   for (int i = 0; i < n; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));

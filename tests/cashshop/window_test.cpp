@@ -191,10 +191,7 @@ TEST(CashShopWindow, TwinkleAndEllipsis) {
 namespace cashshop_test {
 namespace {
 
-// The game's numbered texts the popups fill (the data's wording is not the program's).
-const bool kTexts = orv::item_info::provide_game_text_table({{3038, "Price: %s"},
-                                                             {3040, "Amount %d"},
-                                                             {2923, "%s one#two#three##four#five#six##seven#eight#nine"}});
+const bool kTexts = kShopTexts;
 
 TEST(CashShopWindow, ThePopupsFillTheirTexts) {
   ASSERT_TRUE(kTexts);

@@ -2,9 +2,10 @@
 // Zaruv Edoraz beside the bag, one column wide (the narrow views), drawn in its own sRGB colours;
 // opens the one kind on sale and buys the two cheapest through the buy question: the first is done
 // at once, the second answered only when the test lets the Clerk answer. Meanwhile the client
-// waits, and says so (there is no time-out); the answer then pays (the footer's wallet shows the
-// new balance) and the listing is asked for again. Then it collects a purchase on My Listings,
-// whose empty view's line then fits the window;
+// waits, and says so (there is no time-out); the answer then ends the purchase, the Clerk's rules
+// answer after it tells the new balance (the footer's wallet shows it) and the listing is asked
+// for again. Then it collects a purchase on My Listings, whose empty view's line then fits the
+// window;
 // drops the sword on the sell slot, where its 3D picture shows, prices it and lists it; withdraws
 // it, the answer held back: the window says it waits and a second press is refused, until the
 // window is closed; reopened, a purchase goes out at once. The packets the server receives are
@@ -165,10 +166,11 @@ TEST(Market, AListingBoughtAndCollectedAndOneListedAndWithdrawn) {
     EXPECT_GT(green, 10) << "no line tells that the purchase waits";
   }
   EXPECT_EQ(w.client.log.find("market: Bought 2 "), std::string::npos) << "the purchase ended without its answer";
-  // The Clerk's answer for 8 pays, ends the purchase and asks for the kind again.
+  // The Clerk's answer for 8 ends the purchase and asks for the kind again; his rules answer
+  // after it tells the wallet.
   orv::e2e::open_gate(w.gate, "buy");
-  ASSERT_TRUE(orv::e2e::printed(w, "market: 95 Tarn Gold paid, 4815 left in the wallet"));
   ASSERT_TRUE(orv::e2e::printed(w, "market: Bought 2 "));
+  ASSERT_TRUE(orv::e2e::printed(w, "market: rules: 4815 Tarn Gold"));
   ASSERT_TRUE(orv::e2e::printed_times(w, "market: kind 14/13 level 255 page 0: 3 of 3", 2)) << "the listing asked again";
   // The wallet in the footer (x 124, y 400) shows what the purchases left, the window still open.
   picture(w, "market-bought");
@@ -249,7 +251,14 @@ TEST(Market, AListingBoughtAndCollectedAndOneListedAndWithdrawn) {
         << "no line tells that the withdraw waits";
   }
   orv::e2e::click_at(w, 214, 112);
-  ASSERT_TRUE(orv::e2e::printed(w, "market: withdraw #21 refused: a request is under way"));
+  picture(w, "market-withdraw-again");
+  {
+    // The second press is refused, and the line says so in red.
+    const auto again = orv::e2e::read_picture(w.shots / "market-withdraw-again.png");
+    ASSERT_TRUE(again);
+    EXPECT_GT(orv::e2e::pixels_where(*again, 84, 322, 246, 348, [](const std::uint8_t* p) { return p[0] > 180 && p[1] < 140 && p[2] < 120; }), 10)
+        << "no red line refuses the second withdraw";
+  }
   EXPECT_EQ(orv::e2e::recorded_game_packets(w.record, "c1087c0315000000").size(), 1u) << "a second withdraw while the first waits";
   // The window closed and reopened waits for nothing: a purchase goes out at once.
   orv::e2e::click_at(w, 100, 405);

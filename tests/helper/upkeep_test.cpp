@@ -1,6 +1,6 @@
 // What the helper keeps up besides the fight: repairs of worn gear (by the item's own full
-// durability, paid from the purse), mana potions, the pauses it makes for the player and the
-// game's windows, the stop on leaving the world, and the raven's order.
+// durability, paid from the purse), mana potions (also while it is off), the pauses it makes for
+// the player and the game's windows, the stop on leaving the world, and the raven's order.
 #include "engine/input/button_input.hpp"
 #include "engine/input/input.hpp"
 #include "engine/input/keys.hpp"
@@ -8,6 +8,7 @@
 #include "helper_world.hpp"
 #include "item_info/item_figures.hpp"
 #include "items/item_def.hpp"
+#include "menu/game_options.hpp"
 #include "ui/panes.hpp"
 #include "windows_core/open.hpp"
 #include "windows_core/pointer_over_ui.hpp"
@@ -92,6 +93,42 @@ TEST(HelperPotions, AManaPotionAtTheLevelAndNotAbove) {
     const auto sent = w.sent();
     EXPECT_EQ(count(sent, {0xC3, 0x06, 0x26, 21, 0x00, 0x00}), mana == 300 ? 1u : 0u) << mana << " of 1000 at 30 %";
     EXPECT_EQ(count(sent, {0xC3, 0x06, 0x26, 20, 0x00, 0x00}), 0u) << "the small one covers the missing point";
+  }
+}
+
+// While the helper is off, the options' drink-mana switch drinks a mana potion at the helper's
+// mana level, with the inventory's line; not while the helper runs, the switch is off or the hero
+// is dead.
+TEST(HelperPotions, OffTheHelperTheOptionsSwitchDrinksManaPotions) {
+  struct Case {
+    const char* what;
+    bool running, switch_on, dead, drinks;
+  };
+  for (const Case& c : {Case{"the helper off, the switch on", false, true, false, true},
+                        Case{"the helper running", true, true, false, false},
+                        Case{"the switch off", false, false, false, false}, Case{"the hero dead", false, true, true, false}}) {
+    SCOPED_TRACE(c.what);
+    orv::test::LogCapture log;
+    HelperWorld w;
+    orv::items::Item small;
+    small.group = 14;
+    small.index = 4;
+    small.durability = 3;
+    w.bag().items[21] = small;
+    orv::inventory::Drinks drinks;
+    drinks.heal_age = drinks.mana_age = 10.0f;  // nothing drunk lately
+    w.world.insert_resource(drinks);
+    orv::menu::GameOptions options;
+    options.auto_mana_potion = c.switch_on ? 1 : 0;
+    w.world.insert_resource(options);
+    w.setup().use_potion = false;  // the running helper's own potions aside
+    if (c.running) w.started();
+    w.stats().max_mana = 1000;
+    w.stats().mana = 300;  // 30 %: due at the level 3
+    w.control().dead = c.dead;
+    orv::helper::auto_mana_potion(w.world);
+    EXPECT_EQ(count(w.sent(), {0xC3, 0x06, 0x26, 21, 0x00, 0x00}), c.drinks ? 1u : 0u);
+    EXPECT_EQ(log.count("inventory: auto mana potion, slot 21 ("), c.drinks ? 1 : 0);
   }
 }
 

@@ -1,7 +1,8 @@
 // The window stores the settings on the server a second after the last change while it stays
 // open, at once when it closes with a change, and never for an open and close without one. A
 // change that cannot go yet (the server's settings not in, the session offline) is kept until it
-// can, over the server's settings when they come.
+// can, over the server's settings when they come. The presets of a test run apply once, and
+// ORV_HELPER_SAVE stores the settings as they stood before them.
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
 #include "helper/sync.hpp"
@@ -11,12 +12,15 @@
 #include "helper_ui/helper_ui.hpp"
 #include "helper_ui/window.hpp"
 #include "net/events.hpp"
+#include "shell/test_env.hpp"
+#include "support/log_capture.hpp"
 #include "support/recording_session.hpp"
 #include "ui/panes.hpp"
 #include "world/world_state.hpp"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -178,6 +182,43 @@ TEST(HelperWindowSaving, TheServersBlockIgnoredForNewerSettingsStillOpensTheWay)
   w.close();
   w.at(0.1f);
   EXPECT_EQ(w.sent().size(), 1u);
+}
+
+// Against this computer's server, once the settings are known and only once a run: the settings
+// count as sent, ORV_HELPER_SAVE stores them as they stand, then the basic skill and the mode are
+// set. A mode spelt otherwise changes no mode, yet the presets count as applied.
+TEST(HelperWindowPresets, ApplyOnceTheSettingsAreKnownAndSaveWhatStoodBefore) {
+  struct Case {
+    const char* mode;
+    bool roam;
+    const char* line;
+  };
+  for (const Case& c : {Case{"roam", true, "helper: window set to mode Roam, basic skill 12 (ORV_HELPER_MODE, ORV_HELPER_BASIC)"},
+                        Case{"Roam", false, "helper: window set to mode Stand, basic skill 12 (ORV_HELPER_MODE, ORV_HELPER_BASIC)"}}) {
+    SCOPED_TRACE(c.mode);
+    orv::test::ScopedEnv env;
+    env.set("ORV_HELPER_MODE", c.mode).set("ORV_HELPER_BASIC", "+12").set("ORV_HELPER_SAVE", "");
+    orv::test::LogCapture log;
+    WindowWorld w;
+    w.world.resource_mut<net::Server>().state->host = "127.0.0.1";
+    w.setup().from_server = false;
+    helper_ui::apply_settings_env(w.world);
+    EXPECT_EQ(w.setup().skills[0], 0) << "not before the settings are known";
+    w.setup().from_server = true;
+    helper_ui::apply_settings_env(w.world);
+    EXPECT_EQ(w.sent(), std::vector<net::Packet>{orv::helper::helper_settings_packet(orv::helper::Setup{})});
+    EXPECT_EQ(log.count("helper: settings stored (ORV_HELPER_SAVE)"), 1);
+    EXPECT_EQ(w.setup().skills[0], 12);
+    EXPECT_EQ(w.setup().roam, c.roam);
+    EXPECT_EQ(w.setup().home, !c.roam);
+    EXPECT_TRUE(w.setup().sent);
+    EXPECT_TRUE(w.world.resource<helper_ui::Ui>().refresh_fields);
+    EXPECT_EQ(log.count(c.line), 1);
+    w.setup().skills[0] = 3;
+    helper_ui::apply_settings_env(w.world);
+    EXPECT_EQ(w.setup().skills[0], 3) << "once a run";
+    EXPECT_TRUE(w.sent().empty());
+  }
 }
 
 }  // namespace

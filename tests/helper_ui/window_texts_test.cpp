@@ -1,12 +1,14 @@
-// The settings window's texts as its draw system lays them out: the classic layout's labelled
-// buttons at label size 7.5 centred on their buttons, its tab labels and the obtaining tab's
-// notes, and the wide panel's grey notes in the panel's grey.
+// The settings window as its draw system lays it out: the classic layout's labelled buttons at
+// label size 7.5 centred on their buttons, its tab labels and the obtaining tab's notes, the
+// named-items list's bordered back, the attack picker's columns, the golden switch, closing with
+// the popup open, and the wide panel's grey notes in the panel's grey.
 #include "canvas/canvas.hpp"
 #include "engine/core/time.hpp"
 #include "engine/ui/text.hpp"
 #include "helper_core/helper.hpp"
 #include "helper_ui/helper_ui.hpp"
 #include "helper_ui/window.hpp"
+#include "shell/test_env.hpp"
 #include "skills_core/skills.hpp"
 #include "ui/art.hpp"
 #include "ui/components.hpp"
@@ -20,6 +22,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -47,8 +50,24 @@ struct Window {
     if (wide) ui.wide = helper_ui::wide_panel_placement(640.0f, 1.0f, 0.0f, 0.0f, 0.0f);
     t.world().insert_resource(ui);
     t.world().resource_mut<ui::Panes>().open_right(helper_ui::kPane);
+    redraw();
+  }
+
+  void redraw() {
     t.world().run_system(helper_ui::draw_settings_window);
     t.world().flush();
+  }
+
+  // Every filled rectangle of the window, relative to its left edge, with its colour.
+  std::vector<std::pair<canvas::Virt, engine::Color>> fills() {
+    std::vector<std::pair<canvas::Virt, engine::Color>> out;
+    for (engine::Entity e : t.pane_nodes(helper_ui::kPane))
+      if (const auto* back = t.world().get<engine::BackgroundColor>(e)) {
+        canvas::Virt at = *t.world().get<canvas::Virt>(e);
+        at.x0 -= 450, at.x1 -= 450;
+        out.emplace_back(at, back->color);
+      }
+    return out;
   }
 
   // Every text of the window by its words.
@@ -111,6 +130,82 @@ TEST(HelperWindowTexts, TheStackRowDimsWithoutAnAreaSkill) {
     ASSERT_NE(it, texts.end()) << wide;
     EXPECT_EQ(it->second.colour, engine::Color::linear_rgba(0.47f, 0.47f, 0.47f, 1)) << wide;
   }
+}
+
+// The classic named-items list: a black back at alpha 0.549 with a 1-unit border round it.
+TEST(HelperWindowTexts, TheNamedItemsListHasABorderedBack) {
+  Window w(1);
+  const auto fills = w.fills();
+  const auto drawn = [&](canvas::Virt at) {
+    return std::any_of(fills.begin(), fills.end(), [&](const auto& f) {
+      return std::abs(f.first.x0 - at.x0) < 1e-3f && std::abs(f.first.y0 - at.y0) < 1e-3f &&
+             std::abs(f.first.x1 - at.x1) < 1e-3f && std::abs(f.first.y1 - at.y1) < 1e-3f && f.second.a > 0.0f;
+    });
+  };
+  EXPECT_TRUE(drawn({21, 292, 141, 329})) << "the back";
+  for (const canvas::Virt edge : {canvas::Virt{21, 292, 141, 293}, canvas::Virt{21, 328, 141, 329}, canvas::Virt{21, 292, 22, 329},
+                                  canvas::Virt{140, 292, 141, 329}})
+    EXPECT_TRUE(drawn(edge)) << edge.x0 << ", " << edge.y0 << " to " << edge.x1 << ", " << edge.y1;
+}
+
+// An attack-row picker of 12 entries (the empty one and the 11 learned skills of use kind 0, 3 or
+// 4, in the learned order) fills a column of 10 just left of the window and two entries of a
+// second column 32 units further left, alternating below and above the centre 171.
+TEST(HelperClassicWindow, TheAttackPickerGrowsLeftwardsInColumnsOfTen) {
+  Window w(0);
+  skills::Skills& skills = w.t.world().resource_mut<skills::Skills>();
+  for (const std::uint16_t n : {1, 2, 3, 4, 7, 11, 8, 9, 10, 12, 5, 16})  // 16 is a buff
+    skills.learned.push_back({static_cast<std::uint8_t>(skills.learned.size()), n});
+  w.t.world().resource_mut<helper_ui::Ui>().picker = std::pair<std::uint8_t, std::uint8_t>{0, 0};
+  w.redraw();
+  std::vector<std::tuple<std::int32_t, float, float>> boxes;  // the skill, x, y
+  for (engine::Entity e : w.t.pane_nodes(helper_ui::kPane))
+    if (const auto* ctl = w.t.world().get<helper_ui::Ctl>(e); ctl && ctl->action.kind == helper_ui::ActionKind::Choose) {
+      const canvas::Virt at = *w.t.world().get<canvas::Virt>(e);
+      EXPECT_EQ(at.width(), 32.0f);
+      EXPECT_EQ(at.height(), 38.0f);
+      boxes.emplace_back(ctl->action.a, at.x0, at.y0);
+    }
+  std::sort(boxes.begin(), boxes.end(), [](const auto& a, const auto& b) { return std::get<2>(a) < std::get<2>(b); });
+  std::stable_sort(boxes.begin(), boxes.end(), [](const auto& a, const auto& b) { return std::get<1>(a) > std::get<1>(b); });
+  const std::vector<std::tuple<std::int32_t, float, float>> want{
+      {9, 418, 19},   {11, 418, 57},  {4, 418, 95},   {2, 418, 133},  {0, 418, 171},  {1, 418, 209},
+      {3, 418, 247},  {7, 418, 285},  {8, 418, 323},  {10, 418, 361}, {12, 386, 171}, {5, 386, 209}};
+  EXPECT_EQ(boxes, want);
+}
+
+// ORV_HELPER_GOLDEN present with any value makes the hero a golden member, an empty one and one
+// that is not text included: the cost line says so.
+TEST(HelperClassicWindow, TheGoldenSwitchCountsWhateverItHolds) {
+  for (const char* value : {static_cast<const char*>(nullptr), "", "\xff"}) {
+    orv::test::ScopedEnv env;
+    if (value) env.set("ORV_HELPER_GOLDEN", value);
+    else env.unset("ORV_HELPER_GOLDEN");
+    Window w(0);
+    const std::vector<std::string> texts = w.t.pane_texts(helper_ui::kPane);
+    const bool golden = std::any_of(texts.begin(), texts.end(),
+                                    [](const std::string& t) { return t.find("(Golden Member -20%)") != std::string::npos; });
+    EXPECT_EQ(golden, value != nullptr) << (value ? value : "unset");
+  }
+}
+
+// Closing the window while its popup is open takes the nodes of both panes away in the same
+// frame; opening it again draws it afresh, without the popup.
+TEST(HelperClassicWindow, ClosingWithThePopupOpenClearsBothPanes) {
+  Window w(0);
+  w.t.world().resource_mut<helper_ui::Ui>().popup = std::pair<std::uint8_t, std::uint8_t>{0, 0};
+  w.t.world().resource_mut<ui::Panes>().open(helper_ui::kPopupPane, 260, 0, 190, 429);
+  w.redraw();
+  const std::vector<std::string> popup = w.t.pane_texts(helper_ui::kPopupPane);
+  ASSERT_NE(std::find(popup.begin(), popup.end(), "Auto Recovery"), popup.end());
+  helper_ui::close_settings_window(w.t.world());
+  w.redraw();
+  EXPECT_TRUE(w.t.pane_nodes(helper_ui::kPane).empty());
+  EXPECT_TRUE(w.t.pane_nodes(helper_ui::kPopupPane).empty());
+  w.t.world().resource_mut<ui::Panes>().open_right(helper_ui::kPane);
+  w.redraw();
+  EXPECT_FALSE(w.t.pane_nodes(helper_ui::kPane).empty());
+  EXPECT_TRUE(w.t.pane_nodes(helper_ui::kPopupPane).empty());
 }
 
 TEST(HelperWindowTexts, TheWidePanelsNotesAreInItsGrey) {

@@ -251,7 +251,7 @@ TEST(MarketRequests, ARequestWaitsUntilAnsweredOrTheWindowCloses) {
       rig.raw(result_packet(0x02, 0, "Bought."));
       rig.frame();
       EXPECT_FALSE(rig.seen().awaiting);
-      EXPECT_EQ(rig.seen().rules.gold, 4880u) << "the buy paid its price";
+      EXPECT_EQ(rig.seen().rules.gold, 5000u) << "the wallet is what the server's rules answer told";
       EXPECT_EQ(refreshes(rig.packets()), 1) << "the listing and the overview asked for again";
       EXPECT_EQ(rig.seen().status, std::optional<std::string>("Bought."));
       EXPECT_TRUE(rig.seen().status_ok);
@@ -274,13 +274,12 @@ TEST(MarketRequests, ARequestWaitsUntilAnsweredOrTheWindowCloses) {
     rig.raw(result_packet(0x04, 0, "Collected."));
     rig.frame();
     EXPECT_FALSE(rig.seen().awaiting);
-    EXPECT_EQ(rig.seen().rules.gold, c.answered ? 4880u : 5000u) << "a collect pays nothing";
     EXPECT_EQ(rig.seen().status, std::optional<std::string>("Collected."));
   }
 }
 
-// A result while nothing waits answers no request: it pays nothing and holds nothing back; its
-// line shows, and the next request waits for its own answer.
+// A result while nothing waits answers no request: it holds nothing back; its line shows, and the
+// next request waits for its own answer.
 TEST(MarketRequests, AResultWhileNothingWaits) {
   MarketRig rig;
   rig.open_market();
@@ -290,7 +289,6 @@ TEST(MarketRequests, AResultWhileNothingWaits) {
   rig.raw(result_packet(0x02, 0, "Bought."));
   rig.frame();
   EXPECT_FALSE(rig.seen().awaiting);
-  EXPECT_EQ(rig.seen().rules.gold, 5000u) << "no request of ours: nothing paid";
   EXPECT_EQ(rig.seen().status, std::optional<std::string>("Bought."));
   (void)rig.packets();
   rig.answer("market_buy", true, 8);
@@ -300,7 +298,6 @@ TEST(MarketRequests, AResultWhileNothingWaits) {
   rig.raw(result_packet(0x02, 0, "Bought."));
   rig.frame();
   EXPECT_FALSE(rig.seen().awaiting);
-  EXPECT_EQ(rig.seen().rules.gold, 4890u) << "the buy paid its own price";
 }
 
 TEST(MarketButtons, OrdersQuantitiesAndTheirFields) {

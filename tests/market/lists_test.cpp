@@ -102,6 +102,25 @@ TEST(MarketLists, CategoriesFilter) {
   EXPECT_EQ(category_at(40).name, "Other");
 }
 
+// The search looks in the kind's short name, for the web's showcase rows as for the kind rows:
+// the row's own level or options in its item's name do not count.
+TEST(MarketLists, TheSearchReadsTheKindsName) {
+  set_list_name_source([](const orv::items::Item& i) {
+    return std::string("Sword") + (i.level ? " +" + std::to_string(i.level) : std::string());
+  });
+  Market m;
+  m.category = 1;
+  Listing web = kind_row(0, 1, 500);
+  web.item.level = 7;
+  web.stall = true;
+  m.search = "sword";
+  EXPECT_TRUE(kind_passes(m, web));
+  EXPECT_TRUE(kind_passes(m, kind_row(0, 1, 500)));
+  m.search = "+7";
+  EXPECT_FALSE(kind_passes(m, web)) << "the showcase item's level searched";
+  set_list_name_source(nullptr);
+}
+
 TEST(MarketLists, ListingOrdersLaddersAndPicks) {
   const std::vector<Listing> l = {listing(3, 10, 1), listing(1, 10, 1), listing(2, 10, 4), listing(4, 12, 0)};
   const auto by_price = sort_listings(l, 0);

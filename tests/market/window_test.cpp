@@ -102,33 +102,26 @@ TEST(MarketWindow, AStackedKindsSingleRowsTellWhatSetsThemApart) {
   EXPECT_TRUE(has(texts, "\u00B7 " + detail)) << fmt::format("{}", fmt::join(texts, " | "));
 }
 
-// Fault mended: the wallet kept the opening's balance after a purchase until the window was
-// opened again. A done buy takes its price from it; a refused one leaves it; the server's next
-// rules answer holds.
-TEST(MarketWindow, ADoneBuyTakesItsPriceFromTheWalletShown) {
+// The footer's wallet is the server's: a done buy leaves it as the last rules answer told it, and
+// a rules answer while the window is open shows at once, the kind's listings kept.
+TEST(MarketWindow, TheWalletShownIsTheServersRulesAnswer) {
   MarketRig rig;
   rig.open_market();
   rig.m().kind = Kind{14, 13};
   rig.raw(page_packet(14, 13, 0xFF, 0, 2, {{7, 90, 60, item_field(14, 13)}, {8, 95, 60, item_field(14, 13)}}));
   rig.frame();
-  struct Step {
-    std::uint32_t listing;
-    std::uint8_t outcome;
-    std::string_view wallet;
-  };
-  for (const Step& s : {Step{7, 1, "5,000 Tarn Gold"}, Step{8, 0, "4,905 Tarn Gold"}}) {
-    rig.answer("market_buy", true, static_cast<std::int32_t>(s.listing));
-    rig.frame();
-    rig.raw(result_packet(0x02, s.outcome, s.outcome == 0 ? "Bought." : "Too dear."));
-    rig.frame();
-    rig.frame();
-    EXPECT_TRUE(has(rig.pane_texts("market"), s.wallet)) << s.listing;
-  }
-  EXPECT_EQ(rig.seen().rules.may_spend, 4905u);
-  rig.raw(rules_packet(4000, 4000));
+  rig.answer("market_buy", true, 8);
+  rig.frame();
+  rig.raw(result_packet(0x02, 0, "Bought."));
   rig.frame();
   rig.frame();
-  EXPECT_TRUE(has(rig.pane_texts("market"), "4,000 Tarn Gold"));
+  EXPECT_TRUE(has(rig.pane_texts("market"), "5,000 Tarn Gold"));
+  EXPECT_EQ(rig.seen().rules.may_spend, 5000u);
+  rig.raw(rules_packet(4905, 4905));
+  rig.frame();
+  rig.frame();
+  EXPECT_TRUE(has(rig.pane_texts("market"), "4,905 Tarn Gold"));
+  EXPECT_EQ(rig.seen().listings.size(), 2u);
 }
 
 TEST(MarketWindow, HoverGeometryAndPictures) {
@@ -152,6 +145,46 @@ TEST(MarketWindow, HoverGeometryAndPictures) {
   ASSERT_TRUE(s.item);
   EXPECT_EQ(s.box.x0, 70 + 12 + 38.0f);
   EXPECT_EQ(s.box.y1, 154.0f);
+}
+
+// A docked band of an odd width (191) puts the narrow sell slot at half of 87 units past its
+// margin: drawn, and its picture placed, at that half rounded to the nearest unit (x 116 to 196);
+// a bag item released on it counts within 12 units of the slot the drop finds, at the half
+// rounded down (x 115), so 10 units left of it still places the item, 13 do not.
+TEST(MarketSellSlot, DrawnAtTheRoundedHalfAndDroppedOnTheOneRoundedDown) {
+  MarketRig rig;
+  rig.open_market();
+  rig.open().dock.docked = true;
+  rig.open().dock.panels[0] = {60, 0, 251, 429};
+  rig.world().resource_mut<orv::inventory::Inventory>().items[20] = item(14, 13);
+  rig.world().resource_mut<orv::inventory::Inventory>().items[21] = item(14, 14);
+  rig.m().tab = Tab::Sell;
+  rig.m().sell_slot = 20;
+  rig.frame();
+  const auto& pictures = rig.world().resource<orv::windows::Pictures>().entries;
+  const auto slot = std::find_if(pictures.begin(), pictures.end(), [](const auto& p) { return p.pane == "market_slot"; });
+  ASSERT_NE(slot, pictures.end());
+  EXPECT_FLOAT_EQ((slot->x0 + slot->x1) / 2, 156.0f) << "the slot's picture centred in x 116..196";
+  // The slot's fill, 80 wide from y 70, drawn there too.
+  bool drawn = false;
+  for (auto [e, part, virt] : rig.world().query<const orv::ui::Part, const orv::canvas::Virt>())
+    drawn |= part.pane == "market" && virt == orv::canvas::Virt::from_rect(116, 70, 80, 84);
+  EXPECT_TRUE(drawn) << "no slot drawn at x 116";
+  struct Case {
+    float x;
+    bool placed;
+  };
+  for (const Case c : {Case{105, true}, Case{103.5f, true}, Case{102, false}}) {
+    SCOPED_TRACE(c.x);
+    rig.m().sell_slot.reset();
+    rig.open().held = {true, orv::windows::kOwnInventory, 21};
+    rig.pointer(c.x, 100);
+    rig.mouse(engine::ButtonState::Pressed);
+    rig.frame();
+    rig.mouse(engine::ButtonState::Released);
+    rig.frame();
+    EXPECT_EQ(rig.seen().sell_slot, c.placed ? std::optional<std::uint8_t>(21) : std::nullopt);
+  }
 }
 
 // A kind's listing view in its two layouts (unique items, stackable goods), wide (a docked band

@@ -1,5 +1,6 @@
 #pragma once
 // Small mix.bmd files and recipes made in memory.
+#include "item_info/game_text.hpp"
 #include "orv/bytes/chain_cipher.hpp"
 #include "items/item.hpp"
 #include "zaldrin/recipe_table.hpp"
@@ -93,5 +94,23 @@ inline orv::zaldrin::MixSource rule(std::int32_t group, std::int32_t index, std:
   s.count_max = hi;
   return s;
 }
+
+// The game texts the suites read, so a notice or a menu line has words (an empty text posts
+// nothing). Only these numbers are given: every other number reads as an empty text.
+inline const bool kGameTexts = orv::item_info::provide_game_text_table({{580, "No %s recipe fits the box."},
+                                                                         {734, "Zaldrin"},
+                                                                         {872, "Mix items here."},
+                                                                         {873, "Machines:"},
+                                                                         {1680, "Chaos, Wings, Capes"},
+                                                                         {735, "Mix"},
+                                                                         {870, "Or refine"},
+                                                                         {871, "them."},
+                                                                         {736, "Refine"},
+                                                                         {594, "failed"},
+                                                                         {595, "succeeded"},
+                                                                         {2066, "Mending..."},
+                                                                         {2105, "%s failed"},
+                                                                         {2112, "%s broke"},
+                                                                         {2113, "%s done"}});
 
 }  // namespace mixfx

@@ -1,3 +1,4 @@
+#include "mix_fixture.hpp"
 #include "support/recording_session.hpp"
 #include "zaldrin/mix_flow.hpp"
 #include "zaldrin/sparkles.hpp"
@@ -45,7 +46,7 @@ struct Machine {
   Mix mix;
   orv::windows::Open open;
   AnswerEffects out;
-  void feed(std::vector<Bytes> packets) { apply_mix_answers(mix, open, packets, false, out); }
+  void feed(std::vector<Bytes> packets, bool enhanced = false) { apply_mix_answers(mix, open, packets, enhanced, out); }
 };
 
 TEST(MixFlow, OpeningTheBoxGivesTheGroupsGrid) {
@@ -102,6 +103,24 @@ TEST(MixFlow, TheRequestLocksTheBoxUntilTheHeldResultIsShown) {
   EXPECT_EQ(m.out.notices[0].second, 0x6496FFu);
 }
 
+// With the enhanced effects a success glitters 1.2 s more; the waiting is over, so the box list
+// that follows is applied at once. Without them no sparkles follow the result.
+TEST(MixFlow, ASuccessGlittersOnWithTheEnhancedEffectsAndHoldsNothingMore) {
+  for (const bool enhanced : {true, false}) {
+    Machine m;
+    open_mix_box(m.open, m.mix, 0);
+    send_combination(one_recipe(1), 0, m.mix, m.open, nullptr);
+    m.mix.sparkle_left = 0.0f;  // the request's sparkles have run out
+    m.feed({result(1)}, enhanced);
+    EXPECT_FALSE(m.mix.waiting);
+    EXPECT_FLOAT_EQ(m.mix.sparkle_left, enhanced ? 1.2f : 0.0f);
+    m.feed({box_list(3, {{0, wire_item(14, 22)}})}, enhanced);
+    EXPECT_TRUE(m.mix.held.empty()) << "nothing waits for the new sparkles";
+    ASSERT_EQ(m.open.side->grids[0].items.size(), 1u);
+    EXPECT_EQ(m.open.side->grids[0].items.at(0).index, 22);
+  }
+}
+
 TEST(MixFlow, FailureSoundsWaitForTheBoxListAndRefusalsKeepTheBox) {
   Machine m;
   open_mix_box(m.open, m.mix, 0);
@@ -122,6 +141,32 @@ TEST(MixFlow, FailureSoundsWaitForTheBoxListAndRefusalsKeepTheBox) {
   EXPECT_FALSE(r.mix.result_shown);
   r.feed({result(30)});
   EXPECT_TRUE(r.mix.result_shown) << "an unknown code is a refusal";
+}
+
+// The result's notice by machine: the restoring machines (5..7) name their work while their box is
+// open, the trainer's box (group 4) says nothing, and every other case gives the plain texts.
+TEST(MixFlow, TheResultNoticeFollowsTheMachineGroup) {
+  ASSERT_TRUE(mixfx::kGameTexts);
+  struct Case {
+    std::uint8_t group;
+    bool open;
+    std::uint8_t code;
+    std::vector<std::string> notices;
+  };
+  const Case cases[] = {
+      {0, true, 1, {"succeeded"}},   {0, true, 0, {"failed"}},        {5, true, 0, {"Mending failed"}},
+      {6, true, 0, {"Restoring failed"}}, {7, true, 0, {"Mending broke"}}, {7, true, 1, {"Mending done"}},
+      {5, false, 1, {"succeeded"}},  {4, true, 1, {}},                {4, false, 0, {}},
+  };
+  for (const Case& c : cases) {
+    Machine m;
+    open_mix_box(m.open, m.mix, c.group);
+    if (!c.open) orv::windows::close_side_window(m.open);
+    m.feed({result(c.code)});
+    std::vector<std::string> shown;
+    for (const auto& [text, colour] : m.out.notices) shown.push_back(text);
+    EXPECT_EQ(shown, c.notices) << "group " << int(c.group) << (c.open ? " open" : " closed") << " code " << int(c.code);
+  }
 }
 
 TEST(MixFlow, TaxBoxListsOfOtherStoresAndDamagedLists) {

@@ -1,6 +1,8 @@
 // The mix window and its button on a headless in-world toolkit: the panel comes with the open box,
 // is drawn again only when what it shows changes, hides its lines while the box holds what the
 // server returned, and goes with the box; a press of the button with no recipe posts the refusal.
+#include "canvas/canvas.hpp"
+#include "mix_fixture.hpp"
 #include "chat/chat_log.hpp"
 #include "inventory/inventory.hpp"
 #include "item_info/game_text.hpp"
@@ -11,10 +13,12 @@
 #include "siege_war/brennisk.hpp"
 #include "ui/asks.hpp"
 #include "ui/toolkit_fixture.hpp"
+#include "windows_core/dock_layout.hpp"
 #include "windows_core/open.hpp"
 #include "zaldrin/mix_button.hpp"
 #include "zaldrin/mix_flow.hpp"
 #include "zaldrin/mix_window.hpp"
+#include "zaldrin/sparkles.hpp"
 
 #include <gtest/gtest.h>
 
@@ -28,17 +32,7 @@ namespace mix_window_tests {
 
 using namespace orv::zaldrin;
 
-// The refusal's text, so its notice is posted (an empty text posts nothing), and the zaldrin
-// menu's. Only these numbers are given: the other suites read empty texts.
-const bool kTexts = orv::item_info::provide_game_text_table({{580, "No %s recipe fits the box."},
-                                                              {734, "Zaldrin"},
-                                                              {872, "Mix items here."},
-                                                              {873, "Machines:"},
-                                                              {1680, "Chaos, Wings, Capes"},
-                                                              {735, "Mix"},
-                                                              {870, "Or refine"},
-                                                              {871, "them."},
-                                                              {736, "Refine"}});
+const bool kTexts = mixfx::kGameTexts;
 
 struct MixWorld : toolkit_test::Toolkit {
   MixWorld() {
@@ -103,6 +97,27 @@ TEST(MixWindow, DrawnWithTheBoxAgainOnlyOnChangeAndGoneWithIt) {
   t.frame();
   t.frame();
   EXPECT_TRUE(t.panel().empty());
+}
+
+// The panel stands in the item-window frame: the message-box back, the sides and the bottom band
+// under the machine's own top art.
+TEST(MixWindow, TheDesktopPanelHasTheItemWindowFrame) {
+  MixWorld t;
+  t.world().insert_resource(orv::ui::InterfaceArt{{}, &toolkit_test::any_art});  // every picture is there
+  open_mix_box(t.open(), t.mix(), 0);
+  t.frame();
+  const float x = orv::windows::dock_slots(t.open()).trading.x;
+  std::vector<orv::canvas::Virt> rects;
+  for (auto [e, part, virt] : t.world().query<const orv::ui::Part, const orv::canvas::Virt>())
+    if (part.pane == kMixPane) rects.push_back(virt);
+  const auto has = [&](float rx, float ry, float rw, float rh) {
+    return std::find(rects.begin(), rects.end(), orv::canvas::Virt::from_rect(rx, ry, rw, rh)) != rects.end();
+  };
+  EXPECT_TRUE(has(x, 0.0f, 190.0f, 429.0f)) << "the back";
+  EXPECT_TRUE(has(x, 64.0f, 21.0f, 320.0f)) << "the left side";
+  EXPECT_TRUE(has(x + 169.0f, 64.0f, 21.0f, 320.0f)) << "the right side";
+  EXPECT_TRUE(has(x, 384.0f, 95.0f, 45.0f)) << "the bottom band";
+  EXPECT_TRUE(has(x, 0.0f, 190.0f, 64.0f)) << "the machine's top art";
 }
 
 TEST(MixWindow, TheButtonRefusesAnEmptyBoxWithANoticeAndAsksNothing) {
@@ -203,6 +218,42 @@ TEST(MixWindow, TheTrainerMendsThePetItFindsAndEndsTheTalk) {
     EXPECT_TRUE(orv::windows::side_is(t.open(), "zaldrin"));
     EXPECT_FALSE(t.open().recovery_pending) << "the box opens without the mark";
   }
+}
+
+// The machine's plugin: its systems hear the server only on the world screen, and leaving the
+// world empties the machine (a held answer is dropped) and takes every sparkle away at once.
+TEST(ZaldrinPlugin, OnlyTheWorldHearsTheMachineAndLeavingItEmptiesIt) {
+  toolkit_test::Toolkit t(false);
+  t.world().init_resource<orv::windows::Open>();
+  t.world().init_resource<orv::chat::ChatLog>();
+  t.world().init_resource<orv::ui::Asks>();
+  t.world().init_resource<orv::npc::Choice>();
+  t.app.add_message<orv::net::NetEvent>();
+  t.app.add_plugins(ZaldrinPlugin{});
+  const std::vector<std::uint8_t> tax{0xC1, 0x06, 0xB2, 0x1A, 0x01, 5};
+  t.world().write(orv::net::NetEvent{orv::net::Raw{tax}});
+  t.frame();
+  EXPECT_EQ(t.world().resource<Mix>().tax_percent, 0u) << "not heard outside the world";
+
+  t.go(orv::screen::Screen::World);
+  t.world().write(orv::net::NetEvent{orv::net::Raw{tax}});
+  t.frame();
+  EXPECT_EQ(t.world().resource<Mix>().tax_percent, 5u);
+  Mix& mix = t.world().resource_mut<Mix>();
+  open_mix_box(t.world().resource_mut<orv::windows::Open>(), mix, 0);
+  mix.waiting = true;
+  mix.sparkle_left = 1.5f;
+  mix.held.push_back({0xC1, 0x04, 0x86, 0x01});
+  t.world().spawn(Sparkle{});
+
+  t.go(orv::screen::Screen::Front);
+  const Mix& left = t.world().resource<Mix>();
+  EXPECT_TRUE(left.held.empty()) << "the held answer is dropped";
+  EXPECT_EQ(left.tax_percent, 0u);
+  EXPECT_EQ(left.sparkle_left, 0.0f);
+  EXPECT_FALSE(left.open);
+  EXPECT_FALSE(left.waiting);
+  EXPECT_TRUE(t.with<Sparkle>().empty()) << "no sparkle outlives the world";
 }
 
 TEST(MixWindow, PhoneLinesBelowTheBoxMoveUnderTheTallerBox) {

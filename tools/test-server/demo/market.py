@@ -102,6 +102,7 @@ def on_packet(world, p):
         acc.gold -= price
         acc.mine[i] = [offer[0], price, 2, 0]
         result(world, 0x02, True, "Bought. Collect it on My Listings.")
+        send(world, 0x00, rules_answer(acc))  # the wallet the purchase left
         send_mine(world, acc)
     elif sub in (0x03, 0x04) and len(p) >= 8:
         i = int.from_bytes(p[4:8], "little")

@@ -127,6 +127,7 @@ def trade_store_and_market(world, sent):
               "the store's item bought": lambda q: q[:3] == b"\xc1\x0d\x3f" and q[6] == 1,
               "the market opened": lambda q: q[:5] == b"\xc2\x00\x34\x7c\x00",
               "the listing bought": lambda q: q[3:7] == b"\x7c\x03\x02\x00",
+              "the wallet told after the buy": lambda q: q[3:5] == b"\x7c\x00" and int.from_bytes(q[13:17], "little") == 5000 - 90,
               "the listing collected": lambda q: q[3:7] == b"\x7c\x03\x04\x00"}
     return [f"{what} not answered" for what, seen in wanted.items() if not any(seen(q) for q in got)]
 
