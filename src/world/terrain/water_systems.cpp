@@ -72,6 +72,8 @@ WaterFrame water_frame(double elapsed, double offset, std::size_t frames, bool c
   WaterFrame out;
   if (frames == 0) return out;
   const double t = (elapsed + offset) * 25.0;
+  // An offset of "nan" or "inf" names no frame (and no whole number to take a frame from).
+  if (!std::isfinite(t)) return out;
   const double whole = std::floor(t);
   const double n = static_cast<double>(frames);
   double k = std::fmod(whole, n);
