@@ -409,7 +409,7 @@ TEST(Touch, PlayerMenuQuickSlotsAttackWalkAndNames) {
     // list, the next one closes it.
     orv::e2e::send_input(w.input, "touch down 19 40 12\ntouch up 19 40 12\n");
     ASSERT_TRUE(orv::e2e::printed(w, "touch: position box, Move list open")) << w.client.log;
-    ASSERT_TRUE(orv::e2e::printed(w, "menu: Move window, ")) << w.client.log;
+    ASSERT_TRUE(orv::e2e::printed(w, "menu: Move list at world ")) << w.client.log;
     orv::e2e::send_input(w.input, "touch down 20 40 12\ntouch up 20 40 12\n");
     ASSERT_TRUE(orv::e2e::printed(w, "touch: position box, Move list closed")) << w.client.log;
     // The compact Move window, grown for fingers, hid the tab under its corner: it shows again
