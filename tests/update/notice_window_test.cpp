@@ -109,6 +109,8 @@ TEST_F(Window, TheMessageBoxStandsOnItsPicturesUnderOneRoot) {
     EXPECT_FALSE(world.has<engine::BackgroundColor>(e)) << "nothing drawn behind the box";
   }
   ASSERT_EQ(roots, 1u);
+  for (auto [e, fill, place] : world.query<const engine::BackgroundColor, const canvas::Virt>())
+    EXPECT_NE(place, (canvas::Virt{0, 0, 640, 480})) << "no fill over the canvas behind the box";
 
   const std::vector<Pic> got = pictures();
   ASSERT_EQ(got.size(), 5u);
