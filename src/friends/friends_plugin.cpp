@@ -36,13 +36,6 @@ void reset_messenger(engine::World& world) {
   world.insert_resource(std::move(fresh));
 }
 
-void leave_rooms_on_exit(engine::World& world) {
-  Messenger* m = world.get_resource_mut<Messenger>();
-  ui::Panes* panes = world.get_resource_mut<ui::Panes>();
-  if (!m || !panes || m->rooms.empty()) return;
-  for (std::string_view window : kRoomWindows) leave_room(*m, *panes, window);
-}
-
 void FriendsPlugin::build(engine::App& app) {
   app.init_resource<Messenger>();
   app.init_resource<ui::Panes>();
@@ -67,7 +60,6 @@ void FriendsPlugin::build(engine::App& app) {
   // In every screen: the figure and its camera go as soon as the world is left.
   app.add_systems(engine::Update, staff_letter_figure);
   app.add_systems(engine::OnExit(screen::Screen::World), reset_messenger);
-  app.add_systems(engine::Exiting, leave_rooms_on_exit);
 }
 
 }  // namespace orv::friends

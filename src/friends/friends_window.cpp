@@ -5,7 +5,6 @@
 #include "chat/text_cuts.hpp"
 #include "friends/act.hpp"
 #include "friends/letter_windows.hpp"
-#include "friends/log_target.hpp"
 #include "friends/room_window.hpp"
 #include "friends/rooms.hpp"
 #include "item_info/game_text.hpp"
@@ -14,7 +13,6 @@
 
 #include "engine/input/button_input.hpp"
 #include "engine/input/keys.hpp"
-#include "engine/log/log.hpp"
 
 #include <array>
 #include <optional>
@@ -123,7 +121,7 @@ void draw_rooms_tab(ui::Painter& p, const Messenger& m, ui::Rect r) {
     const float ry = row_y(y, i);
     const bool selected = m.selected_room == room.window;
     if (selected) p.fill({x + 5, ry, w - 22, 13}, kSelection, 10);
-    small_text(p, chat_room_title(room), {x + 8, ry + 1, w - 26}, selected ? kBlack : kBodyText, ui::Justify::Left, 12);
+    small_text(p, room_window_title(room), {x + 8, ry + 1, w - 26}, selected ? kBlack : kBodyText, ui::Justify::Left, 12);
     friends_hit_area(p, {x + 5, ry, w - 23, 13}, {ActKind::Room, 0, room.window}, 9);
   }
 }
@@ -255,7 +253,6 @@ void friends_level_gate(engine::World& world) {
     world.resource_mut<ui::Panes>().close("friends");
     if (auto* log = world.get_resource_mut<chat::ChatLog>())
       chat::post_notice(*log, game_text(1067), ui::rgb255(100, 150, 255));
-    ORV_LOG(info, kLog, "friends: the window stays shut below level 6");
   }
   if (seen.opened_by_request) world.resource_mut<Messenger>().opened_by_request = false;
   was_open = world.resource<ui::Panes>().is_open("friends");

@@ -103,7 +103,6 @@ void spawn_figure(engine::World& world, engine::Entity camera, const engine::Vie
 
   engine::Transform root = engine::Transform::from_xyz(kFigurePlace.x, kFigurePlace.y, kFigurePlace.z);
   root.rotation = glm::angleAxis(glm::radians(45.0f), glm::vec3(0.0f, 0.0f, 1.0f));
-  root.scale = glm::vec3(scale);  // the size the framing measured
   engine::Commands commands = world.commands();
   const engine::Entity holder = commands.spawn(root, engine::Visibility::Inherited, engine::RenderLayers::layer(kStaffLayer),
                                                StaffFigure{}, assets::FullBright{})

@@ -103,7 +103,8 @@ void apply(MessengerScene& s, const LetterResult& p) {
 void apply(MessengerScene& s, const LetterArrived& p) {
   Messenger& m = s.messenger;
   m.letters.insert_or_assign(p.id, p.letter);
-  ORV_LOG(info, kLog, "friends: letter {} from {} state {}", p.id, p.letter.sender, p.state);
+  // The title is the sender's text: its byte count at info, its words at debug.
+  ORV_LOG(info, kLog, "friends: letter {} from {} ({} bytes) state {}", p.id, p.letter.sender, p.letter.title.size(), p.state);
   ORV_LOG(debug, kLog, "friends: letter {} title '{}'", p.id, p.letter.title);
   if (p.state != 2) return;
   notice(s, item_info::game_text(1062));
@@ -116,7 +117,7 @@ void apply(MessengerScene& s, const LetterText& p) {
   Messenger& m = s.messenger;
   if (auto it = m.letters.find(p.id); it != m.letters.end()) it->second.read = true;
   if (!p.text) return;
-  ORV_LOG(info, kLog, "friends: read {} ({} bytes)", p.id, p.text->size());
+  ORV_LOG(info, kLog, "friends: read {}: ({} bytes)", p.id, p.text->size());
   ORV_LOG(debug, kLog, "friends: read {}: {}", p.id, *p.text);
   m.shown_letter = {p.id, *p.text};
   if (m.shown_items.items && m.shown_items.letter != p.id) m.shown_items.items.reset();

@@ -51,7 +51,8 @@ void apply(ChatRoom& room, const net::ChatRoomLeft& e, bool loud) {
 void apply(ChatRoom& room, const net::ChatRoomLine& e, bool) {
   const auto speaker = std::ranges::find(room.members, e.index, &RoomMember::number);
   const std::string name = speaker == room.members.end() ? std::string() : speaker->name;
-  // Debug level only: what is said stays out of the usual log, and a busy room cannot fill it.
+  // What is said stays out of the info log: its byte count stands there, the text at debug level.
+  ORV_LOG(info, kLog, "friends: room {}: {}: ({} bytes)", room.room, name, e.text.size());
   ORV_LOG(debug, kLog, "friends: room {}: {}: {}", room.room, name, e.text);
   room.lines.push_back({name.empty() ? e.text : name + ": " + e.text, false});
 }

@@ -64,13 +64,13 @@ void open_room(Messenger& m, ui::Panes& panes, const RoomAnswer& answer, std::st
                const std::function<RoomLink(const RoomDial&)>& connect, std::string_view host) {
   ORV_LOG(info, kLog, "friends: room {} with {}: server says {}, joining {}:{}", answer.room, answer.friend_name,
           answer.address, host, net::chat_room_port(net::world_offset()));
-  const RoomDial dial{std::string(host), answer.room, answer.ticket};
+  RoomLink link = connect(RoomDial{std::string(host), answer.room, answer.ticket});
   const bool asked = std::erase(m.asked_by_player, answer.friend_name) > 0;
   for (ChatRoom& room : m.rooms) {
     if (room_peer(room) != std::optional<std::string_view>(answer.friend_name)) continue;
     ORV_LOG(info, kLog, "friends: window {} rejoins: room {} -> {}", room.window, room.room, answer.room);
     let_room_go(m, room.link);
-    room.link = connect(dial);
+    room.link = std::move(link);
     room.room = answer.room;
     room.members.clear();
     show_room_window(m, panes, room.window, asked);
@@ -79,6 +79,7 @@ void open_room(Messenger& m, ui::Panes& panes, const RoomAnswer& answer, std::st
   const std::optional<std::string_view> window = free_room_window(m);
   if (!window) {
     ORV_LOG(info, kLog, "friends: no free window for room {} with {}", answer.room, answer.friend_name);
+    let_room_go(m, link);
     return;
   }
   std::vector<std::pair<float, float>> taken;
@@ -91,10 +92,11 @@ void open_room(Messenger& m, ui::Panes& panes, const RoomAnswer& answer, std::st
   const std::optional<std::pair<float, float>> corner = free_room_corner(taken);
   if (!corner) {
     ORV_LOG(info, kLog, "friends: no room on the screen for a window for room {} with {}", answer.room, answer.friend_name);
+    let_room_go(m, link);
     return;
   }
   ChatRoom room;
-  room.link = connect(dial);
+  room.link = std::move(link);
   room.partner = answer.friend_name;
   room.own_name = own_name;
   room.window = *window;
@@ -165,17 +167,14 @@ bool say_in_room(Messenger& m, std::string_view window, std::string_view text, c
   return true;
 }
 
-std::string chat_room_title(const ChatRoom& room) {
-  std::vector<std::string_view> others;
-  for (const RoomMember& member : room.members)
-    if (member.name != room.own_name) others.push_back(member.name);
-  if (others.empty()) return item_info::game_text(995) + item_info::game_text(994) + room.partner;
+std::string room_window_title(const ChatRoom& room) {
+  if (room.members.empty()) return item_info::game_text(995) + room.partner;
   std::string title = item_info::game_text(994);
-  for (std::size_t i = 0; i < others.size() && i < 3; ++i) {
+  for (std::size_t i = 0; i < room.members.size() && i < 3; ++i) {
     if (i > 0) title += ", ";
-    title += others[i];
+    title += room.members[i].name;
   }
-  if (others.size() > 3) title += "...";
+  if (room.members.size() > 3) title += "...";
   return title;
 }
 

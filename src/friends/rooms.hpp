@@ -47,9 +47,10 @@ void let_room_go(Messenger& messenger, RoomLink& link);
 // The first of "chat_room0".."chat_room7" that no room holds (hidden rooms keep theirs).
 std::optional<std::string_view> free_room_window(const Messenger& messenger);
 
-// A granted room answer: the room rejoins its one-to-one window with that friend, or takes a
-// free window at a free corner, and is shown; it takes the keyboard only when the player asked
-// for this room. Refused answers are the caller's.
+// A granted room answer: the room's connection starts, then the room rejoins its one-to-one
+// window with that friend, or takes a free window at a free corner, and is shown; it takes the
+// keyboard only when the player asked for this room. With no window or corner free, the connection
+// just started ends again. Refused answers are the caller's.
 void open_room(Messenger& messenger, ui::Panes& panes, const RoomAnswer& answer, std::string_view own_name,
                const std::function<RoomLink(const RoomDial&)>& connect, std::string_view host);
 
@@ -70,8 +71,8 @@ void focus_topmost_room(Messenger& messenger, const ui::Panes& panes);
 bool say_in_room(Messenger& messenger, std::string_view window, std::string_view text, const net::LoginKey& line_key);
 
 // The room's window title (and its row in the rooms tab): game text 994 and the first three
-// members not named as the hero ("..." after them when there are more), or game texts 995 and
-// 994 and the room's name (its partner's) while no one else is listed.
-std::string chat_room_title(const ChatRoom& room);
+// members' names ("..." after them when there are more), or game text 995 and the room's partner
+// while no member is listed.
+std::string room_window_title(const ChatRoom& room);
 
 }  // namespace orv::friends

@@ -3,7 +3,6 @@
 #include "canvas/canvas.hpp"
 #include "canvas/on_top.hpp"
 #include "friends/letter_windows.hpp"
-#include "friends/log_target.hpp"
 #include "i18n/text_table.hpp"
 #include "inventory/item_desc.hpp"
 #include "item_info/help_lines.hpp"
@@ -12,7 +11,6 @@
 #include "ui/window_env.hpp"
 #include "windows_core/records.hpp"
 
-#include "engine/log/log.hpp"
 #include "engine/ui/node.hpp"
 
 #include <algorithm>
@@ -131,7 +129,6 @@ void shown_item_tooltip(engine::World& world) {
                                                    ui::tooltip_layout(*window, env), box.rect.y1 + 4, size.width, size.height);
   if (!kept.node) kept.node = item_info::spawn_item_tip_box(world);
   item_info::show_item_tip_box(world, *kept.node, place.x, place.y, place.scale, lines);
-  ORV_LOG(info, kLog, "friends: shown item tooltip, {} lines", lines.size());
 }
 
 }  // namespace orv::friends

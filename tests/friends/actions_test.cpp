@@ -4,6 +4,7 @@
 #include "friends/packets.hpp"
 #include "friends_rig.hpp"
 #include "inventory/inventory.hpp"
+#include "support/log_capture.hpp"
 #include "windows_core/dock_layout.hpp"
 #include "windows_core/open.hpp"
 #include "windows_core/pointer_geometry.hpp"
@@ -127,7 +128,9 @@ TEST(LetterActions, SendingChecksTheFieldsAndShowsOnlyItemsStillInTheBag) {
   EXPECT_TRUE(t.sent().empty());
   t.world().resource_mut<orv::ui::Fields>().set("letter_write", "title", " Hi");
   t.frame();
+  orv::test::LogCapture log;
   ASSERT_TRUE(t.press({ActKind::SendLetter}));
+  EXPECT_EQ(log.count("friends: send letter to Ann: (3 bytes), showing bag slots [12, 20]"), 1);
   const std::uint8_t shown[] = {12, 20};
   EXPECT_EQ(t.sent(), std::vector<Packet>{friends::build_letter_packet(1, "Ann", " Hi", "hello", shown)})
       << "slot 4's item changed; the title as typed";

@@ -6,11 +6,15 @@
 #include "friends_rig.hpp"
 
 #include "assets/cache.hpp"
+#include "assets/models/animated.hpp"
 #include "assets/shading/material_extensions.hpp"
+#include "orv/models/bmd_model.hpp"
+#include "paths/folders.hpp"
 #include "support/log_capture.hpp"
 
 #include "engine/asset/assets.hpp"
 #include "engine/asset/image_asset.hpp"
+#include "engine/core/transform.hpp"
 #include "engine/render/scene/camera.hpp"
 #include "engine/render/scene/mesh.hpp"
 #include "engine/render/scene/standard_material.hpp"
@@ -18,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -118,6 +123,53 @@ TEST(StaffLetter, AFigureThatCannotBeBuiltIsTriedOncePerAppearance) {
   t.asks().queue.clear();
   for (int i = 0; i < 5; ++i) t.frame();
   EXPECT_EQ(log.count("friends: staff letter, no model"), 2) << "tried again when it shows again";
+  ::unsetenv("ORV_DATA");
+}
+
+// The figure of class 700 (model scale 0.8) stands at scale 1, turned 45 degrees about z; the
+// camera frames the model's box scaled by 0.8, looking at its centre from 45 degrees around and
+// 10 degrees up.
+TEST(StaffLetter, TheFigureStandsAtScaleOneWhereTheCameraFramesIt) {
+  ::setenv("ORV_DATA", (std::string(::testing::TempDir()) + "/orv_staff_figure_data").c_str(), 1);
+  FriendsRig t;
+  t.world().insert_resource(engine::Assets<engine::Mesh>{});
+  t.world().insert_resource(engine::Assets<engine::StandardMaterial>{});
+  t.world().insert_resource(engine::Assets<engine::Image>{});
+  t.world().insert_resource(engine::Assets<orv::assets::AlphaTestMaterial>{});
+  // One triangle on one bone, its box (0, 0, 0) to (10, 10, 100).
+  auto model = std::make_shared<orv::bmd::BmdModel>();
+  model->actions.push_back({1, false, 0});
+  orv::bmd::BmdBone bone;
+  bone.parent = -1;
+  bone.keys.assign(1, orv::bmd::BoneKey{});
+  model->bones.push_back(std::move(bone));
+  orv::bmd::BmdMesh mesh;
+  mesh.vertices = {{0, {0, 0, 0}}, {0, {10, 0, 0}}, {0, {0, 10, 100}}};
+  mesh.normals = {{0, {0, 0, 1}}};
+  mesh.uvs = {{0, 0}, {1, 0}, {0, 1}};
+  mesh.corners = {{0, 0, 0}, {1, 0, 1}, {2, 0, 2}};
+  mesh.corner_max = {2, 0, 2};
+  model->meshes.push_back(std::move(mesh));
+  orv::assets::Cache cache;
+  cache.models.models[(orv::paths::data_dir() / "Monster/Monster01.bmd").string()] = model;
+  t.world().insert_resource(std::move(cache));
+  t.server({letter(1, "Tarn Team", "", "News", 1), letter_text(1, "Welcome")});
+  t.frame();
+  std::vector<engine::Transform> roots;
+  for (auto [e, animated, transform] : t.world().query<const orv::assets::Animated, const engine::Transform>())
+    roots.push_back(transform);
+  ASSERT_EQ(roots.size(), 1u);
+  EXPECT_EQ(roots[0].scale, glm::vec3(1.0f)) << "scale 1, not the model's";
+  EXPECT_EQ(roots[0].translation, glm::vec3(-50000.0f, -50000.0f, 0.0f));
+  const glm::vec3 turned = roots[0].rotation * glm::vec3(1.0f, 0.0f, 0.0f);
+  EXPECT_NEAR(turned.x, turned.y, 1e-5f) << "45 degrees about z";
+  auto cam = t.world().single<const engine::Transform>(engine::With<friends::StaffCamera>{});
+  ASSERT_TRUE(cam);
+  const glm::vec3 centre = glm::vec3(5.0f, 5.0f, 50.0f) * 0.8f + glm::vec3(-50000.0f, -50000.0f, 0.0f);
+  const glm::vec3 from = glm::normalize(std::get<1>(*cam).translation - centre);
+  EXPECT_NEAR(from.x, 0.6963642f, 1e-3f);
+  EXPECT_NEAR(from.y, -0.6963642f, 1e-3f);
+  EXPECT_NEAR(from.z, 0.17364818f, 1e-3f);
   ::unsetenv("ORV_DATA");
 }
 

@@ -2,6 +2,7 @@
 #include "friends/messages.hpp"
 #include "friends/packets.hpp"
 #include "friends_rig.hpp"
+#include "support/log_capture.hpp"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -178,6 +179,7 @@ TEST(MessengerMessages, AFloodOfRequestsAsksOneAtATimeAndSaysHowManyWait) {
 
 TEST(MessengerMessages, LettersArriveAreReadAndDeletedWithTheIdsAboveMovingDown) {
   FriendsRig t;
+  orv::test::LogCapture log;
   t.server({friend_list(0, 5, {})});
   for (std::uint16_t id = 1; id <= 5; ++id) t.server({letter(id, "Ann", "2026-01-05 10:22", "T" + std::to_string(id), 1)});
   EXPECT_EQ(t.seen().new_letter_flag, 0u);
@@ -187,11 +189,13 @@ TEST(MessengerMessages, LettersArriveAreReadAndDeletedWithTheIdsAboveMovingDown)
   EXPECT_EQ(t.seen().new_letter_flag, 1u);
   EXPECT_GT(t.seen().new_letter_time, 0.0f);
   EXPECT_EQ(t.notices(), (std::vector<std::string>{"t1062", "t1073"})) << "the fifth letter fills a box of five";
+  EXPECT_EQ(log.count("friends: letter 5 from Ann (2 bytes) state 2"), 1);
 
   t.server({letter_text(4, "Dear Hero")});
   EXPECT_TRUE(t.seen().letters.at(4).read);
   EXPECT_EQ(t.seen().shown_letter, (friends::ShownLetter{4, "Dear Hero"}));
   EXPECT_EQ(t.world().resource<orv::ui::Panes>().rect_of("letter_read"), Virt::from_rect(100, 100, 250, 182));
+  EXPECT_EQ(log.count("friends: read 4: (9 bytes)"), 1) << "the text's byte count in its place";
 
   t.messenger().selected_letter = 5;
   t.messenger().marked_letters = {2, 3, 5};

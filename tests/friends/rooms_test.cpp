@@ -67,6 +67,22 @@ TEST(ChatRooms, AGrantedAnswerConnectsAtTheGameServersHostAndOpensTheFirstFreeWi
   EXPECT_EQ(t.world().resource<orv::ui::Fields>().focus, std::nullopt);
 }
 
+// The connection starts with the granted answer; with all eight windows held it ends again at
+// once, and no room is added.
+TEST(ChatRooms, ANinthRoomConnectsAndLetsItsConnectionGoForWantOfAWindow) {
+  FriendsRig t;
+  for (std::uint16_t room = 1; room <= 8; ++room) t.server({room_answer(room, 1, "F" + std::to_string(room))});
+  ASSERT_EQ(t.seen().rooms.size(), 8u);
+  orv::test::LogCapture log;
+  t.server({room_answer(9, 99, "Ann")});
+  ASSERT_EQ(t.dialled->rooms.size(), 9u) << "connected before a window is looked for";
+  EXPECT_EQ(t.dialled->rooms[8]->dial.ticket, 99u);
+  EXPECT_EQ(t.dialled->rooms[8]->sent.try_recv().status, engine::RecvStatus::disconnected) << "and let go again";
+  EXPECT_EQ(t.seen().rooms.size(), 8u);
+  EXPECT_EQ(log.count("friends: no free window for room 9 with Ann"), 1);
+  for (std::size_t i = 0; i < 8; ++i) EXPECT_EQ(t.dialled->rooms[i]->sent.try_recv().status, engine::RecvStatus::empty);
+}
+
 TEST(ChatRooms, AskingAgainForAOneToOneRoomRejoinsItsWindow) {
   FriendsRig t;
   t.server({room_answer(7, 1, "Ann")});
@@ -242,23 +258,29 @@ TEST(ChatRooms, LeavingTheWorldEndsTheRoomsAndForgetsTheMessenger) {
   EXPECT_EQ(t.seen().rooms[0].lines, std::vector<friends::RoomLine>{});
 }
 
-TEST(ChatRooms, TheProgramsEndLeavesEveryRoomHiddenOrShown) {
-  orv::test::LogCapture log;
-  FriendsRig t;
-  t.server({room_answer(7, 1, "Ann"), room_answer(8, 1, "Bob")});
-  orv::friends::hide_room_window(t.messenger(), t.panes(), "chat_room1");
-  t.frame();
-  t.app.run_exiting();
-  for (const auto& room : t.dialled->rooms)
+// The program's end drops the messenger with the world: every room's line closes (and says its
+// goodbye), hidden or shown.
+TEST(ChatRooms, TheProgramsEndClosesEveryRoomsLineHiddenOrShown) {
+  std::shared_ptr<Dialled> dialled;
+  {
+    FriendsRig t;
+    dialled = t.dialled;
+    t.server({room_answer(7, 1, "Ann"), room_answer(8, 1, "Bob")});
+    orv::friends::hide_room_window(t.messenger(), t.panes(), "chat_room1");
+    t.frame();
+    t.app.run_exiting();
+    for (const auto& room : dialled->rooms)
+      EXPECT_EQ(room->sent.try_recv().status, engine::RecvStatus::empty) << "open until the program is gone";
+  }
+  ASSERT_EQ(dialled->rooms.size(), 2u);
+  for (const auto& room : dialled->rooms)
     EXPECT_EQ(room->sent.try_recv().status, engine::RecvStatus::disconnected) << "the room's line ends with its goodbye";
-  EXPECT_TRUE(t.seen().rooms.empty());
-  EXPECT_EQ(log.count("friends: left room 7"), 1);
-  EXPECT_EQ(log.count("friends: left room 8"), 1);
 }
 
 TEST(ChatRoomEvents, MembersJoinsLeavesLinesAndTheEndOfTheConnection) {
   FriendsRig t;
   t.server({room_answer(7, 1, "Ann")});
+  orv::test::LogCapture log;
   send_event(t, 0, orv::net::ChatRoomMembers{{{0, "Ann"}, {1, "Hero"}}});
   send_event(t, 0, orv::net::ChatRoomLine{0, "hi"});
   send_event(t, 0, orv::net::ChatRoomLine{9, "from nobody"});
@@ -276,6 +298,8 @@ TEST(ChatRoomEvents, MembersJoinsLeavesLinesAndTheEndOfTheConnection) {
                                                         {"Bob t1059", true},
                                                         {"Ann t1060", true}}))
       << "no line for a room of two";
+  EXPECT_EQ(log.count("friends: room 7: Ann: (2 bytes)"), 1) << "what is said: its byte count";
+  EXPECT_EQ(log.count("friends: room 7: : (11 bytes)"), 1) << "no speaker";
   send_event(t, 0, orv::net::ChatRoomClosed{});
   t.frame();
   EXPECT_TRUE(t.seen().rooms[0].members.empty());

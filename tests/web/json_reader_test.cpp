@@ -42,6 +42,7 @@ TEST(JsonReader, NumbersAndStrings) {
   const std::pair<std::string, std::string> strings[] = {
       {R"("\u0041")", "A"},
       {R"("\u00e9")", "\xC3\xA9"},
+      {R"("\u+041")", "A"},  // a plus sign first, then three digits
       {R"("\ud83d\ude00")", "\xEF\xBF\xBD\xEF\xBF\xBD"},
       {R"("\x\/\"\\")", "x/\"\\"},
       {R"("a\tb\n")", "a\tb\n"},
