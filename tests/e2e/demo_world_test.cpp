@@ -605,7 +605,7 @@ TEST(DemoWorld, TheHeroFightsTakesDrinksBuysAndWhispersInTheDemoThatScriptsRunSt
   ASSERT_GE(pelk, 2000u) << "the pelk the hero carries is not in the log";
   from = run.mark();
   run.input("key KeyM\n");
-  ASSERT_NE(run.printed_after("menu: Move window, ", from, 30s), npos) << "M did not open the Move window";
+  ASSERT_NE(run.printed_after("menu: Move list at world ", from, 30s), npos) << "M did not open the Move window";
   // Quellmira's row, the list's second: canvas y 52 to 66 in the window's left column.
   std::size_t warped = npos;
   for (int tries = 0; tries < 4 && warped == npos; ++tries) {
