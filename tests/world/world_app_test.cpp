@@ -549,7 +549,6 @@ TEST_F(WorldMap, MapSevensCausticsStepInTheVanillaLookAndCrossfadeInTheEnhancedO
     EXPECT_EQ(look(*caustics.twin).second, 0.0f);
   }
   EXPECT_GT(shown.size(), 2u) << "stepping through the frames";
-  EXPECT_EQ(log.count("world: the caustics step 25 frames a second (vanilla)"), 1u);
 
   // Enhanced: the twin with the next frame fades in as the base fades out.
   w.world().resource_mut<orv::menu::MenuOptions>().enhanced_looks = true;
@@ -566,7 +565,6 @@ TEST_F(WorldMap, MapSevensCausticsStepInTheVanillaLookAndCrossfadeInTheEnhancedO
     EXPECT_NEAR(look(*caustics.twin).second, fade, 1e-4f);
   }
   EXPECT_GT(between, 3u) << "frames between two caustic steps";
-  EXPECT_EQ(log.count("world: the caustics crossfade between the twin overlays (enhanced)"), 1u);
 }
 
 // The ground's tile quads: texture coordinates of grid x, y times 64 / the texture's width on

@@ -72,6 +72,8 @@ WaterFrame water_frame(double elapsed, double offset, std::size_t frames, bool c
   WaterFrame out;
   if (frames == 0) return out;
   const double t = (elapsed + offset) * 25.0;
+  // An offset of "nan" or "inf" names no frame (and no whole number to take a frame from).
+  if (!std::isfinite(t)) return out;
   const double whole = std::floor(t);
   const double n = static_cast<double>(frames);
   double k = std::fmod(whole, n);
@@ -87,16 +89,8 @@ void caustics_crossfade(engine::World& world) {
   const Caustics* water = world.get_resource<Caustics>();
   auto* materials = world.get_resource_mut<engine::Assets<engine::StandardMaterial>>();
   if (water == nullptr || materials == nullptr || !water->base || !water->twin) return;
-  const bool enhanced = enhanced_effects(world);
-  auto& [announced, was_enhanced] = world.local<std::pair<bool, bool>>();
-  if (!announced || was_enhanced != enhanced || world.resource_changed<Caustics>()) {
-    announced = true;
-    was_enhanced = enhanced;
-    ORV_LOG(info, "orv_client::world", "world: the caustics {}",
-            enhanced ? "crossfade between the twin overlays (enhanced)" : "step 25 frames a second (vanilla)");
-  }
-  const WaterFrame f =
-      water_frame(world.resource<engine::Time>().elapsed_secs_f64, water_offset(), water->frames.size(), enhanced);
+  const WaterFrame f = water_frame(world.resource<engine::Time>().elapsed_secs_f64, water_offset(),
+                                   water->frames.size(), enhanced_effects(world));
   if (!f.shown) return;
   // Both overlays add their light: the base fades out as the twin with the next frame fades in.
   // Stepping, the twin adds nothing.

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <set>
 
 namespace {
@@ -390,6 +391,9 @@ TEST(Water, FramesStepAt25ASecondAndCrossFade) {
   EXPECT_EQ(b.next, 0u) << "the last frame fades into the first";
   EXPECT_NEAR(b.fade, 0.5f, 1e-6f);
   EXPECT_EQ(water_frame(0.3, 0.04, 8, true).frame, 0u) << "ORV_WATER_AT moves the clock: t = 8.5";
+  for (const double offset : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
+    EXPECT_FALSE(water_frame(1.0, offset, 8, true).shown) << "an offset of " << offset << " names no frame";
+  }
 }
 
 }  // namespace
