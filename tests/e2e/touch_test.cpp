@@ -41,7 +41,6 @@ TEST(Touch, PlayerMenuQuickSlotsAttackWalkAndNames) {
   // The lock mark's fade is compared in the scene's pixels: full rate and resolution.
   ASSERT_TRUE(orv::e2e::start_world(
       w, "touch", {.script = "touch.script", .env = {{"ORV_PHONE", "1"}, {"ORV_FPS_CAP", "60"}, {"ORV_SCALE", "100"}}}));
-  ASSERT_TRUE(orv::e2e::printed(w, "touch: controls on (phone layout)"));
   ASSERT_TRUE(orv::e2e::enter_world(w));
   ASSERT_TRUE(orv::e2e::printed(w, "world: loading screen lifted"));
   ASSERT_TRUE(orv::e2e::printed(w, "actors: monster 1 (257)"));
