@@ -1,6 +1,7 @@
 // The crash-type reports: the last run's marker judged into its crash line and body, the crash
 // line's cleaning, the report date, the bounded log capture, the /crash post with its fall-back,
 // the re-send of undelivered bug reports and the hang watchdog's marking.
+#include "bugreport/crash_capture.hpp"
 #include "bugreport/hang_watch.hpp"
 #include "bugreport/log_capture.hpp"
 #include "bugreport/report_files.hpp"
@@ -16,12 +17,19 @@
 #include "shell/test_env.hpp"
 #include "telemetry/device_facts.hpp"
 #include "shell/build_identity.hpp"
+#include "shell/statics.hpp"
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <optional>
 #include <string>
 
 namespace {
@@ -364,6 +372,38 @@ TEST(HangWatch, AStallIsMarkedOnceAndNotWhileSuspended) {
 std::string read_whole(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The crash capture keeps the run's start and the signature file's path in the run's once-set
+// statics, and a fatal signal writes its number to that file. The child of the death test runs
+// this test again up to the statement: it finds the parent's folder in the environment.
+TEST(CrashCaptureDeathTest, TheRunsStaticsHoldItsStartAndTheFileASignalWrites) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  constexpr const char* kFolder = "ORV_TEST_CRASH_FOLDER";
+  std::optional<test::TempDir> own;
+  std::filesystem::path store;
+  if (const char* given = std::getenv(kFolder)) {
+    store = given;
+  } else {
+    own.emplace();
+    store = own->path();
+  }
+  test::ScopedEnv env;
+  env.set(kFolder, store.string()).set("ORV_STORE", store.string()).unset("ORV_OFFSCREEN").unset("ORV_USER");
+  EXPECT_EXIT(
+      {
+        // The sanitizers' own fatal handlers would end the child another way.
+        for (int sig : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT}) ::signal(sig, SIG_DFL);
+        bugreport::install_crash_capture();
+        const std::string* path = shell::crash_signature_path();
+        if (shell::run_start() == nullptr || path == nullptr || *path != (store / "crashsig.txt").string()) {
+          std::fputs("the statics are not set", stderr);
+          std::_Exit(1);
+        }
+        ::raise(SIGSEGV);
+      },
+      testing::KilledBySignal(SIGSEGV), "");
+  EXPECT_EQ(read_whole(store / "crashsig.txt"), "11");
 }
 
 // The next start reports the lost run before it logs in itself: the run log leaves the run that
