@@ -105,7 +105,6 @@ std::uint64_t uptime_secs() {
 
 void install_crash_capture() {
   shell::store_run_start(std::chrono::steady_clock::now());
-  install_log_capture();
   if (std::getenv("ORV_OFFSCREEN") && !std::getenv("ORV_TELEMETRY")) return;
   if (!quiet_test_run()) {
     std::string path = (store_dir() / "crashsig.txt").string();

@@ -11,6 +11,8 @@
 #include "chat/chat_log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
+#include "engine/defaults/default_plugins.hpp"
+#include "engine/log/log.hpp"
 #include "engine/http/test_server.hpp"
 #include "engine/window/window.hpp"
 #include "online/session_record.hpp"
@@ -404,6 +406,37 @@ TEST(CrashCaptureDeathTest, TheRunsStaticsHoldItsStartAndTheFileASignalWrites) {
       },
       testing::KilledBySignal(SIGSEGV), "");
   EXPECT_EQ(read_whole(store / "crashsig.txt"), "11");
+}
+
+// The capture layer goes in with the program's log settings, not with the crash capture before
+// them: a line logged in between is not among the lines the reports quote.
+TEST(LogCaptureDeathTest, TheLayerGoesInWithTheLogSettings) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  test::ScopedEnv env;
+  env.set("ORV_OFFSCREEN", "1");
+  EXPECT_EXIT(
+      {
+        bugreport::install_crash_capture();
+        const std::uint64_t before = bugreport::captured_line_count();
+        ORV_LOG(info, "orv_client::test", "test: before the log settings");
+        if (bugreport::captured_line_count() != before) {
+          std::fputs("captured before the log settings", stderr);
+          std::_Exit(1);
+        }
+        engine::App app;
+        engine::LogPlugin log;
+        log.extra_layers.push_back(bugreport::log_capture_layer());
+        app.add_plugins(std::move(log));
+        ORV_LOG(warn, "orv_client::test", "test: after them");
+        const std::vector<std::string> lines = bugreport::captured_lines();
+        constexpr std::string_view kLine = " WARN orv_client::test: test: after them";  // after hh:mm:ss.mmm
+        if (lines.empty() || lines.back().size() != 12 + kLine.size() || !lines.back().ends_with(kLine)) {
+          std::fputs("not captured after them", stderr);
+          std::_Exit(2);
+        }
+        std::_Exit(0);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 // The next start reports the lost run before it logs in itself: the run log leaves the run that
