@@ -83,19 +83,6 @@ void on_terminate() {
 
 }  // namespace
 
-bool ensure_alt_signal_stack() {
-  stack_t current{};
-  if (::sigaltstack(nullptr, &current) == 0 && !(current.ss_flags & SS_DISABLE)) return true;
-  // Kept for the thread's life: a handler may run on it until the thread ends.
-  thread_local std::unique_ptr<char[]> stack;
-  const std::size_t size = std::max<std::size_t>(SIGSTKSZ, 64 * 1024);
-  stack = std::make_unique<char[]>(size);
-  stack_t alt{};
-  alt.ss_sp = stack.get();
-  alt.ss_size = size;
-  return ::sigaltstack(&alt, nullptr) == 0;
-}
-
 std::uint64_t uptime_secs() {
   const std::chrono::steady_clock::time_point* start = shell::run_start();
   if (!start) return 0;
@@ -110,7 +97,7 @@ void install_crash_capture() {
     std::string path = (store_dir() / "crashsig.txt").string();
     // The handlers go in once, after the path they write is complete.
     if (path.find('\0') == std::string::npos && shell::store_crash_signature_path(std::move(path))) {
-      if (!ensure_alt_signal_stack()) ORV_LOG(warn, kLog, "bugreport: no alternate signal stack for the main thread");
+      engine::os::ensure_alt_signal_stack();
       for (std::size_t i = 0; i < 5; ++i) {
         struct sigaction action{};
         action.sa_handler = on_fatal_signal;
