@@ -133,7 +133,7 @@ void aurora_sky(engine::World& world) {
   const auto* map = world.get_resource<world::TerrainMap>();
   if (!materials || !meshes || !map) return;
   auto& state = world.local<SkyState>();
-  if (!state.material || !materials->get(*state.material))
+  if (!state.material)
     state.material = materials->add(assets::AuroraMat{{0.0f, 1.0f, 0.04f, 0.75f}, {assets::kAuroraDefaultZoom, 0.0f, 0.0f, 0.0f}});
   auto cmd = world.commands();
   const engine::Transform hang = inverse_of(first_place);

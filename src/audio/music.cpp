@@ -9,7 +9,7 @@
 #include "orv/terrain/terrain.hpp"
 #include "screen/screen.hpp"
 #include "siege_war/brennisk.hpp"
-#include "world/world_state.hpp"
+#include "siege_war/siege_war.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -61,9 +61,8 @@ void choose_file(engine::World& world, Track& track, screen::Screen now) {
   const std::int32_t x = orv::terrain::tile_of(hero->x), y = orv::terrain::tile_of(hero->y);
   const bool safe = safe_at(*map->terrain, x, y);
   const bool pub = layer_at(map->terrain->layer1, x, y) == 4;
-  const auto* war = world.get_resource<world::WarLight>();
   const auto* fortress = world.get_resource<brennisk::Brennisk>();
-  const MapMusic m = map_music(map->number, x, y, safe, pub, war && war->siege, fortress ? fortress->state : 0);
+  const MapMusic m = map_music(map->number, x, y, safe, pub, siege_war::siege_battle(), fortress ? fortress->state : 0);
   if (m.stops) {
     track.chosen.reset();
     return;

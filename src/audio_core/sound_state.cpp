@@ -1,8 +1,10 @@
 #include "audio_core/sound_state.hpp"
 
 #include "shell/switches.hpp"
+#include "shell/text.hpp"
 
-#include <cstdlib>
+#include <cmath>
+#include <optional>
 #include <string>
 
 namespace orv::audio {
@@ -16,11 +18,8 @@ Volumes volumes_from_switches() {
 AudioSwitches audio_switches_from_environment() {
   AudioSwitches s;
   s.offscreen = shell::orv_offscreen();
-  if (const char* max = std::getenv("ORV_MUSIC_MAX")) {
-    char* end = nullptr;
-    const float v = std::strtof(max, &end);
-    if (end != max && std::isfinite(v)) s.music_max = v;
-  }
+  if (const std::optional<std::string> max = shell::env_text("ORV_MUSIC_MAX"))
+    if (const std::optional<float> v = shell::parse_float(*max); v && std::isfinite(*v)) s.music_max = *v;
   return s;
 }
 

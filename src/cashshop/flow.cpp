@@ -165,9 +165,8 @@ void shop_key(engine::World& world) {
   const auto* keys = world.get_resource<engine::ButtonInput<engine::KeyCode>>();
   const canvas::Typing* typing = world.get_resource<canvas::Typing>();
   const menu::MenuOptions* menu = world.get_resource<menu::MenuOptions>();
-  // X is the menu's while the system menu or the options window is up (choosing Options closes
-  // the system menu).
-  const bool menu_up = menu && (menu->menu_open || menu->options_open);
+  // X is the system menu's while it is up.
+  const bool menu_up = menu && menu->menu_open;
   const bool key = keys && keys->just_pressed(engine::KeyCode::KeyX) && !(typing && typing->chat_typing) && !menu_up;
   // Taken every frame, so a request that cannot be served now is gone, never seen twice.
   const bool request = canvas::cash_shop_request.exchange(false);

@@ -93,7 +93,9 @@ void send_letter(ActScene& s) {
   static const inventory::Inventory kEmpty{};
   const auto* inventory = s.world.get_resource<inventory::Inventory>();
   const std::vector<std::uint8_t> positions = letter_positions(m, inventory ? *inventory : kEmpty);
-  ORV_LOG(info, kLog, "friends: send letter to {}: {}, showing bag slots {}", to, title, positions);
+  // A letter's title is its writer's text: the info log keeps its byte count, the debug log the words.
+  ORV_LOG(info, kLog, "friends: send letter to {}: ({} bytes), showing bag slots {}", to, title.size(), positions);
+  ORV_LOG(debug, kLog, "friends: the letter to {}: {}", to, title);
   send_letter_packet(s.world, build_letter_packet(m.letter_serial, to, title, body, positions));
 }
 

@@ -103,7 +103,9 @@ void apply(MessengerScene& s, const LetterResult& p) {
 void apply(MessengerScene& s, const LetterArrived& p) {
   Messenger& m = s.messenger;
   m.letters.insert_or_assign(p.id, p.letter);
-  ORV_LOG(info, kLog, "friends: letter {} from {} '{}' state {}", p.id, p.letter.sender, p.letter.title, p.state);
+  // The title is the sender's text: its byte count at info, its words at debug.
+  ORV_LOG(info, kLog, "friends: letter {} from {} ({} bytes) state {}", p.id, p.letter.sender, p.letter.title.size(), p.state);
+  ORV_LOG(debug, kLog, "friends: letter {} title '{}'", p.id, p.letter.title);
   if (p.state != 2) return;
   notice(s, item_info::game_text(1062));
   m.new_letter_flag = 1;

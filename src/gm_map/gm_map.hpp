@@ -32,8 +32,8 @@ struct GmList {
   std::uint16_t map = 0;
   std::vector<GmPlayer> players;
 };
-// A C2 7D 00 list; nothing when it is no list or an entry is cut short. Names end at their first
-// NUL byte.
+// A C2 7D 00 list; nothing when it is no list or an entry is cut short. Names lose the trailing
+// NUL bytes of their field.
 std::optional<GmList> read_gm_list(std::span<const std::uint8_t> packet);
 
 // A game master (the hero's effect 28) with the full map open, not on a small touch screen.

@@ -140,9 +140,14 @@ void draw_map_view(engine::World& world) {
       if (player::actor_is_npc(actor)) now.npcs.push_back({actor.index, actor.tile.first, actor.tile.second, actor.name});
     std::sort(now.npcs.begin(), now.npcs.end());
     const std::uint16_t map = terrain ? terrain->record.map : 0;
+    // The game master's list leaves out only the members drawn as such: on this map, not the hero.
+    std::vector<std::string> members_here;
+    if (const auto* party = world.get_resource<party::Party>())
+      for (const party::PartyMember& m : party->members)
+        if (m.name != now.hero && terrain && m.map == map) members_here.push_back(m.name);
     if (const auto* gm = world.get_resource<gm_map::GmPlayers>(); gm && gm->map == map)
       for (const gm_map::GmPlayer& g : gm->players)
-        if (std::find(now.party.begin(), now.party.end(), g.name) == now.party.end()) now.listed.emplace_back(g.name, g.flags());
+        if (std::find(members_here.begin(), members_here.end(), g.name) == members_here.end()) now.listed.emplace_back(g.name, g.flags());
     const auto* fortress = world.get_resource<brennisk::Brennisk>();
     now.fortress_held = map == 34 && fortress && fortress->occupation != 0;
     now.small_close = small_close_box(world);
@@ -261,7 +266,7 @@ void draw_map_view(engine::World& world) {
     p.commands.entity(*close).insert(engine::Button{}, engine::Interaction::None, ui::Close{kPane}, MapClose{}, MapCloseArt{});
   }
 
-  // Pings and pins: squares in the owner's colour.
+  // Pings and pins: squares in the owner's colour, standing on their tile as the mapping places it.
   for (std::size_t i = 0; i < now.marks.size(); ++i) {
     const pings::PingMark& m = now.marks[i];
     const bool pin = m.kind == 1;
@@ -269,7 +274,7 @@ void draw_map_view(engine::World& world) {
     const engine::Entity square = box(p, {0, 0, side, side}, pin ? std::optional(slot_colour(now.slots[i])) : std::nullopt,
                                       pin ? 2.0f : 3.0f, pin ? engine::colors::white : slot_colour(now.slots[i]), 30);
     p.commands.entity(square).insert(Pin{m.owner, static_cast<std::uint8_t>(MarkerKind::Flag), static_cast<std::uint8_t>(pin), m.owner,
-                                         m.placed_at, {m.x + 0.5f, m.y + 0.5f}, side});
+                                         m.placed_at, {static_cast<float>(m.x), static_cast<float>(m.y)}, side});
     if (pin) {
       const engine::Entity label = p.plain_text({}, {0, 0, 125}, slot_colour(now.slots[i]), ui::Justify::Left, 31);
       p.commands.entity(label).insert(MarkText{m.owner, false}, engine::BackgroundColor{engine::Color::linear_rgba(0, 0, 0, 160.0f / 255.0f)});

@@ -158,7 +158,7 @@ void map_view_input(engine::World& world) {
   if (on_map(p, close)) {
     if (mouse.just_pressed(engine::MouseButton::Right)) {
       const pings::PingMark* own = world.resource<pings::Marks>().pin_of(hero_name);
-      if (own && own->map == map && glm::length(tile_to_canvas({own->x + 0.5f, own->y + 0.5f}, hero, view) - p) <= 8.0f) {
+      if (own && own->map == map && glm::length(tile_to_canvas({static_cast<float>(own->x), static_cast<float>(own->y)}, hero, view) - p) <= 8.0f) {
         ORV_LOG(info, kLog, "mapview: right-click on our pin");
         world.write(pings::Place{true, {own->x, own->y}});
       }

@@ -63,7 +63,7 @@ MarketWeb::MarketWeb() {
   auto [tx, rx] = engine::channel<web::MarketReply>();
   sender = std::move(tx);
   receiver = std::move(rx);
-  get = &web::secure_get;
+  get = &web::front_get;
 }
 MarketWeb::MarketWeb(MarketWeb&& o) noexcept
     : sender(std::move(o.sender)), receiver(std::move(o.receiver)), get(std::move(o.get)), jobs(std::move(o.jobs)) {}

@@ -47,10 +47,7 @@ std::string leave_countdown_text(LeaveKind kind, std::uint8_t left) {
 }
 
 void start_leave(engine::World& world, LeaveKind kind) {
-  auto* leaving = world.get_resource_mut<Leaving>();
-  if (!leaving || leaving->kind) return;
-  *leaving = {kind, now(world), 5};
-  ORV_LOG(info, kLeaveLog, "menu: leaving in 5: {}", leave_countdown_text(kind, 5));
+  if (auto* leaving = world.get_resource_mut<Leaving>()) *leaving = {kind, now(world), 5};
 }
 
 void leave_countdown(engine::World& world) {
@@ -79,16 +76,13 @@ void leave_countdown(engine::World& world) {
   const auto* server = world.get_resource<net::Server>();
   switch (kind) {
     case LeaveKind::ExitGame:
-      ORV_LOG(info, kLeaveLog, "menu: exit game{}", server && net::is_online(*server) ? ", logged out" : "");
       if (server && net::is_online(*server)) net::send_logout(*server, 0);
       world.write(engine::AppExit{0});
       break;
     case LeaveKind::SelectServer:
-      ORV_LOG(info, kLeaveLog, "menu: back to the server list");
       world.write(screen::ToServerList{});
       break;
     case LeaveKind::SwitchCharacter:
-      ORV_LOG(info, kLeaveLog, "menu: logout back to character selection");
       if (server) net::send_logout(*server, 1);
       world.resource_mut<BackWait>() = {true, now(world)};
       break;

@@ -108,10 +108,6 @@ void load_options(engine::App& app, const std::filesystem::path& file, const Opt
   held.state.no_save = (env.test_run && !env.save_in_test) || !got.writable();
   apply_options(options.options, held);
   usage_stats_flag.store(held.state.usage_stats);
-  if (read)
-    ORV_LOG(info, kTarget, "menu: options read from {}: automatic attack {}, whisper sound {}, {} fps", file.string(),
-            options.options.automatic_attack ? "on" : "off", options.options.whisper_sound ? "on" : "off",
-            options.options.frame_rate_cap);
   app.insert_resource(held.game);
   app.insert_resource(held.menu);
   app.insert_resource(held.volumes);
@@ -132,9 +128,8 @@ void save_options(engine::World& world) {
   if (saved->snapshot == now) return;
   saved->snapshot = now;
   if (state->no_save) return;
-  // The snapshot already holds the new values: a failed write is tried again on the next change.
-  const auto written = engine::os::write_file_atomic(saved->file.string(), format_options(now, state->phone), 0600);
-  if (!written) ORV_LOG(warn, kTarget, "menu: {} not written ({})", saved->file.string(), written.error);
+  // A failed write is dropped: the snapshot already holds the new values, so the next change tries again.
+  (void)engine::os::write_file_atomic(saved->file.string(), format_options(now, state->phone), 0600);
 }
 
 void take_key_config(engine::World& world, std::span<const std::uint8_t> p) {

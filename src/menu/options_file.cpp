@@ -2,6 +2,7 @@
 
 #include "shell/switches.hpp"
 #include "shell/text.hpp"
+#include "shell/utf8.hpp"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -79,7 +80,7 @@ std::uint8_t pad_layout_choice(std::string_view text, const std::optional<std::s
     if (*env_word == "phone") return 1;
     if (*env_word == "desktop") return 2;
   }
-  const auto words = shell::words(text);
+  const auto words = shell::white_space_words(text);
   if (has_word(words, "padphone")) return 1;
   if (has_word(words, "paddesktop")) return 2;
   return 0;
@@ -88,7 +89,7 @@ std::uint8_t pad_layout_choice(std::string_view text, const std::optional<std::s
 ReadOptions read_options(std::string_view text, const OptionEnv& env) {
   ReadOptions out;
   StoredOptions& o = out.options;
-  const auto words = shell::words(text);
+  const auto words = shell::white_space_words(text);
   std::vector<std::uint8_t> numbers;
   for (std::size_t i = 0; i < words.size(); ++i) {
     if (auto n = parse_u8(words[i])) numbers.push_back(*n);

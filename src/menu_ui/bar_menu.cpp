@@ -50,14 +50,14 @@ struct BarDrawn {
 
 void draw(ui::Painter& p, bool phone) {
   const float y0 = top_of(phone), height = phone ? 165.0f : 125.0f;
-  p.image("newui_msgbox_back.OZJ", {kLeft, y0, kWidth, height}, 30);
-  p.image("newui_commamd01.OZT", {kLeft, y0, kWidth, 45.0f}, 31);
+  menu_image(p, "newui_msgbox_back.OZJ", {kLeft, y0, kWidth, height}, 30);
+  menu_image(p, "newui_commamd01.OZT", {kLeft, y0, kWidth, 45.0f}, 31);
   for (int i = 0; i <= static_cast<int>(std::floor((height - 90.0f) / 15.0f)); ++i)
-    p.image("newui_commamd02.OZT", {kLeft, y0 + 45.0f + 15.0f * static_cast<float>(i), kWidth, 15.0f}, 31);
-  p.image("newui_commamd03.OZT", {kLeft, 385.0f, kWidth, 45.0f}, 31);
+    menu_image(p, "newui_commamd02.OZT", {kLeft, y0 + 45.0f + 15.0f * static_cast<float>(i), kWidth, 15.0f}, 31);
+  menu_image(p, "newui_commamd03.OZT", {kLeft, 385.0f, kWidth, 45.0f}, 31);
   const std::size_t rows = phone ? 7 : 5;
   for (std::size_t j = 0; j + 1 < rows; ++j)
-    p.image("newui_commamd_Line.OZJ", {543.0f, y0 + 33.0f + 20.0f * static_cast<float>(j), 82.0f, 2.0f}, 32);
+    menu_image(p, "newui_commamd_Line.OZJ", {543.0f, y0 + 33.0f + 20.0f * static_cast<float>(j), 82.0f, 2.0f}, 32);
   for (std::size_t r = 0; r < rows; ++r) {
     const float y = y0 + 20.0f + 20.0f * static_cast<float>(r);
     const engine::Entity row = click_fill(p, {kLeft, y - 4.0f, kWidth, 20.0f}, engine::colors::transparent, 33, {kRows[r].click, 0, 0});

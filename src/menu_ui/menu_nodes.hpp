@@ -16,6 +16,10 @@ struct LabelOf {
   engine::Color colour = engine::colors::white;  // the colour while the button is not hovered
 };
 
+// A picture of the menu's windows: at its own size (cut to the rectangle), or stretched over a
+// rectangle larger than the picture by more than half a unit either way.
+std::optional<engine::Entity> menu_image(ui::Painter& p, std::string_view file, ui::Rect rect, std::int32_t z);
+
 // The picture's part as a button; where the picture is missing, the button's plain box
 // (Painter::picture_button) takes the click.
 engine::Entity click_art(ui::Painter& p, std::string_view file, ui::Rect rect, ui::Source source, std::int32_t z,

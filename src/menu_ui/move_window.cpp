@@ -99,7 +99,6 @@ void draw(ui::Painter& p, engine::text::FontId bold, const MoveView& v, std::spa
   if (murderer) ORV_LOG(info, kLog, "menu: Move window greyed, a murderer (PK state {})", v.pk_level);
 
   const std::uint64_t first = first_move_row(v.scroll, lands.size(), form.rows);
-  ORV_LOG(info, kLog, "menu: Move window, {} lands from row {}", lands.size(), first);
   for (std::uint32_t i = 0; i < form.rows && first + i < lands.size(); ++i) {
     const menu::MoveLand& land = lands[first + i];
     const float y = 39.0f + form.row_height * static_cast<float>(i);
@@ -118,12 +117,12 @@ void draw(ui::Painter& p, engine::text::FontId bold, const MoveView& v, std::spa
   }
 
   const float track = static_cast<float>(form.rows) * form.row_height;
-  p.image("newui_scrollbar_up.OZT", {217, 36, 7, 3}, 31);
-  p.image("newui_scrollbar_m.OZT", {217, 39, 7, track - 6}, 31);
-  p.image("newui_scrollbar_down.OZT", {217, 36 + track - 3, 7, 3}, 31);
+  menu_image(p, "newui_scrollbar_up.OZT", {217, 36, 7, 3}, 31);
+  menu_image(p, "newui_scrollbar_m.OZT", {217, 39, 7, track - 6}, 31);
+  menu_image(p, "newui_scrollbar_down.OZT", {217, 36 + track - 3, 7, 3}, 31);
   if (lands.size() > form.rows) {
     const float at = (track - 30.0f) * static_cast<float>(first) / static_cast<float>(lands.size() - form.rows);
-    p.image("newui_scroll_on.OZT", {213, 36 + at, 15, 30}, 32);
+    menu_image(p, "newui_scroll_on.OZT", {213, 36 + at, 15, 30}, 32);
   }
   const engine::Entity close =
       click_fill(p, {3, form.panel_height - 19, 225, 14}, engine::Color::linear_rgba(0.6f, 0, 0, 1), 32, {click::kCloseMove, 0, 0});

@@ -130,7 +130,7 @@ void act(engine::World& world, const MenuClick& c) {
     case kPadLayout: {
       game.pad_layout = c.payload;
       constexpr const char* kNames[] = {"Tablet", "Phone", "Desktop"};
-      ORV_LOG(info, kLog, "menu: tablet layout {}", kNames[std::min<std::uint8_t>(c.payload, 2)]);
+      ORV_LOG(info, kLog, "menu: iPad layout {}", kNames[std::min<std::uint8_t>(c.payload, 2)]);
       break;
     }
     case kAutomaticAttack: game.auto_attack_option = game.auto_attack_option ? 0 : 1; break;
@@ -311,10 +311,7 @@ void menu_clicks(engine::World& world) {
   std::vector<MenuClick> pressed;
   for (auto [e, state, c] : world.query<const engine::Interaction, const MenuClick>(engine::Changed<engine::Interaction>{}))
     if (state == engine::Interaction::Pressed) pressed.push_back(c);
-  for (const MenuClick& c : pressed) {
-    ORV_LOG(debug, kLog, "menu: button {}", c.id);
-    act(world, c);
-  }
+  for (const MenuClick& c : pressed) act(world, c);
 }
 
 void hover_menu_buttons(engine::World& world) {

@@ -39,17 +39,17 @@ OptionRow volume(std::string label, std::uint8_t click, std::uint8_t percent) {
 }
 
 void draw_frame(ui::Painter& p, std::uint8_t tab, engine::text::FontId bold) {
-  p.image("newui_msgbox_back.OZJ", {225, 5, 190, 289}, 30);
-  p.image("newui_option_top.OZT", {225, 5, 190, 64}, 31);
+  menu_image(p, "newui_msgbox_back.OZJ", {225, 5, 190, 289}, 30);
+  menu_image(p, "newui_option_top.OZT", {225, 5, 190, 64}, 31);
   for (int i = 0; i < 18; ++i) {
     const float y = 69.0f + 10.0f * static_cast<float>(i);
-    p.image("newui_option_back06(L).OZT", {225, y, 21, 10}, 31);
-    p.image("newui_option_back06(R).OZT", {394, y, 21, 10}, 31);
+    menu_image(p, "newui_option_back06(L).OZT", {225, y, 21, 10}, 31);
+    menu_image(p, "newui_option_back06(R).OZT", {394, y, 21, 10}, 31);
   }
-  p.image("newui_item_back03.OZT", {225, 249, 190, 45}, 31);
+  menu_image(p, "newui_item_back03.OZT", {225, 249, 190, 45}, 31);
   p.spawn_text(item_info::game_text(385), {225, 17, 190}, kWhite, ui::Justify::Centre, 34, bold);
-  p.image("newui_guild_tab01.OZT", {237, 43, 166, 22}, 32);
-  p.image("newui_guild_tab02.OZT", {237.0f + 56.0f * tab, 43, 56, 22}, 33);
+  menu_image(p, "newui_guild_tab01.OZT", {237, 43, 166, 22}, 32);
+  menu_image(p, "newui_guild_tab02.OZT", {237.0f + 56.0f * tab, 43, 56, 22}, 33);
   constexpr std::string_view kTabs[] = {"menu.game", "menu.display", "menu.sound"};
   for (std::uint8_t n = 0; n < 3; ++n) {
     const engine::Entity button = click_fill(p, {237.0f + 56.0f * n, 43, 56, 22}, engine::colors::transparent, 34,
@@ -67,10 +67,10 @@ void draw_rows(ui::Painter& p, const std::vector<OptionRow>& rows) {
     if (i > 0) {
       const bool after_volume = rows[i - 1].kind == OptionRow::Kind::Volume;
       if (after_volume && !volume_row) y += 12.0f;
-      if (!(after_volume && volume_row)) p.image("newui_option_line.OZJ", {243, y - 5, 154, 2}, 32);
+      if (!(after_volume && volume_row)) menu_image(p, "newui_option_line.OZJ", {243, y - 5, 154, 2}, 32);
     }
     const float y2 = y + 5.0f;
-    p.image("newui_option_point.OZT", {245, y2 + 1, 10, 10}, 32);
+    menu_image(p, "newui_option_point.OZT", {245, y2 + 1, 10, 10}, 32);
     switch (row.kind) {
       case OptionRow::Kind::Toggle: {
         p.label(row.label, {265, y2, 108}, kWhite, ui::Justify::Left, 34);

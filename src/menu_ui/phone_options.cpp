@@ -66,11 +66,11 @@ struct Scaled {
   }
 };
 
-void three_slices(const Scaled& s, std::string_view file, float x, float y, float w, float h, float t, float src_h) {
+void three_slices(const Scaled& s, std::string_view file, float x, float y, float w, float h, float t, float src_h, std::int32_t layer) {
   const float cw = nearest(72 * t);
-  s.p.image_part(file, s.rect(x, y, cw, h), {0, 0, 72, src_h}, 31);
-  s.p.image_part(file, s.rect(x + cw, y, w - 2 * cw, h), {72, 0, 118, src_h}, 31);
-  s.p.image_part(file, s.rect(x + w - cw, y, cw, h), {118, 0, 190, src_h}, 31);
+  s.p.image_part(file, s.rect(x, y, cw, h), {0, 0, 72, src_h}, layer);
+  s.p.image_part(file, s.rect(x + cw, y, w - 2 * cw, h), {72, 0, 118, src_h}, layer);
+  s.p.image_part(file, s.rect(x + w - cw, y, cw, h), {118, 0, 190, src_h}, layer);
 }
 
 }  // namespace
@@ -185,12 +185,12 @@ void draw_phone_options(ui::Painter& p, const OptionValues& v, const PhoneMenuLa
   const std::uint8_t tab = std::min<std::uint8_t>(v.tab, 3);
 
   p.image_part("newui_msgbox_back.OZJ", s.rect(X, T, W, H), {0, 0, 225, 512}, 30);
-  three_slices(s, "newui_option_top.OZT", X, T, W, 64 * t, t, 64);
+  three_slices(s, "newui_option_top.OZT", X, T, W, 64 * t, t, 64, 31);
   for (float row = 64; row < H / t - 45; row += 10) {
     p.image_part("newui_option_back06(L).OZT", s.rect(X, T + row * t, 21 * t, 10 * t), {0, 0, 21, 10}, 31);
     p.image_part("newui_option_back06(R).OZT", s.rect(X + W - 21 * t, T + row * t, 21 * t, 10 * t), {0, 0, 21, 10}, 31);
   }
-  three_slices(s, "newui_item_back03.OZT", X, T + H - nearest(45 * t), W, nearest(45 * t), t, 45);
+  three_slices(s, "newui_item_back03.OZT", X, T + H - nearest(45 * t), W, nearest(45 * t), t, 45, 32);
   s.text(item_info::game_text(385), X, T + nearest(12 * t), W, kWhite, ui::Justify::Centre, f, bold);
 
   constexpr std::string_view kTabs[] = {"menu.game", "menu.display", "menu.chat", "menu.sound"};

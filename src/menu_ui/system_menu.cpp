@@ -64,7 +64,7 @@ ui::At grown_at(const MenuGrowth& g, float centre, ui::At a) {
 }
 // The picture at its size on a computer, stretched with the box when it grows.
 std::optional<engine::Entity> art(ui::Painter& p, const MenuGrowth& g, std::string_view file, ui::Rect rect, std::int32_t z) {
-  return g.enlarged ? p.image_stretched(file, rect, z) : p.image(file, rect, z);
+  return g.enlarged ? p.image_stretched(file, rect, z) : menu_image(p, file, rect, z);
 }
 void grow_text(ui::Painter& p, const MenuGrowth& g, engine::Entity text) {
   if (g.k != 1.0f) p.commands.entity(text).insert(canvas::FontScale{g.k});

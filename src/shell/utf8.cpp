@@ -118,4 +118,16 @@ std::size_t white_space_length(std::string_view utf8, std::size_t at) {
   return len > 0 && is_white_space(c) ? len : 0;
 }
 
+std::vector<std::string_view> white_space_words(std::string_view utf8) {
+  std::vector<std::string_view> out;
+  std::size_t at = 0;
+  while (at < utf8.size()) {
+    while (const std::size_t len = white_space_length(utf8, at)) at += len;
+    const std::size_t start = at;
+    while (at < utf8.size() && white_space_length(utf8, at) == 0) ++at;
+    if (at > start) out.push_back(utf8.substr(start, at - start));
+  }
+  return out;
+}
+
 }  // namespace orv::shell

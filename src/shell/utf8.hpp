@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orv::shell {
 
@@ -25,5 +26,8 @@ std::string_view trim_white_space(std::string_view utf8);
 // The byte length of the white-space character that starts at byte `at`; 0 when the character
 // there is no white space (or `at` is past the end).
 std::size_t white_space_length(std::string_view utf8, std::size_t at);
+
+// The pieces of the text between runs of Unicode white space, empty pieces left out.
+std::vector<std::string_view> white_space_words(std::string_view utf8);
 
 }  // namespace orv::shell

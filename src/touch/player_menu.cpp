@@ -59,7 +59,7 @@ void show_player_menu(engine::World& world) {
   for (auto [e] : world.query<>(engine::With<MenuPart>{})) commands.entity(e).despawn();
   touch::MenuRows* rows = world.get_resource_mut<touch::MenuRows>();
   if (rows) rows->rows.clear();
-  f->menu_rect.reset();
+  // The last panel's rectangle stays: the touch controls own it while no panel stands.
   if (!f->menu_open) return;
   const auto camera = engine::sole_active_camera_3d(world);
   const auto metrics = ui::primary_window_metrics(world);
@@ -69,14 +69,16 @@ void show_player_menu(engine::World& world) {
   std::optional<glm::vec3> anchor_point;
   std::string name;
   bool near = false;
-  for (auto [e, a, t] : world.query<const actors::Actor, const engine::GlobalTransform>())
-    if (a.index == f->menu_player && a.kind == actors::ActorKind::Player) {
-      // Over his feet, up his own figure: the map root turns the ground's up into the world's.
-      anchor_point = point_up(t, 60.0f);
-      name = a.name;
-      // A trade reaches two tiles.
-      near = !a.dying && std::max(std::abs(a.tile.first - hero->tile.first), std::abs(a.tile.second - hero->tile.second)) < 3;
-    }
+  for (auto [e, a, t] : world.query<const actors::Actor, const engine::GlobalTransform>()) {
+    if (a.index != f->menu_player) continue;
+    // Over his feet, up his own figure: the map root turns the ground's up into the world's.
+    anchor_point = point_up(t, 60.0f);
+    name = a.name;
+    // A trade is with a character (a monster or an NPC has no character class) within two tiles.
+    near = a.kind == actors::ActorKind::Player && !a.dying &&
+           std::max(std::abs(a.tile.first - hero->tile.first), std::abs(a.tile.second - hero->tile.second)) < 3;
+    break;
+  }
   if (!anchor_point) return;
   std::vector<std::pair<cmdwin::CommandKind, std::int32_t>> listed_rows;
   if (const auto* store = world.get_resource<trade::Store>(); store && store->has_open_store(f->menu_player))

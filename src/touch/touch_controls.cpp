@@ -1161,7 +1161,6 @@ void TouchPlugin::build(engine::App& app) {
   app.add_systems(engine::Update, set_move_compact).after(tap_position_box);
   app.add_systems(engine::Update, track_aim);
   app.add_systems(engine::Update, {show_aim_pieces, show_aim_marks}).after(track_aim);
-  if (shell::switch_present("ORV_PHONE")) ORV_LOG(info, "orv_client::touch", "touch: controls on (phone layout)");
 }
 
 }  // namespace orv::touch

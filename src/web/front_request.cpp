@@ -64,9 +64,6 @@ constexpr CargoRow kServiceRows[] = {
     {"/crash", "it carries a report"},
     {"/telemetry", "it carries the telemetry"},
     {"/census", "it carries the census"},
-    {"/shop", "its answer is the shop's price list"},
-    {"/market", "its answer is the market's"},
-    {"/stall/", "its answer is the market's"},
     {"/chat-purge", "its answer purges chat lines"},
 };
 

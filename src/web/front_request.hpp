@@ -37,8 +37,8 @@ FrontEnv front_env();
 bool of_domain(std::string_view host, std::string_view domain);
 
 // Secure: the request (or its answer) is the service's own and must not be open to anyone on
-// the way (a report, the telemetry, the shop's list); it goes over verified HTTPS, or over plain
-// HTTP only to this computer.
+// the way (a report, the telemetry); it goes over verified HTTPS, or over plain HTTP only to this
+// computer.
 enum class FrontTrust : std::uint8_t { Any, Secure };
 
 // What a request holds that no one on the way may read, and so where it may go:

@@ -118,9 +118,7 @@ std::uint32_t read_news_seen(const std::filesystem::path& file) {
 bool write_news_seen(const std::filesystem::path& file, std::uint32_t id) {
   // What stands at the path is read first: a file that cannot be read is never written over.
   if (!read_seen_file(file).writable()) return false;
-  const auto wrote = engine::os::write_file_atomic(file.string(), std::to_string(id));
-  if (!wrote) ORV_LOG(warn, kLog, "web: {} not written ({})", file.filename().string(), wrote.error);
-  return wrote.ok();
+  return engine::os::write_file_atomic(file.string(), std::to_string(id)).ok();
 }
 
 void save_news_seen(std::uint32_t id) {
@@ -140,13 +138,13 @@ std::optional<std::string> news_account() {
 }
 
 void news_job(engine::Sender<WebReply> reply, std::optional<std::string> account, std::uint32_t seen, std::stop_token stop) {
-  // The seen id is shared only where the account's name may go; another server without an
-  // HTTPS front keeps it on this computer, said once rather than refused every minute.
+  // The seen id is shared only where the account's name may go; the refusal of another server
+  // without an HTTPS front is said once rather than every minute.
   const FrontPlan plan = plan_front_bases(kSeenPath, front_env());
   if (account && plan.refused_host) {
     static std::once_flag said;
     std::call_once(said, [&] {
-      ORV_LOG(info, kLog, "web: seen: kept on this computer: no HTTPS to {}, and {}", *plan.refused_host, plan.reason);
+      ORV_LOG(warn, kLog, "web: {} not sent: no HTTPS to {}, and {}", kSeenPath, *plan.refused_host, plan.reason);
     });
   } else if (account) {
     FrontOutcome got = front_request("POST", kSeenPath, fmt::format("{}\n{}", *account, seen), stop);

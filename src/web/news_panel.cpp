@@ -171,8 +171,6 @@ void news_canvas_bounds(engine::World& world) {
       f.canvas_top = top;
       f.canvas_right = right;
     }
-  } else if (feed->canvas_right == 0.0f) {
-    world.resource_mut<NewsFeed>().canvas_right = ui::kCanvasWidth;
   }
   const bool compact = compact_height(world);
   if (compact != world.resource<NewsFeed>().compact) world.resource_mut<NewsFeed>().compact = compact;

@@ -5,7 +5,6 @@
 
 #include "engine/crypto/crypto.hpp"
 #include "engine/http/http.hpp"
-#include "engine/net/this_computer.hpp"
 #include "engine/log/log.hpp"
 #include "web/log_target.hpp"
 #include "settings/settings.hpp"
@@ -15,7 +14,6 @@
 #include <fmt/ranges.h>
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <mutex>
 
@@ -41,26 +39,21 @@ std::string hex(const engine::crypto::Sha256& digest) {
   return out;
 }
 
-// A source whose bytes are open to anyone on the way: plain HTTP to another computer, or an
-// address that cannot be read.
-bool open_on_the_way(std::string_view address) {
-  const std::optional<engine::http::UrlOrigin> origin = engine::http::url_origin(address);
-  return !origin || (origin->scheme != "https" && !engine::net::is_local_host(origin->host));
-}
-
 }  // namespace
 
-bool is_content_hash(std::string_view hash) {
-  return hash.size() == 64 && std::ranges::all_of(hash, [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
+std::string url_path_escape(std::string_view text) {
+  // The shared encoder keeps "~"; a pack path escapes it like any other byte.
+  std::string out;
+  for (char c : url_encode(text, "/")) {
+    if (c == '~') out += "%7E";
+    else out += c;
+  }
+  return out;
 }
 
-std::string url_path_escape(std::string_view text) { return url_encode(text, "/"); }
-
 PackFile pack_get(std::span<const shell::PackSource> sources, std::string_view name, const std::optional<std::string>& hash,
-                  const PackProgress& on_progress, std::stop_token stop, PackTrust trust) {
+                  const PackProgress& on_progress, std::stop_token stop) {
   const std::string escaped = url_path_escape(name);
-  // The hash becomes part of an address and the check of the bytes: nothing but a SHA-256.
-  if (hash && !is_content_hash(*hash)) return {std::nullopt, "its hash is not 64 hexadecimal digits"};
   std::vector<std::string> failures;
   for (std::size_t i = 0; i < sources.size(); ++i) {
     {
@@ -71,10 +64,6 @@ PackFile pack_get(std::span<const shell::PackSource> sources, std::string_view n
     if (source.content_addressed && !hash) continue;
     engine::http::Request request;
     request.url = source.content_addressed ? source.address + "/h/" + *hash : source.address + "/" + escaped;
-    if (trust == PackTrust::Index && open_on_the_way(source.address)) {
-      failures.push_back(fmt::format("{}: not trusted for the index, plain HTTP from another computer", request.url));
-      continue;
-    }
     request.max_body = kMaxPackBytes;
     request.on_progress = on_progress;
     request.ca_file = std::string(settings::value("web.ca_file"));
@@ -169,14 +158,15 @@ bool wants_a_folder(std::string_view wanted) {
   }
 }
 
-void pack_job(std::string wanted, std::stop_token stop) {
+void pack_job(std::string wanted, std::stop_token stop) { pack_job_from(pack_sources(), wanted, std::move(stop)); }
+
+void pack_job_from(std::span<const shell::PackSource> sources, std::string_view wanted, std::stop_token stop) {
   // The job counts whole files only.
   static const PackProgress kNoProgress = [](std::uint64_t) {};
   const auto start = Clock::now();
-  const std::vector<shell::PackSource>& sources = pack_sources();
   std::vector<std::pair<std::string, std::string>> index;
   if (wants_a_folder(wanted)) {
-    PackFile got = pack_get(sources, "files.txt", std::nullopt, kNoProgress, stop, PackTrust::Index);
+    PackFile got = pack_get(sources, "files.txt", std::nullopt, kNoProgress, stop);
     if (got.bytes) index = parse_pack_index(*got.bytes);
   }
   const auto entries = expand_wanted(wanted, index);

@@ -15,7 +15,8 @@
 
 namespace orv::web {
 
-// Letters, digits, "-", ".", "_", "~" and "/" stay; every other byte becomes %XX.
+// Letters, digits, "-", ".", "_" and "/" stay; every other byte becomes %XX (a segment of dots
+// alone too, so that a name cannot step out of the source's folder).
 std::string url_path_escape(std::string_view text);
 
 struct PackFile {
@@ -23,19 +24,12 @@ struct PackFile {
   std::string error;                 // else why not
 };
 
-// 64 hexadecimal digits (a SHA-256), the only hash an index may give.
-bool is_content_hash(std::string_view hash);
-
-// Index: the file is the index whose hashes vouch for every other file, and is taken only from a
-// source no one on the way can change (HTTPS, or plain HTTP on this computer).
-enum class PackTrust : std::uint8_t { Any, Index };
-
 // The first source that delivers the file whole (and, with a hash, with that SHA-256 content);
-// a source that could not be reached is passed over for a minute. A hash that is not a SHA-256
-// fetches nothing. `on_progress` gets the running count of body bytes of each try after each chunk.
+// a source that could not be reached is passed over for a minute. A content-addressed source is
+// asked for "/h/" and the hash as given. `on_progress` gets the running count of body bytes of each try after each chunk.
 using PackProgress = std::function<void(std::uint64_t received)>;
 PackFile pack_get(std::span<const shell::PackSource> sources, std::string_view name, const std::optional<std::string>& hash,
-                  const PackProgress& on_progress, std::stop_token stop = {}, PackTrust trust = PackTrust::Any);
+                  const PackProgress& on_progress, std::stop_token stop = {});
 
 // "files.txt": (path, hash) lines.
 std::vector<std::pair<std::string, std::string>> parse_pack_index(std::string_view text);
@@ -48,7 +42,9 @@ std::vector<std::pair<std::string, std::optional<std::string>>> expand_wanted(
 // fetched to expand it.
 bool wants_a_folder(std::string_view wanted);
 
-// Fetches what `wanted` names, counts it and logs the throughput; the bytes are dropped.
+// Fetches what `wanted` names from `pack_sources()`, counts it and logs the throughput; the
+// bytes are dropped. `pack_job_from` takes the sources (tests put their own).
 void pack_job(std::string wanted, std::stop_token stop);
+void pack_job_from(std::span<const shell::PackSource> sources, std::string_view wanted, std::stop_token stop);
 
 }  // namespace orv::web

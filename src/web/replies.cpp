@@ -75,10 +75,7 @@ std::optional<std::string> ask_session_token(const std::string& account, std::st
   net::wipe(body);
   if (!outcome.reply || outcome.reply->status != 200) return std::nullopt;
   std::optional<std::string> token = session_token_of(outcome.reply->text);
-  if (token) {
-    net::keep_account_token(account, *token);
-    ORV_LOG(info, kLog, "web: the front gave a session token; the password is no longer kept");
-  }
+  if (token) net::keep_account_token(account, *token);
   return token;
 }
 

@@ -41,11 +41,6 @@ std::optional<Spot> spot_if_under(WikiTarget target, std::string_view label, flo
   return Spot{std::string(label), std::move(target), r};
 }
 
-WikiTarget page_or_title(std::string_view text) {
-  if (text.find(".html") != std::string_view::npos) return GuidePage{std::string(text)};
-  return TitlePage{std::string(text)};
-}
-
 std::string url_encode(std::string_view text, std::string_view also_kept) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;

@@ -50,9 +50,6 @@ void put_spot(engine::World& world, std::string_view key, std::optional<Spot> sp
 std::optional<Spot> spot_if_under(WikiTarget target, std::string_view label, float px, float py, float x, float y, float w,
                                   float h);
 
-// A guide page ("guide-x.html#y") or else the wiki page of that title.
-WikiTarget page_or_title(std::string_view text);
-
 // Percent-encoding of a page title for a URL: unreserved characters (letters, digits, - . _ ~)
 // and those of `also_kept` stay, every other byte (UTF-8 bytes included) becomes %XX.
 std::string url_encode(std::string_view text, std::string_view also_kept = {});

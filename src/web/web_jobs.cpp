@@ -42,8 +42,8 @@ void npc_list_job(const engine::Sender<NpcListReply>& out, std::uint16_t map, st
 std::string server_kind(std::uint16_t world_offset) { return std::string(net::front_tag(net::server_kind(world_offset))); }
 std::string server_kind() { return server_kind(net::world_offset()); }
 
-std::optional<FrontReply> secure_get(std::string_view path, std::stop_token stop) {
-  return front_request("GET", path, {}, std::move(stop), FrontTrust::Secure).reply;
+std::optional<FrontReply> front_get(std::string_view path, std::stop_token stop) {
+  return front_request("GET", path, {}, std::move(stop)).reply;
 }
 
 std::string stall_path(std::string_view kind, std::string_view name) {
@@ -73,7 +73,7 @@ TextOrError shop_catalogue(const std::optional<std::string>& catalogue, std::sto
     auto file = engine::os::read_text_file(*catalogue, kCatalogueCap);
     if (file && shell::is_utf8(*file)) return {std::move(*file), {}};
   }
-  return text_or_error(front_request("GET", "/shop", {}, std::move(stop), FrontTrust::Secure));
+  return text_or_error(front_request("GET", "/shop", {}, std::move(stop)));
 }
 
 std::optional<PlatformBuild> platform_build_of(std::string_view version_text, std::string_view key) {

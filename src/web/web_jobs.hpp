@@ -48,23 +48,22 @@ struct MarketReply {
   std::uint16_t index = 0;
   std::string text;
 };
-// The GET the market's jobs make: the front over verified HTTPS, or plain HTTP only to this
-// computer (`secure_get`); nothing when no answer came. Tests put their own.
+// The GET the market's jobs make: front_request with its bases (`front_get`); nothing when no
+// answer came. Tests put their own.
 using FrontGet = std::function<std::optional<FrontReply>(std::string_view path, std::stop_token stop)>;
-std::optional<FrontReply> secure_get(std::string_view path, std::stop_token stop);
+std::optional<FrontReply> front_get(std::string_view path, std::stop_token stop);
 // "/stall/{kind}/{name}", the name as one path segment (a name cannot reach another path).
 std::string stall_path(std::string_view kind, std::string_view name);
 std::string market_item_path(std::uint8_t group, std::uint16_t index, std::string_view kind);
 // GET /market, then the named hero's showcase: one reply each that came.
 void market_job(const engine::Sender<MarketReply>& out, std::optional<std::string> name, std::string kind,
-                std::stop_token stop = {}, const FrontGet& get = secure_get);
+                std::stop_token stop = {}, const FrontGet& get = front_get);
 // The week of sales of one item kind: one reply if it came.
 void market_item_job(const engine::Sender<MarketReply>& out, std::uint8_t group, std::uint16_t index, std::string kind,
-                     std::stop_token stop = {}, const FrontGet& get = secure_get);
+                     std::stop_token stop = {}, const FrontGet& get = front_get);
 
 // The cash shop's catalogue (blocking, on the shop's job thread): the file at `catalogue` when it
-// reads whole as UTF-8 (the cash shop passes ORV_CATALOG), else GET /shop. The price list decides
-// what a click buys, so the front's answer comes over verified HTTPS (or from this computer) only.
+// reads whole as UTF-8 (the cash shop passes ORV_CATALOG), else GET /shop.
 TextOrError shop_catalogue(const std::optional<std::string>& catalogue, std::stop_token stop = {});
 
 // The newest build of a platform and its download size (0 when the answer gives none), from the

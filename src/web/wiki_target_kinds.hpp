@@ -25,12 +25,9 @@ struct StallPage { std::string seller; friend bool operator==(const StallPage&, 
 struct LetterPage { std::string sender, time; friend bool operator==(const LetterPage&, const LetterPage&) = default; };
 struct MarketPage { std::optional<std::pair<std::uint8_t, std::uint16_t>> kind; friend bool operator==(const MarketPage&, const MarketPage&) = default; };
 struct HomePage { friend bool operator==(const HomePage&, const HomePage&) = default; };
-// A thing the interface names without a page of its own kind (a skill or buff by its name): the
-// wiki's page of that title.
-struct TitlePage { std::string title; friend bool operator==(const TitlePage&, const TitlePage&) = default; };
 
 using WikiTarget = std::variant<ItemPage, ItemLevelPage, ItemOfPage, MonsterPage, SkillPage, GuidePage, MapPage, PlayerPage,
-                                ProfilePage, StallPage, LetterPage, MarketPage, HomePage, TitlePage>;
+                                ProfilePage, StallPage, LetterPage, MarketPage, HomePage>;
 
 // A wiki page asked for by a module below the wiki's (the market's web buttons): the wiki opens
 // it as it opens its own links, with the chat notice naming `what` (empty: the wiki itself).

@@ -87,19 +87,6 @@ bool button_pressed(engine::World& world) {
   return false;
 }
 
-// Whether the pointer is on a button with the marker: a canvas button under the canvas point, or
-// one hovered in the last frame (this runs before the interface's focus step, and a painter may
-// have built its buttons anew since).
-template <class Marker>
-bool pointer_on(engine::World& world, ui::CanvasPoint at) {
-  for (auto [e, interaction] : world.query<const engine::Interaction>(engine::With<Marker>{})) {
-    if (interaction != engine::Interaction::None) return true;
-    if (const auto* r = world.get<canvas::Virt>(e); r && r->x0 <= at.x && at.x <= r->x1 && r->y0 <= at.y && at.y <= r->y1)
-      return true;
-  }
-  return false;
-}
-
 // A hot spot's page is offered when its item kind is shown on the wiki; every other target has one.
 bool spot_has_page(const WikiTarget& target) {
   if (const auto* p = std::get_if<ItemPage>(&target)) return web::item_kind_has_page(p->group, p->index);
@@ -200,8 +187,6 @@ void look_up_click(engine::World& world) {
   const auto at = pointer(world);
   const std::optional<ui::CanvasPoint> canvas = ui::pointer_canvas_pos(world);
   if (!at || !canvas) return;
-  // The look-up's own buttons take their presses: Look up again ends it, Wiki opens the front page.
-  if (pointer_on<web::LookUpButton>(world, *canvas) || pointer_on<web::WikiButton>(world, *canvas)) return;
   const std::optional<WikiPick> pick = pick_under_pointer(world, *canvas);
   const auto* over = world.get_resource<windows::PointerOverUi>();
   if (over && over->value && !(pick && !pick->in_world)) return;  // the click goes on to the window

@@ -8,7 +8,6 @@
 #include "settings/settings.hpp"
 #include "shell/browser.hpp"
 #include "shell/switches.hpp"
-#include "shell/text.hpp"
 #include "web/under.hpp"
 
 #include <fmt/format.h>
@@ -41,20 +40,6 @@ std::string debug_quoted(std::string_view text) {
   return out + "\"";
 }
 
-// The host of an absolute http(s) address, lower-cased; nothing for anything else.
-std::optional<std::string> http_host(std::string_view address) {
-  const std::string lower = shell::ascii_lower(address);
-  std::size_t start = 0;
-  if (lower.starts_with("https://")) start = 8;
-  else if (lower.starts_with("http://")) start = 7;
-  else return std::nullopt;
-  const std::size_t end = lower.find_first_of("/?#", start);
-  std::string host = lower.substr(start, end == std::string::npos ? std::string::npos : end - start);
-  if (auto at = host.rfind('@'); at != std::string::npos) return std::nullopt;  // no user part in a wiki address
-  if (host.empty()) return std::nullopt;
-  return host;
-}
-
 }  // namespace
 
 std::string debug_text(const WikiTarget& target) {
@@ -78,7 +63,6 @@ std::string debug_text(const WikiTarget& target) {
         else if constexpr (std::is_same_v<T, LetterPage>) return fmt::format("Letter({}, {})", debug_quoted(t.sender), debug_quoted(t.time));
         else if constexpr (std::is_same_v<T, MarketPage>)
           return t.kind ? fmt::format("Market(Some(({}, {})))", t.kind->first, t.kind->second) : std::string("Market(None)");
-        else if constexpr (std::is_same_v<T, TitlePage>) return fmt::format("Title({})", debug_quoted(t.title));
         else return std::string("Home");
       },
       target);
@@ -113,7 +97,6 @@ std::string page_path(const WikiTarget& target) {
           return "/messages.html?from=" + query_value(t.sender) + "&at=" + query_value(time);
         } else if constexpr (std::is_same_v<T, MarketPage>)
           return t.kind ? fmt::format("/market-item.html?i={}-{}", t.kind->first, t.kind->second) : std::string("/market.html");
-        else if constexpr (std::is_same_v<T, TitlePage>) return "/page/" + query_value(t.title);
         else return std::string("/");  // the player's index and the home page: the front page
       },
       target);
@@ -144,23 +127,11 @@ std::string wiki_address(const WikiTarget& target) {
   return address;
 }
 
-bool on_wiki_host(std::string_view address, std::string_view base) {
-  auto host = http_host(address);
-  auto wiki = http_host(base);
-  return host && wiki && *host == *wiki;
-}
-
 void open_wiki_target(WikiTarget target, std::string_view what, chat::ChatLog& log) {
-  const std::string base = wiki_base();
   const std::string address = wiki_address(target);
   const std::string name = what.empty() ? std::string(i18n::tr("wiki.tarnvale_wiki")) : std::string(what);
   ORV_LOG(info, kLog, "lookup: open {}", address);
-  bool opened = false;
-  if (!on_wiki_host(address, base)) {
-    ORV_LOG(warn, kLog, "wiki: {} is not an address on the wiki's host; not opened", address);
-  } else if (!shell::switch_present("ORV_OFFSCREEN")) {
-    opened = shell::open_in_browser(address);
-  }
+  const bool opened = !shell::switch_present("ORV_OFFSCREEN") && shell::open_in_browser(address);
   ORV_LOG(info, kLog, "wiki: {} -> {} ({})", debug_text(target), address, opened ? "opened" : "not opened");
   const std::string text = opened ? i18n::fill_placeholders(i18n::tr("wiki.wiki_what_opened"), {{"what", name}})
                                   : i18n::fill_placeholders(i18n::tr("wiki.wiki_link"), {{"link", address}});

@@ -35,7 +35,6 @@ using web::PlayerPage;
 using web::ProfilePage;
 using web::SkillPage;
 using web::StallPage;
-using web::TitlePage;
 using web::WikiTarget;
 
 // "Item(7, 21)", "Guide(\"guide-x.html\")", "Market(None)", "Home" and so on, for the log.
@@ -55,8 +54,6 @@ std::string with_sync_token(std::string_view address, const std::optional<std::s
 
 // The whole address: base, path and (but for a profile) the sync token.
 std::string wiki_address(const WikiTarget& target);
-// Whether the address may be opened: an absolute http(s) address on the wiki's own host.
-bool on_wiki_host(std::string_view address, std::string_view base);
 
 // Opens the page (never under ORV_OFFSCREEN) and posts "Wiki: {what} opened", or the address
 // when no browser started. An empty `what` names the wiki itself.

@@ -5,7 +5,6 @@
 #include "engine/input/button_input.hpp"
 #include "engine/input/keys.hpp"
 #include "engine/ui/interaction.hpp"
-#include "engine/log/log.hpp"
 #include "menu/menu_options.hpp"
 #include "menu/panel_hits.hpp"
 #include "ui/asks.hpp"
@@ -13,7 +12,6 @@
 #include "ui/panes.hpp"
 #include "ui/window_env.hpp"
 #include "windows_core/dock_layout.hpp"
-#include "windows_core/log_target.hpp"
 #include "windows_core/open.hpp"
 #include "windows_core/pointer_over_ui.hpp"
 
@@ -90,11 +88,6 @@ void pointer_filter(engine::World& world) {
       !mouse->just_pressed(engine::MouseButton::Left))
     why = "a press held from the interface";
   const bool over = !why.empty();
-  std::string_view& logged = world.local<std::string_view>();
-  if (why != logged) {
-    ORV_LOG(debug, kLog, "windows: pointer over the interface: {}", why.empty() ? "no" : why);
-    logged = why;
-  }
   // Written every frame, so its readers see it changed each frame.
   if (auto* kept = world.get_resource_mut<PointerOverUi>()) kept->value = over;
   else world.insert_resource(PointerOverUi{over});

@@ -1,6 +1,10 @@
-// The flocks in flight: flying members come back around a hero who left them, hovering members
-// steer home without jumping, and members call with their map's sounds.
+// The flocks in flight: flying members come back around a hero who left them, swoop near the hero
+// and wheel by their neighbours, hovering members steer home without jumping, and members call
+// with their map's sounds.
 #include "ambience_rig.hpp"
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -40,6 +44,55 @@ TEST(Flock, FlyingMembersComeBackAroundATeleportedHero) {
   t.frame();
   for (auto [e, p] : at)
     EXPECT_NEAR(glm::length(glm::vec2(t.world().get<engine::Transform>(e)->translation - p)), 25.0f, 3.0f);
+}
+
+// Birds made by hand on a map without a flock of its own, cruising along +x (heading 0).
+engine::Entity bird_at(Flock& t, glm::vec3 at) {
+  Bird b;
+  b.aim = glm::vec2(at) + glm::vec2(75.0f, 0.0f);  // three frames ahead at 25 a frame
+  return t.world().spawn(b, engine::Transform::from_translation(at));
+}
+
+TEST(Flock, ABirdNearTheHeroSwoopsToTheGroundAndClimbsBack) {
+  Flock t;
+  t.enter(5, 6);
+  const glm::vec3 h = t.hero_at();
+  const engine::Entity near = bird_at(t, h + glm::vec3(300, 0, 300));
+  const engine::Entity far = bird_at(t, h + glm::vec3(0, -900, 300));  // never 200..400 from the hero
+  std::vector<std::uint8_t> states;
+  float lowest = 1e9f, fastest = 0.0f;
+  // Until it cruises again, before either flies 1500 from the hero and comes back near him.
+  for (int i = 0; i < 40 && !(states.size() == 3 && states.back() == 0); ++i) {
+    t.frame();
+    const Bird& b = *t.world().get<Bird>(near);
+    if (states.empty() || states.back() != b.state) states.push_back(b.state);
+    lowest = std::min(lowest, t.world().get<engine::Transform>(near)->translation.z);
+    fastest = std::max(fastest, b.speed);
+    ASSERT_EQ(t.world().get<Bird>(far)->state, 0) << "frame " << i;
+  }
+  EXPECT_EQ(states, (std::vector<std::uint8_t>{1, 2, 0})) << "down, back up, cruising";
+  EXPECT_LE(lowest, 20.0f) << "down to the ground (at 0)";
+  EXPECT_NEAR(fastest, 1.1f - 0.005f, 1e-4f) << "the climb starts a tenth faster";
+}
+
+TEST(Flock, NeighboursWheelTheFlockAndALoneMemberFliesStraight) {
+  Flock t;
+  t.enter(5, 6);
+  const glm::vec3 h = t.hero_at();
+  const engine::Entity a = bird_at(t, h + glm::vec3(0, 1000, 400));
+  const engine::Entity b = bird_at(t, h + glm::vec3(0, 1100, 400));
+  const engine::Entity lone = bird_at(t, h + glm::vec3(0, -1000, 400));
+  t.frame();
+  // Each steers by the other's look-ahead point and travel, turned a quarter to the left: both
+  // turn left, by the most a frame allows.
+  EXPECT_NEAR(t.world().get<Bird>(a)->heading, glm::radians(13.0f), 1e-4f);
+  EXPECT_NEAR(t.world().get<Bird>(b)->heading, glm::radians(13.0f), 1e-4f);
+  const glm::vec3 from = t.world().get<engine::Transform>(lone)->translation;
+  for (int i = 0; i < 10; ++i) t.frame();
+  EXPECT_EQ(t.world().get<Bird>(lone)->heading, 0.0f);
+  const glm::vec3 to = t.world().get<engine::Transform>(lone)->translation;
+  EXPECT_NEAR(to.x - from.x, 250.0f, 0.1f);
+  EXPECT_EQ(to.y, from.y);
 }
 
 TEST(Flock, HoveringMembersSteerHomeAndNeverJump) {

@@ -3,6 +3,7 @@
 #include "ambience_rig.hpp"
 
 #include <algorithm>
+#include <set>
 
 namespace {
 
@@ -92,6 +93,43 @@ TEST(MapAmbience, PlacesAroundTheHeroWithTheMapsLooks) {
     EXPECT_GE(bird.height, 175.0f - 52.5f);
     EXPECT_LE(bird.height, 175.0f + 52.5f);
     EXPECT_FALSE(t.world().has<orv::assets::Fade>(e)) << "hovering members do not fade in";
+  }
+}
+
+TEST(MapAmbience, ShowersTakeTheirRowsMaterialAndStretch) {
+  struct Case {
+    std::uint32_t folder;
+    engine::AlphaMode mode;
+    float colour;               // the base colour's red, green and blue
+    float shortest, longest;    // the drops' stretch along their length
+  };
+  const Case cases[] = {
+      {10, engine::AlphaMode::Blend, 1.0f, 1.0f, 1.0f},
+      {11, engine::AlphaMode::Add, 12.0f, 1.0f, 1.0f},  // the heaven rain glares
+      {19, engine::AlphaMode::Blend, 1.0f, 1.5f, 1.95f},
+      {35, engine::AlphaMode::Blend, 1.0f, 1.0f, 1.0f},
+  };
+  for (const Case& c : cases) {
+    Files t;
+    t.enter(9, c.folder);
+    SCOPED_TRACE(testing::Message() << "world folder " << c.folder);
+    const auto& materials = t.world().resource<engine::Assets<engine::StandardMaterial>>();
+    std::set<float> stretches;
+    for (auto [e, drop, look, place] :
+         t.world().query<const Drop, const engine::MeshMaterial3d<engine::StandardMaterial>, const engine::Transform>()) {
+      const engine::StandardMaterial* m = materials.get(look.material);
+      ASSERT_NE(m, nullptr);
+      EXPECT_EQ(m->alpha_mode, c.mode);
+      EXPECT_EQ(m->base_color.r, c.colour);
+      EXPECT_EQ(m->base_color.b, c.colour);
+      EXPECT_EQ(m->base_color.a, 1.0f);
+      EXPECT_TRUE(m->unlit && m->double_sided && m->fog_enabled && !m->cull_mode);
+      EXPECT_EQ(drop.world, c.folder);
+      EXPECT_GE(place.scale.z, c.shortest - 1e-6f);
+      EXPECT_LE(place.scale.z, c.longest + 1e-6f);
+      stretches.insert(place.scale.z);
+    }
+    if (c.longest > c.shortest) EXPECT_EQ(stretches.size(), 10u) << "1.50, 1.55, ... 1.95";
   }
 }
 

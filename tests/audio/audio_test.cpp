@@ -11,6 +11,7 @@
 #include "inventory/inventory.hpp"
 #include "items/item.hpp"
 #include "net/events.hpp"
+#include "siege_war/siege_war.hpp"
 #include "support/log_capture.hpp"
 #include "support/recording_session.hpp"
 #include "engine/ui/interaction.hpp"
@@ -19,6 +20,7 @@
 #include "windows_core/open.hpp"
 #include "world/components.hpp"
 #include "world/systems.hpp"
+#include "world/world_state.hpp"
 
 #include <algorithm>
 #include <array>
@@ -117,6 +119,30 @@ TEST(AudioModule, DoorHitMonsterSetAndMusicStartWithTheirChannelAndGain) {
   a.map(99);
   a.update();
   EXPECT_FALSE(track.single);
+}
+
+// The valley's music follows the siege war's battle flag, not the world's copy of the siege byte
+// it keeps for the map's light.
+TEST(AudioModule, TheValleysMusicFollowsTheSiegeWarsBattleFlag) {
+  DataFolder data;
+  data.sounds({"Music/castle.mp3", "Music/charge.mp3"});
+  AudioApp a;
+  a.map(30);
+  a.world().insert_resource(orv::world::WarLight{true, 0});
+  orv::siege_war::set_siege_battle(false);
+  a.update();
+  const orv::audio::Track& track = a.world().resource<orv::audio::Track>();
+  ASSERT_TRUE(track.single);
+  EXPECT_EQ(track.single_file, "Music/castle.mp3");
+
+  a.world().insert_resource(orv::world::WarLight{});
+  orv::siege_war::set_siege_battle(true);
+  a.update();
+  ASSERT_TRUE(track.single);
+  EXPECT_EQ(track.single_file, "Music/charge.mp3");
+  orv::siege_war::set_siege_battle(false);
+  a.update();
+  EXPECT_EQ(track.single_file, "Music/castle.mp3");
 }
 
 // A normal run's log names each sound played, and a muted one as muted.

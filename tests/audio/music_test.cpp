@@ -6,6 +6,7 @@
 #include "audio_core/sound_state.hpp"
 #include "engine/audio/playback.hpp"
 #include "engine/core/time.hpp"
+#include "shell/test_env.hpp"
 
 #include <gtest/gtest.h>
 
@@ -130,6 +131,21 @@ TEST(MixMusic, BordersWaitTwoAndAHalfSecondsAndAFadingTrackComesBack) {
   ASSERT_NE(playing(track), nullptr);
   EXPECT_EQ(playing(track)->entity, calm) << "the fading calm track revived, not a new one";
   EXPECT_GT(playing(track)->level, 0.0f);
+}
+
+// ORV_MUSIC_MAX caps a music stream's length only when the whole value is a number.
+TEST(MixMusic, TheMusicCapTakesOnlyANumber) {
+  struct Case {
+    const char* value;
+    std::optional<float> cap;
+  };
+  for (const Case c : {Case{"10", 10.0f}, Case{"+2.5", 2.5f}, Case{"10abc", std::nullopt}, Case{" 10", std::nullopt},
+                       Case{"", std::nullopt}, Case{"inf", std::nullopt}}) {
+    SCOPED_TRACE(c.value);
+    orv::test::ScopedEnv env;
+    env.set("ORV_MUSIC_MAX", c.value);
+    EXPECT_EQ(orv::audio::audio_switches_from_environment().music_max, c.cap);
+  }
 }
 
 }  // namespace

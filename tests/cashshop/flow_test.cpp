@@ -6,6 +6,7 @@
 #include "chat/chat_log.hpp"
 #include "inventory/inventory.hpp"
 #include "item_info/cash_catalogue.hpp"
+#include "menu/menu_options.hpp"
 #include "shop_rig.hpp"
 #include "ui/fields.hpp"
 #include "ui/social.hpp"
@@ -311,6 +312,25 @@ TEST(CashShopFlow, TheKeyAndTheBarButton) {
   rig.frame();
   EXPECT_TRUE(rig.packets().empty()) << "not while a popup is up";
   EXPECT_FALSE(orv::canvas::cash_shop_request.load()) << "the request is taken all the same";
+}
+
+// X is the system menu's while it is up; the options window (choosing Option closes the system
+// menu) leaves it to the shop. The bar's button works either way.
+TEST(CashShopFlow, TheKeyWithTheMenuWindowsUp) {
+  struct Case {
+    const char* what;
+    bool system_menu, options_window, sends;
+  };
+  for (const Case c : {Case{"system menu", true, false, false}, Case{"options window", false, true, true}}) {
+    SCOPED_TRACE(c.what);
+    ShopRig rig;
+    rig.world().insert_resource(orv::menu::MenuOptions{.options_open = c.options_window, .menu_open = c.system_menu});
+    rig.tap(engine::KeyCode::KeyX);
+    EXPECT_EQ(rig.packets(), c.sends ? std::vector<std::string>{"c105d20200"} : std::vector<std::string>{});
+    orv::canvas::cash_shop_request.store(true);
+    rig.frame();
+    EXPECT_THAT(rig.packets(), ElementsAre("c105d20200")) << "the bar button";
+  }
 }
 
 TEST(CashShopFlow, AFailedFetchShowsANoticeAndTheNextOpenFetchesAgain) {

@@ -3,7 +3,7 @@
 // the window with the wallets; a purchase made by clicks (the first tile, its package popup, the
 // confirmation) sends its exact packet, and the server's answers bring the new balance and the
 // bought item into the shop's storage. The window and the popup are pictured. X does nothing while
-// the options window is open. A chat line typed beside the shop sends with its Enter and buys
+// the system menu is open. A chat line typed beside the shop sends with its Enter and buys
 // nothing.
 #include "scripted_world.hpp"
 
@@ -41,16 +41,14 @@ TEST(CashShop, OpenedByTheServerAndOnePurchaseByClicks) {
   ASSERT_TRUE(orv::e2e::printed(w, "cashshop: catalog of 8 products, first purchase 10% off"));
   ASSERT_TRUE(orv::e2e::printed(w, "cashshop: Item 14/3 sold in 3 sizes"));
 
-  // While the options window stands (choosing Option closes the system menu) X asks for nothing.
+  // While the system menu stands X asks for nothing.
   orv::e2e::send_input(w.input, "key Escape\n");
   ASSERT_TRUE(orv::e2e::printed(w, "windows: Esc opens the system menu"));
   std::this_thread::sleep_for(600ms);  // the menu's buttons are laid out
-  orv::e2e::click_at(w, 320, 227);  // the fourth entry, "Option"
-  ASSERT_TRUE(orv::e2e::printed(w, "menu: Options Game tab on a computer"));
   orv::e2e::send_input(w.input, "key KeyX\n");
   std::this_thread::sleep_for(800ms);
-  EXPECT_TRUE(orv::e2e::recorded_game_packets(w.record, "c105d202").empty()) << "X with the options window open";
-  orv::e2e::click_at(w, 320, 288);  // the options window's Close
+  EXPECT_TRUE(orv::e2e::recorded_game_packets(w.record, "c105d202").empty()) << "X with the system menu open";
+  orv::e2e::click_at(w, 320, 347);  // the last entry, "Cancel"
   std::this_thread::sleep_for(400ms);
 
   orv::e2e::send_input(w.input, "key KeyX\n");

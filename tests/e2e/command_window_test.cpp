@@ -85,8 +85,8 @@ TEST(CommandWindow, DOpensItAndAFollowOnAPlayerWalksTheHeroAfterHim) {
   orv::e2e::send_input(w.input, "press left\nrelease left\n");
   ASSERT_TRUE(orv::e2e::printed(w, R"(wiki: Guide("guide-command-window.html)"));
   EXPECT_EQ(w.client.log.find("cmdwin: Follow armed", w.client.log.find("wiki: Guide(")), std::string::npos);
-  // The Tools page's Look up and Wiki buttons are the look-up's own toggle: Look up arms it and,
-  // pressed again, ends it; Wiki opens the front page and ends it (so N arms it afresh).
+  // The Tools page's Look up button arms it; pressed while armed, the click is the look-up's like
+  // any other and opens the button's own guide, which ends it. Wiki opens the front page.
   const auto times = [&](const std::string& needle) {
     std::size_t n = 0;
     for (std::size_t at = w.client.log.find(needle); at != std::string::npos; at = w.client.log.find(needle, at + 1)) ++n;
@@ -95,22 +95,18 @@ TEST(CommandWindow, DOpensItAndAFollowOnAPlayerWalksTheHeroAfterHim) {
   const auto once_more = [&](const std::string& needle) { return orv::e2e::printed_times(w, needle, times(needle) + 1); };
   orv::e2e::send_input(w.input, "cursor 600 44\npress left\nrelease left\n");
   ASSERT_TRUE(orv::e2e::printed(w, "cmdwin: tab Tools"));
-  const std::size_t guides = times("wiki: Guide(");
   orv::e2e::send_input(w.input, "cursor 573 77\npress left\nrelease left\n");
   ASSERT_TRUE(once_more("wiki: look-up armed"));
   std::this_thread::sleep_for(300ms);
+  const std::size_t offs = times("wiki: look-up off");
   orv::e2e::send_input(w.input, "press left\nrelease left\n");
-  ASSERT_TRUE(once_more("wiki: look-up off"));
-  EXPECT_EQ(times("wiki: Guide("), guides) << "the second press reached the button, not the look-up";
-  orv::e2e::send_input(w.input, "press left\nrelease left\n");
-  ASSERT_TRUE(once_more("wiki: look-up armed"));
+  ASSERT_TRUE(once_more(R"(wiki: Guide("guide-command-window.html#wiki-and-look-up"))"));
   std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(times("wiki: look-up off"), offs) << "the look-up took the press, not the button";
   orv::e2e::send_input(w.input, "cursor 517 77\npress left\nrelease left\n");
   ASSERT_TRUE(once_more("wiki: Home -> "));
-  const std::size_t offs = times("wiki: look-up off");
   orv::e2e::send_input(w.input, "cursor 300 140\nkey KeyN\n");
-  ASSERT_TRUE(once_more("wiki: look-up armed")) << "Wiki had ended it";
-  EXPECT_EQ(times("wiki: look-up off"), offs);
+  ASSERT_TRUE(once_more("wiki: look-up armed")) << "the guide had ended it";
   orv::e2e::send_input(w.input, "key Escape\n");
   ASSERT_TRUE(once_more("wiki: look-up cancelled"));
 

@@ -220,7 +220,7 @@ TEST(LoginToWorld, ARefusedPasswordIsTypedAfreshAndTheSelectionAfterPlayShowsThe
   ASSERT_TRUE(orv::e2e::printed(w, "windows: Esc opens the system menu"));
   std::this_thread::sleep_for(600ms);
   orv::e2e::click_at(w, 320, 197);
-  ASSERT_TRUE(orv::e2e::printed(w, "menu: leaving in 5: Moving back to character selection window. (5)"));
+  ASSERT_TRUE(orv::e2e::printed(w, "menu: leaving in 4: Moving back to character selection window. (4)"));
   ASSERT_TRUE(orv::e2e::printed_times(w, "characters: [Hero]", 2));
   ASSERT_TRUE(orv::e2e::printed_times(w, "login: select stage, camera", 2));
   // "Kaelith 400" is wider than "Kaelith 10" by a digit and more.

@@ -47,7 +47,7 @@ TEST(MenuLeave, SelectServerCountsDownLogsOutAndShowsTheLogin) {
   ASSERT_TRUE(orv::e2e::printed(w, "hud: bar button Window"));
   std::this_thread::sleep_for(std::chrono::milliseconds(600));  // the menu's rows are laid out
   orv::e2e::click_at(w, 584, 390);
-  ASSERT_TRUE(orv::e2e::printed(w, "menu: Move window, 23 lands from row 0")) << w.client.log;
+  ASSERT_TRUE(orv::e2e::printed(w, "menu: Move list at world S1: 23 rows")) << w.client.log;
   EXPECT_EQ(w.client.log.find("player: walk to"), std::string::npos) << "the click went through the menu";
   orv::e2e::send_input(w.input, "key Escape\n");
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -55,12 +55,11 @@ TEST(MenuLeave, SelectServerCountsDownLogsOutAndShowsTheLogin) {
   ASSERT_TRUE(orv::e2e::printed(w, "windows: Esc opens the system menu"));
   std::this_thread::sleep_for(std::chrono::milliseconds(600));  // the menu's buttons are laid out
   orv::e2e::click_at(w, 320, 167);  // the second entry, "Select server"
-  ASSERT_TRUE(orv::e2e::printed(w, "menu: leaving in 5: Moving back to server selection window. (5)"));
+  ASSERT_TRUE(orv::e2e::printed(w, "menu: leaving in 4: Moving back to server selection window. (4)"));
   orv::e2e::send_input(w.input, "key Escape\n");  // cannot cancel the countdown
-  for (int left = 4; left >= 1; --left)
+  for (int left = 3; left >= 1; --left)
     ASSERT_TRUE(orv::e2e::printed(w, "menu: leaving in " + std::to_string(left) + ": Moving back to server selection window. (" +
                                            std::to_string(left) + ")"));
-  ASSERT_TRUE(orv::e2e::printed(w, "menu: back to the server list"));
   ASSERT_TRUE(orv::e2e::printed(w, "login: back to the server list"));
   ASSERT_TRUE(orv::e2e::printed(w, "net: logout sent (type 2)"));
   EXPECT_TRUE(asked_times(*web, "/version", 2)) << "once more on the return to the login screen";
@@ -72,7 +71,7 @@ TEST(MenuLeave, SelectServerCountsDownLogsOutAndShowsTheLogin) {
   };
   for (int i = 0; i < 20 && !logout_recorded(); ++i) w.client.wait_line("\x01never", std::chrono::seconds(1));
   EXPECT_TRUE(logout_recorded()) << "the server received no logout";
-  EXPECT_EQ(w.client.log.find("windows: Esc opens the system menu", w.client.log.find("menu: leaving in 5")),
+  EXPECT_EQ(w.client.log.find("windows: Esc opens the system menu", w.client.log.find("menu: leaving in 4")),
             std::string::npos);
   EXPECT_TRUE(orv::e2e::stops_cleanly(w));
   fs::remove_all(w.home);

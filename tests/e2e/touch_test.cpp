@@ -41,7 +41,6 @@ TEST(Touch, PlayerMenuQuickSlotsAttackWalkAndNames) {
   // The lock mark's fade is compared in the scene's pixels: full rate and resolution.
   ASSERT_TRUE(orv::e2e::start_world(
       w, "touch", {.script = "touch.script", .env = {{"ORV_PHONE", "1"}, {"ORV_FPS_CAP", "60"}, {"ORV_SCALE", "100"}}}));
-  ASSERT_TRUE(orv::e2e::printed(w, "touch: controls on (phone layout)"));
   ASSERT_TRUE(orv::e2e::enter_world(w));
   ASSERT_TRUE(orv::e2e::printed(w, "world: loading screen lifted"));
   ASSERT_TRUE(orv::e2e::printed(w, "actors: monster 1 (257)"));
@@ -409,7 +408,7 @@ TEST(Touch, PlayerMenuQuickSlotsAttackWalkAndNames) {
     // list, the next one closes it.
     orv::e2e::send_input(w.input, "touch down 19 40 12\ntouch up 19 40 12\n");
     ASSERT_TRUE(orv::e2e::printed(w, "touch: position box, Move list open")) << w.client.log;
-    ASSERT_TRUE(orv::e2e::printed(w, "menu: Move window, ")) << w.client.log;
+    ASSERT_TRUE(orv::e2e::printed(w, "menu: Move list at world ")) << w.client.log;
     orv::e2e::send_input(w.input, "touch down 20 40 12\ntouch up 20 40 12\n");
     ASSERT_TRUE(orv::e2e::printed(w, "touch: position box, Move list closed")) << w.client.log;
     // The compact Move window, grown for fingers, hid the tab under its corner: it shows again

@@ -130,7 +130,7 @@ TEST(LetterActions, SendingChecksTheFieldsAndShowsOnlyItemsStillInTheBag) {
   t.frame();
   orv::test::LogCapture log;
   ASSERT_TRUE(t.press({ActKind::SendLetter}));
-  EXPECT_EQ(log.count("friends: send letter to Ann:  Hi, showing bag slots [12, 20]"), 1);
+  EXPECT_EQ(log.count("friends: send letter to Ann: (3 bytes), showing bag slots [12, 20]"), 1);
   const std::uint8_t shown[] = {12, 20};
   EXPECT_EQ(t.sent(), std::vector<Packet>{friends::build_letter_packet(1, "Ann", " Hi", "hello", shown)})
       << "slot 4's item changed; the title as typed";

@@ -189,7 +189,7 @@ TEST(MessengerMessages, LettersArriveAreReadAndDeletedWithTheIdsAboveMovingDown)
   EXPECT_EQ(t.seen().new_letter_flag, 1u);
   EXPECT_GT(t.seen().new_letter_time, 0.0f);
   EXPECT_EQ(t.notices(), (std::vector<std::string>{"t1062", "t1073"})) << "the fifth letter fills a box of five";
-  EXPECT_EQ(log.count("friends: letter 5 from Ann 'T5' state 2"), 1);
+  EXPECT_EQ(log.count("friends: letter 5 from Ann (2 bytes) state 2"), 1);
 
   t.server({letter_text(4, "Dear Hero")});
   EXPECT_TRUE(t.seen().letters.at(4).read);

@@ -175,7 +175,15 @@ TEST(ServedMarks, LinesRead) {
       "npc\tSiege Master\t5\t5\n"  // content this service does not run
       "hello\n\n"
       "npc\tSigned\t-3\t+4";
+  // The service's names of content it does not run come from its settings (none by default).
+  EXPECT_EQ(parse_served_marks(answer, false).size(), 4u) << "nothing left out by default";
+  const std::filesystem::path not_run = std::filesystem::path(::testing::TempDir()) / "orv_mapview_not_run.txt";
+  std::ofstream(not_run) << "mapview.served_marks_not_run = Vhoskar Gatekeeper; Siege Master\n";
+  ::setenv("ORV_SETTINGS", not_run.c_str(), 1);
+  settings::reload();
   const std::vector<MapMark> marks = parse_served_marks(answer, false);
+  ::unsetenv("ORV_SETTINGS");
+  settings::reload();
   ASSERT_EQ(marks.size(), 3u);
   EXPECT_EQ(marks[0], (MapMark{"Merchant Hale", {131.5f, 117.5f}, std::nullopt, 0.0f, false}));
   EXPECT_EQ(marks[1], (MapMark{"Entrance", {120.5f, 80.5f}, std::nullopt, 0.0f, true}));
@@ -452,7 +460,7 @@ TEST(MapMarkers, PingsPulseAndPinsMeasureTheirDistance) {
   auto& marks = t.world().resource_mut<pings::Marks>();
   t.frame();
   const float now = t.world().resource<engine::Time>().elapsed_secs;
-  marks.place("Ann", {pings::MarkKind::Pin, 0, 112, 104}, true, now);  // 12.6 tiles from the hero's place
+  marks.place("Ann", {pings::MarkKind::Pin, 0, 112, 104}, true, now);  // 12.02 tiles from the hero's place
   marks.place("Bo", {pings::MarkKind::Ping, 0, 101, 101}, true, now);
   t.open();
   t.frame();  // drawn, 0.25 s old
@@ -465,10 +473,104 @@ TEST(MapMarkers, PingsPulseAndPinsMeasureTheirDistance) {
   EXPECT_EQ(ping_pulse(2.5f).side, 32.0f);
   EXPECT_NEAR(ping_pulse(2.5f).alpha, 0.5f, 1e-6f);
   EXPECT_EQ(ping_pulse(4.0f).alpha, 0.0f);
-  EXPECT_EQ(t.texts_of(false), (std::vector<std::string>{"Ann 13m"}));
+  // The pin's square stands on its tile's point of the mapping, and measures from there.
+  const auto pin = t.marker("Ann", MarkerKind::Flag);
+  ASSERT_TRUE(pin);
+  const glm::vec2 q = tile_to_canvas({112.0f, 104.0f}, {100.5f, 100.5f}, {});
+  EXPECT_EQ(t.rect(*pin), (canvas::Virt{q.x - 6, q.y - 6, q.x + 6, q.y + 6}));
+  EXPECT_EQ(t.texts_of(false), (std::vector<std::string>{"Ann 12m"}));
   std::vector<std::string> legend = t.texts_of(true);
   std::sort(legend.begin(), legend.end());
-  EXPECT_EQ(legend, (std::vector<std::string>{"", "", "pin 13m"})) << "the legend's column: only Ann has a pin";
+  EXPECT_EQ(legend, (std::vector<std::string>{"", "", "pin 12m"})) << "the legend's column: only Ann has a pin";
+}
+
+// The mouse on the open map: the wheel zooms about the pointer (all the way out: the whole map),
+// a drag pans, a second click within 0.35 s and 6 units resets the view, Ctrl places a ping and
+// Shift a pin (both: a pin), a right click within 8 units of the hero's own pin takes it away;
+// closing the map puts the view back.
+TEST(MapMouse, WheelDragDoubleClickModifiersAndTheOwnPin) {
+  FullMapRig t;
+  t.world().insert_resource(engine::TimeUpdateStrategy{0.1});
+  t.picture({});
+  t.open();
+  t.frame();
+  const glm::vec2 hero{100.5f, 100.5f};
+  const auto view = [&]() -> View& { return t.world().resource_mut<View>(); };
+  const auto places = [&] {
+    std::vector<pings::Place> out;
+    for (const pings::Place& p : t.world().read<pings::Place>()) out.push_back(p);
+    return out;
+  };
+  const auto button = [&](engine::MouseButton b, engine::ButtonState s) {
+    t.world().write(engine::MouseButtonInput{b, s, t.window});
+    t.frame();
+  };
+  const auto click = [&](glm::vec2 at, engine::MouseButton b = engine::MouseButton::Left) {
+    t.pointer(at.x, at.y);
+    button(b, engine::ButtonState::Pressed);
+    button(b, engine::ButtonState::Released);
+  };
+
+  const glm::vec2 p{400, 200};
+  t.pointer(p.x, p.y);
+  const glm::vec2 under = canvas_to_tile(p, hero, {});
+  t.world().write(engine::MouseWheel{engine::MouseScrollUnit::Line, 0.0f, 1.0f, t.window});
+  t.frame();
+  EXPECT_NEAR(view().zoom, 1.25f, 1e-6f);
+  expect_near(canvas_to_tile(p, hero, view()), under, "the tile under the pointer stays");
+  t.world().write(engine::MouseWheel{engine::MouseScrollUnit::Pixel, 0.0f, -400.0f, t.window});
+  t.frame();
+  EXPECT_EQ(view(), whole_map_view(hero)) << "ten steps out, past the least zoom: the whole map";
+
+  view() = View{};
+  t.pointer(300, 200);
+  button(engine::MouseButton::Left, engine::ButtonState::Pressed);
+  t.pointer(350, 230);
+  t.frame();
+  expect_near(view().pan, {50, 30}, "dragged");
+  button(engine::MouseButton::Left, engine::ButtonState::Released);
+  t.pointer(400, 250);
+  t.frame();
+  expect_near(view().pan, {50, 30}, "let go: the drag is over");
+
+  for (const auto& [apart, resets] : {std::pair{5.0f, true}, std::pair{7.0f, false}}) {
+    view() = View{{10, 10}, 1.0f};
+    click({200, 200});
+    click({200 + apart, 200});
+    EXPECT_EQ(view() == View{}, resets) << apart << " units apart";
+    expect_near(view().pan, resets ? glm::vec2(0) : glm::vec2(10), "the second click");
+    for (int i = 0; i < 5; ++i) t.frame();
+  }
+
+  view() = View{};
+  struct Case {
+    bool ctrl, shift, pin;
+  };
+  for (const Case c : {Case{true, false, false}, Case{false, true, true}, Case{true, true, true}}) {
+    if (c.ctrl) t.key(engine::KeyCode::ControlLeft, engine::NamedKey::Control);
+    if (c.shift) t.key(engine::KeyCode::ShiftRight, engine::NamedKey::Shift);
+    t.frame();
+    click({330, 250});
+    const auto tile = canvas_to_tile({330, 250}, hero, {});
+    EXPECT_EQ(places(), (std::vector<pings::Place>{{c.pin, {int(std::lround(tile.x)), int(std::lround(tile.y))}}}))
+        << "ctrl " << c.ctrl << " shift " << c.shift;
+    for (engine::KeyCode k : {engine::KeyCode::ControlLeft, engine::KeyCode::ShiftRight})
+      t.key(k, engine::NamedKey::Control, std::nullopt, engine::ButtonState::Released);
+    for (int i = 0; i < 5; ++i) t.frame();
+  }
+
+  // The hero's own pin: its tile's screen point, 8 units away takes it, 9 does not.
+  t.world().resource_mut<pings::Marks>().place("Me", {pings::MarkKind::Pin, 0, 104, 100}, false, 0.0f);
+  const glm::vec2 own = tile_to_canvas({104.0f, 100.0f}, hero, {});
+  click(own + glm::vec2(9, 0), engine::MouseButton::Right);
+  EXPECT_TRUE(places().empty()) << "9 units off";
+  click(own + glm::vec2(8, 0), engine::MouseButton::Right);
+  EXPECT_EQ(places(), (std::vector<pings::Place>{{true, {104, 100}}}));
+
+  view() = View{{40, 0}, 2.0f};
+  t.world().resource_mut<ui::Panes>().close("map");
+  t.frame();
+  EXPECT_EQ(view(), View{}) << "the next opening starts at the hero";
 }
 
 TEST(ServedMarks, AFailedAnswerFallsBackAndWaitsBeforeAskingAgain) {
@@ -670,6 +772,27 @@ TEST(GmMap, APinTheViewHidesIsNotTraced) {
   t.mouse(engine::ButtonState::Released);
   t.frame();
   for (const chat::Said& s : t.world().read<chat::Said>()) EXPECT_EQ(s.text.find("/trace"), std::string::npos) << s.text;
+}
+
+// The game master's list leaves out the party members drawn as such (on this map, other than
+// the hero); the hero and a member the party list puts on another map are listed.
+TEST(GmMap, TheListLeavesOutOnlyTheMembersDrawnHere) {
+  FullMapRig t;
+  t.picture({});
+  t.world().init_resource<effects::Buffs>().by_index[effects::kHeroNumber].push_back(28);
+  t.world().resource_mut<party::Party>().members = {
+      {"Me", 1, 1, 0, 0, 100, 100}, {"Ann", 1, 1, 1, 0, 105, 100}, {"Bo", 1, 1, 2, 5, 9, 9}};
+  t.open();
+  t.frame();
+  t.world().write(net::NetEvent{net::Raw{gm_list(0, {{100, 100, 0, "Me"}, {105, 100, 0, "Ann"}, {120, 90, 0, "Bo"}})}});
+  t.frame();
+  t.frame();
+  EXPECT_TRUE(t.marker("Me", MarkerKind::Hero));
+  EXPECT_TRUE(t.marker("Me", MarkerKind::Listed));
+  EXPECT_TRUE(t.marker("Ann", MarkerKind::Member));
+  EXPECT_FALSE(t.marker("Ann", MarkerKind::Listed));
+  EXPECT_FALSE(t.marker("Bo", MarkerKind::Member));
+  EXPECT_TRUE(t.marker("Bo", MarkerKind::Listed));
 }
 
 // A phone in landscape: a touch device 400 units high.

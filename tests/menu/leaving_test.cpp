@@ -56,15 +56,31 @@ TEST(Leaving, CountdownThenServerList) {
   EXPECT_EQ(r.server_list_asks(), 1u);
 }
 
-TEST(Leaving, EachSecondLogsTheCountdownsWords) {
+// The count starts at 5 as it is chosen; each change after that logs one line, and the leave itself
+// logs nothing more.
+TEST(Leaving, EachChangeOfTheCountLogsTheCountdownsWords) {
   orv::test::LogCapture log;
   LeaveRig r;
   menu::start_leave(r.w(), menu::LeaveKind::SwitchCharacter);
-  for (float t = 0.0f; t < 4.9f; t += 0.25f) r.at(t);
-  for (int left = 5; left >= 1; --left)
+  for (float t = 0.0f; t < 5.4f; t += 0.25f) r.at(t);
+  ASSERT_TRUE(r.w().resource<menu::BackWait>().waiting) << "the leave has finished";
+  for (int left = 4; left >= 1; --left)
     EXPECT_EQ(log.count(fmt::format("menu: leaving in {}: Moving back to character selection window. ({})", left, left)), 1)
         << left;
-  EXPECT_EQ(log.count("menu: leaving in"), 5);
+  EXPECT_EQ(log.count("menu: leaving in"), 4);
+  EXPECT_EQ(log.count("menu: "), 4);
+}
+
+TEST(Leaving, AChoiceStartsTheCountdownAfresh) {
+  LeaveRig r;
+  r.at(1.0f);
+  menu::start_leave(r.w(), menu::LeaveKind::SelectServer);
+  r.at(3.0f);
+  menu::start_leave(r.w(), menu::LeaveKind::ExitGame);
+  const menu::Leaving& now = r.w().resource<menu::Leaving>();
+  EXPECT_EQ(now.kind, menu::LeaveKind::ExitGame);
+  EXPECT_EQ(now.since, 3.0f);
+  EXPECT_EQ(now.count_shown, 5);
 }
 
 // While a leave counts down, held keys and buttons and those pressed or released this frame are

@@ -4,6 +4,7 @@
 #include "net/events.hpp"
 #include "player_core/hero_control.hpp"
 #include "screen/screen.hpp"
+#include "support/log_capture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -165,6 +166,20 @@ TEST_F(MenuApp, KeyConfigInTheFirstWorldFrameIsKept) {
   key_config(4);
   app.update();
   EXPECT_EQ(read_all(file), "v4 1 0 0 1 1 1 0 1 100 0 1 60 100\n");
+}
+
+// Reading a good file and failing to write one are both silent.
+TEST_F(MenuApp, ReadingAndAFailedWriteLogNothing) {
+  std::ofstream(file) << "v4 1 0 0 0 1 1 0 1 100 0 1 30 100\n";
+  orv::test::LogCapture log;
+  engine::App run;
+  start_in(run, file);
+  EXPECT_EQ(run.world().resource<menu::GameOptions>().fps_cap, 30);
+  fs::remove_all(dir);  // the folder is gone: the write fails
+  run.world().resource_mut<menu::GameOptions>().fps_cap = 60;
+  run.update();
+  EXPECT_FALSE(fs::exists(file));
+  EXPECT_EQ(log.count("menu: "), 0);
 }
 
 TEST_F(MenuApp, TestRunNeverWrites) {

@@ -82,6 +82,7 @@ TEST(OptionsFile, OddValuesAndLegacyLines) {
       {"a stored frame rate of 0 on a phone", "v4 1 0 0 0 1 1 0 1 100 0 1 0", {.phone = true}, 0, 0, 0, 100, 30, 75},
       {"fps switch", "v4 1 0 0 0 1 1 0 1 100 0 1 120", {.fps_cap = "0"}, 0, 0, 0, 100, 0, 100},
       {"scale switch clamped", "", {.scale = "10"}, 0, 0, 0, 100, 60, 25},
+      {"any white space parts numbers", "v4\u00a01\u300010\u200320\t0 1 1 0 1 90 40", {}, 10, 20, 40, 90, 60, 100},
   };
   for (const Case& c : cases) {
     const StoredOptions o = read_options(c.text, c.env).options;

@@ -6,6 +6,7 @@
 #include "menu_ui/option_actions.hpp"
 #include "menu_world.hpp"
 #include "player_core/hero_control.hpp"
+#include "support/log_capture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -116,6 +117,21 @@ TEST(MenuClicks, TheManaPotionChoiceReachesTheHelper) {
   press(world, {click::kManaSet, 2, 0});
   EXPECT_EQ(world.resource<menu::GameOptions>().auto_mana_potion, 1);
   EXPECT_EQ(world.resource<helper::Setup>().mana_potion_at, 2);
+}
+
+TEST(MenuClicks, ThePadLayoutChoiceLogsItsName) {
+  orv::test::LogCapture log;
+  engine::log::init({.filter = "debug"});  // a click writes no line of its own either
+  engine::World world;
+  insert_options(world);
+  const char* const names[] = {"Tablet", "Phone", "Desktop"};
+  for (std::uint8_t code = 0; code < 3; ++code) {
+    press(world, {click::kPadLayout, code, 0});
+    EXPECT_EQ(world.resource<menu::GameOptions>().pad_layout, code);
+    EXPECT_EQ(log.count(std::string("menu: iPad layout ") + names[code]), 1) << names[code];
+  }
+  EXPECT_EQ(log.count("menu: "), 3) << "one line a click";
+  engine::log::init({});
 }
 
 TEST(MenuClicks, ADeadHeroIsNotSentAway) {

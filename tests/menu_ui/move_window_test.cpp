@@ -1,11 +1,18 @@
 // The Move window's rows: how each looks for the hero, which can be clicked, and the scrolling.
+#include "canvas/canvas.hpp"
+#include "engine/image/image.hpp"
 #include "engine/input/events.hpp"
 #include "engine/window/window.hpp"
 #include "menu/menu_options.hpp"
 #include "menu/move_lands.hpp"
 #include "menu_ui/move_window.hpp"
+#include "support/log_capture.hpp"
+#include "ui/art.hpp"
+#include "windows_core/records.hpp"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace orv::menu_ui {
 namespace {
@@ -39,6 +46,34 @@ TEST(MoveWindow, RowsReddenWhereTheHeroFallsShort) {
   }
   EXPECT_EQ(menu::warp_level(300, 4), 200);
   EXPECT_EQ(menu::warp_level(400, 5), 400);
+}
+
+// Drawing the window logs only the murderer's line, once per redraw.
+TEST(MoveWindow, OnlyAMurderersRedrawLogsALine) {
+  for (const std::uint8_t pk : {std::uint8_t{1}, std::uint8_t{5}}) {
+    SCOPED_TRACE(int(pk));
+    orv::test::LogCapture log;
+    engine::World world;
+    world.insert_resource(ui::InterfaceArt{{}, [](std::string_view) -> std::optional<ui::ArtPixels> {
+                                             engine::ImageData img = engine::make_image(12, 12, engine::ImageFormat::rgba8);
+                                             std::fill(img.pixels.begin(), img.pixels.end(), std::uint8_t{200});
+                                             return ui::ArtPixels{std::move(img), 4, 4};
+                                           }});
+    world.insert_resource(menu::MenuOptions{.move_open = true});
+    world.insert_resource(canvas::Stats{});
+    world.insert_resource(windows::Hero{.pk_level = pk});
+    const auto draw = [&] {
+      world.run_system(draw_move_window);
+      world.flush();
+    };
+    draw();
+    draw();  // nothing changed: no redraw
+    world.resource_mut<canvas::Stats>().pelk = 5000;
+    draw();
+    const int greyed = pk >= 5 ? 2 : 0;
+    EXPECT_EQ(log.count("menu: Move window greyed, a murderer (PK state 5)"), greyed);
+    EXPECT_EQ(log.count("menu: Move window"), greyed);
+  }
 }
 
 TEST(MoveWindow, TheListScrollsWithinItsRows) {

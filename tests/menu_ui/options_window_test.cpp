@@ -101,6 +101,21 @@ TEST(OptionsWindow, TheGameAndDisplayTabsCarryTheirClicks) {
   EXPECT_TRUE(d.buttons().empty()) << "closing takes the window away";
 }
 
+// The menu's pictures show at their own size, and one smaller than its rectangle is stretched over
+// it, not repeated.
+TEST(OptionsWindow, APictureSmallerThanItsPlaceIsStretched) {
+  Drawn d;
+  d.draw();
+  int whole = 0;
+  for (auto [e, image, v] : d.world.query<const engine::ImageNode, const canvas::Virt>()) {
+    EXPECT_NE(image.image_mode.kind, engine::NodeImageMode::Kind::Tiled) << v.width() << " x " << v.height();
+    if (v.width() > 4.5f && !image.rect) ++whole;
+  }
+  EXPECT_GT(whole, 0) << "the 190 x 289 back over a 4 x 4 picture";
+  const auto backs = d.pictures(190, 289);
+  ASSERT_EQ(backs.size(), 1u);
+}
+
 TEST(OptionsWindow, LeavingTheWorldTakesTheMenusWindowsAlong) {
   Drawn d;
   d.world.resource_mut<menu::MenuOptions>().menu_open = true;

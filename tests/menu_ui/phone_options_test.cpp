@@ -1,15 +1,20 @@
 // The options window's phone form: its layout from the screen, its rows per tab, and the sizes of
 // its switches and choice buttons as drawn.
 #include "canvas/canvas.hpp"
+#include "engine/image/image.hpp"
+#include "engine/ui/image_node.hpp"
 #include "engine/ui/node.hpp"
 #include "i18n/text_table.hpp"
 #include "menu_ui/menu_click.hpp"
 #include "menu_ui/phone_options.hpp"
 #include "menu_world.hpp"
+#include "ui/art.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace orv::menu_ui {
 namespace {
@@ -115,6 +120,31 @@ TEST(PhoneOptions, SwitchesAndChoicesTakeTheirSizeFromTheScreen) {
     EXPECT_EQ(knobs, 1) << c.w;
     EXPECT_EQ(cells, 3) << c.w;
   }
+}
+
+// The frame's bottom slices lie one layer above its top slices and side strips.
+TEST(PhoneOptions, TheBottomSlicesStandOverTheTop) {
+  engine::World world;
+  world.insert_resource(ui::InterfaceArt{{}, [](std::string_view) -> std::optional<ui::ArtPixels> {
+                                           engine::ImageData img = engine::make_image(12, 12, engine::ImageFormat::rgba8);
+                                           std::fill(img.pixels.begin(), img.pixels.end(), std::uint8_t{200});
+                                           return ui::ArtPixels{std::move(img), 4, 4};
+                                         }});
+  g_layout = phone_options_layout(screen(1000, 700, false));
+  g_values = {};
+  g_values.open = true;
+  world.run_system(draw_and_measure);
+  world.flush();
+  const float t = g_layout.art, bottom = std::round(45 * t);
+  std::set<std::int32_t> top_z, bottom_z;
+  for (auto [e, image, v, z] : world.query<const engine::ImageNode, const canvas::Virt, const engine::GlobalZIndex>()) {
+    if (std::abs(v.y0 - g_layout.top) < 0.01f && std::abs(v.height() - 64 * t) < 0.01f) top_z.insert(z.value);
+    if (std::abs(v.y0 - (g_layout.top + g_layout.panel_height - bottom)) < 0.01f && std::abs(v.height() - bottom) < 0.01f)
+      bottom_z.insert(z.value);
+  }
+  ASSERT_EQ(top_z.size(), 1u);
+  ASSERT_EQ(bottom_z.size(), 1u);
+  EXPECT_EQ(*bottom_z.begin(), *top_z.begin() + 1);
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include "siege/siege_replies.hpp"
 #include "siege_rig.hpp"
 #include "support/log_capture.hpp"
+#include "engine/core/time.hpp"
+#include "engine/ui/image_node.hpp"
+#include "ui/art.hpp"
 
 #include <gtest/gtest.h>
 
@@ -447,6 +450,154 @@ TEST(SiegeRequests, TheCastleSideSetsTheTulvarachFeeAndItsConfirmationLandsWitho
   EXPECT_EQ(t.seen().hunt->fee, 110u);
   EXPECT_FALSE(t.seen().taxes);
   EXPECT_FALSE(set_fee()) << "nothing left to send";
+}
+
+// The windows as drawn: their texts, the presses their enabled nodes answer, and how many of a
+// pane's pictures show a file (none when no node ever asked for it).
+bool says(SiegeRig& t, std::string_view pane, std::string_view text) {
+  const auto texts = t.pane_texts(pane);
+  return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+template <class F>
+bool answers(SiegeRig& t, F pick) {
+  for (auto [e, c, i] : t.world().query<const Ctl, const engine::Interaction>())
+    if (pick(c)) return true;
+  return false;
+}
+template <class V>
+bool answers(SiegeRig& t) {
+  return answers(t, [](const Ctl& c) { return std::holds_alternative<V>(c); });
+}
+bool improves(SiegeRig& t, std::uint8_t kind) {
+  return answers(t, [kind](const Ctl& c) { return std::holds_alternative<ctl::Improve>(c) && std::get<ctl::Improve>(c).kind == kind; });
+}
+std::size_t shows(SiegeRig& t, std::string_view pane, const std::string& file) {
+  const auto& loaded = t.world().resource<orv::ui::InterfaceArt>().loaded;
+  const auto art = loaded.find(file);
+  if (art == loaded.end() || !art->second) return 0;
+  std::size_t n = 0;
+  for (auto [e, part, image] : t.world().query<const orv::ui::Part, const engine::ImageNode>())
+    n += part.pane == pane && image.image == art->second->image;
+  return n;
+}
+
+// The Guardsman's countdown is redrawn as each second of the clock begins, with nothing else
+// changed, and stops at zero.
+TEST(SiegeWindows, TheGuardsmansCountdownTicksEachSecondAndStopsAtZero) {
+  SiegeRig t;
+  t.world().insert_resource(engine::TimeUpdateStrategy{0.25});
+  t.talk(13);
+  t.raw(status_packet(1, 1, 2));
+  t.frame();
+  ASSERT_TRUE(t.panes().is_open(orv::siege::kGuardPane));
+  std::vector<std::string> shown;
+  for (int i = 0; i < 20; ++i) {
+    for (const std::string& text : t.pane_texts(orv::siege::kGuardPane))
+      if (text.starts_with("0:") && (shown.empty() || shown.back() != text)) shown.push_back(text);
+    t.frame();
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"0:0:2", "0:0:1", "0:0:0"}));
+}
+
+// The registration tab greys Announce for a master whose guild, or whose alliance, holds the
+// castle; the tabs name the period by its number.
+TEST(SiegeWindows, TheOwnersMasterCannotSignUpAndTheTabsNameThePeriod) {
+  SiegeRig t;
+  auto& guild = t.world().resource_mut<orv::guild::Guild>();
+  guild.hero_in_guild = true;
+  guild.hero_guild_id = 7;
+  guild.hero_status = 0x80;
+  t.talk(13);
+  t.raw(status_packet(2, 1, 100));  // the castle of "Lions"
+  t.frame();
+  t.siege().guard_tab = 1;
+  const std::pair<const char*, bool> guilds[] = {{"Lions", false}, {"Eagles", true}};
+  for (const auto& [alliance, can] : guilds) {
+    for (const std::string own : {"Lions", "Eagles"}) {
+      t.world().resource_mut<orv::guild::Guild>().guilds[7] = orv::guild::GuildRecord{7, own, alliance, {}, std::nullopt};
+      t.siege();  // the windows redraw on a change of the castle's record, not of the guild's
+      t.frame();
+      EXPECT_EQ(answers<ctl::Announce>(t), can && own != "Lions") << own << " of " << alliance;
+    }
+  }
+  struct Case {
+    std::uint8_t tab, state;
+    const char* text;
+  };
+  for (const Case c : {Case{2, 4, "period 4"}, Case{2, 0, "period 0"}, Case{1, 2, "period 2"}}) {
+    t.siege().guard_tab = c.tab;
+    t.siege().status->state = c.state;
+    t.frame();
+    EXPECT_TRUE(says(t, orv::siege::kGuardPane, c.text)) << "tab " << int(c.tab) << " state " << int(c.state);
+  }
+}
+
+// The Senior's map: a fallen gate is bought back, a whole one has nothing to repair, a defence at
+// the top shows "-" and cannot be improved; a pick past the list selects nothing; the taxes tab
+// before the tax info reads zeros and cannot withdraw.
+TEST(SiegeWindows, TheSeniorsMapShowsWhatEachGateAndStatueAllows) {
+  SiegeRig t;
+  t.world().insert_resource(orv::ui::InterfaceArt{{}, &toolkit_test::any_art});
+  t.talk(12);
+  t.packets();
+  const auto pane = orv::siege::kSeniorPane;
+  t.siege().gates = {Npc{277, 1, 0, 0, 1900000, 0, false}, Npc{277, 2, 3, 0, 2500000, 2500000, true}};
+  t.frame();
+  EXPECT_TRUE(says(t, pane, "gate fallen"));
+  EXPECT_TRUE(answers<ctl::Buy>(t));
+  EXPECT_FALSE(answers<ctl::Repair>(t));
+  ASSERT_TRUE(t.press<Ctl>([](const Ctl& c) { return std::holds_alternative<ctl::Buy>(c); }));
+  ASSERT_EQ(t.asks().queue.size(), 1u);
+  EXPECT_NE(t.asks().queue.front().text.find("price 9,500,000"), std::string::npos) << t.asks().queue.front().text;
+  t.answer(1);
+  EXPECT_EQ(t.packets(), (Packets{{0xC1, 0x0C, 0xB2, 0x05, 0x15, 0x01, 0, 0, 0x01, 0, 0, 0}})) << "buy gate 277, index 1";
+
+  t.siege().gate_pick = 1;
+  t.frame();
+  EXPECT_FALSE(says(t, pane, "gate fallen"));
+  EXPECT_FALSE(answers<ctl::Buy>(t));
+  EXPECT_TRUE(says(t, pane, "life 2500000 of 2500000"));
+  EXPECT_TRUE(says(t, pane, "repair"));
+  EXPECT_FALSE(answers<ctl::Repair>(t)) << "at full life";
+  EXPECT_TRUE(says(t, pane, "defence 520")) << "the top of the gates' defence table";
+  EXPECT_TRUE(says(t, pane, "-")) << "the defence row";
+  EXPECT_FALSE(improves(t, 1));
+  EXPECT_TRUE(says(t, pane, "life +1000000")) << "2,500,000 up to 3,500,000";
+  EXPECT_TRUE(improves(t, 3));
+  t.siege().gates[1].hp = 2400000;
+  t.frame();
+  EXPECT_TRUE(answers<ctl::Repair>(t));
+
+  // Four statues and a pick of 5: four buttons, none selected, no details.
+  t.siege().senior_tab = 1;
+  t.siege().statues.assign(4, Npc{283, 9, 1, 1, 1500000, 1000, true});
+  t.siege().statue_pick = 5;
+  t.frame();
+  std::size_t buttons = 0;
+  for (auto [e, c, i] : t.world().query<const Ctl, const engine::Interaction>()) buttons += std::holds_alternative<ctl::Statue>(c);
+  EXPECT_EQ(buttons, 4u);
+  EXPECT_EQ(shows(t, pane, "suho_button1.OZJ"), 4u);
+  EXPECT_EQ(shows(t, pane, "suho_button2.OZJ"), 0u);
+  EXPECT_FALSE(says(t, pane, "life 1000 of 1500000"));
+  EXPECT_FALSE(answers<ctl::Repair>(t) || answers<ctl::Buy>(t) || improves(t, 1) || improves(t, 2) || improves(t, 3));
+  t.siege().statue_pick = 2;
+  t.frame();
+  EXPECT_EQ(shows(t, pane, "suho_button2.OZJ"), 1u);
+  EXPECT_TRUE(says(t, pane, "life 1000 of 1500000"));
+
+  t.siege().senior_tab = 2;
+  t.frame();
+  EXPECT_TRUE(says(t, pane, "rate 0 to 0"));
+  EXPECT_TRUE(says(t, pane, "rate two 0 to 0"));
+  EXPECT_TRUE(says(t, pane, "0")) << "the treasury";
+  EXPECT_TRUE(says(t, pane, "take out"));
+  EXPECT_FALSE(answers<ctl::Withdraw>(t));
+  EXPECT_FALSE(answers<ctl::ApplyTax>(t));
+  t.raw({0xC1, 0x0F, 0xB2, 0x08, 0x01, 0x01, 0x02, 0, 0, 0, 0, 0, 0, 0x27, 0x10});
+  t.frame();
+  EXPECT_TRUE(says(t, pane, "rate 1 to 1"));
+  EXPECT_TRUE(says(t, pane, "10,000"));
+  EXPECT_TRUE(answers<ctl::Withdraw>(t));
 }
 
 TEST(SiegeTalk, ClosingTheLastWindowEndsTheTalkAndWalkingOffClosesThemAll) {

@@ -4,6 +4,8 @@
 // the open full map a finger steers like a stick.
 #include "actors/actor.hpp"
 #include "cmdwin/command_state.hpp"
+#include "engine/asset/assets.hpp"
+#include "engine/asset/image_asset.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/render/scene/camera.hpp"
@@ -176,6 +178,65 @@ TEST(TouchPlayerMenu, TradeIsDimmedForAPlayerThreeTilesAwayOrLeaving) {
     EXPECT_NE(*c, *lit) << tile.first << "," << tile.second << (leaving ? " leaving" : "");
   }
   EXPECT_EQ(trade_colour({130, 118}, false), lit) << "two tiles on both axes is near";
+}
+
+// Through the touch plugin: the menu is built for whatever actor has the menu's index, its Trade
+// row lit only for a character near the hero; a menu for an index nobody in view has builds no
+// panel and lists no rows; and the last panel's rectangle outlives the panel.
+TEST(TouchPlayerMenu, ThePluginsMenuFindsAnyActorAndKeepsTheLastRectangle) {
+  toolkit_test::Toolkit t(true, 800, 400);
+  t.world().insert_resource(engine::TimeUpdateStrategy{0.1f});
+  t.world().init_resource<engine::Assets<engine::Image>>();
+  t.app.add_message<orv::cmdwin::Command>();
+  t.app.add_plugins(orv::touch::TouchPlugin{});
+  test_support::spawn_top_camera(t.world(), 800, 400);
+  orv::player::Player hero;
+  hero.tile = {128, 120};
+  t.world().spawn(hero, engine::GlobalTransform{engine::Transform::from_xyz(300, 0, 0).matrix()});
+  const auto spawn = [&](std::uint16_t index, orv::actors::ActorKind kind) {
+    orv::actors::Actor a;
+    a.index = index;
+    a.kind = kind;
+    a.tile = {127, 120};
+    t.world().spawn(a, engine::GlobalTransform{});
+  };
+  spawn(260, orv::actors::ActorKind::Player);
+  spawn(270, orv::actors::ActorKind::Monster);
+  const auto rows = [&] { return t.world().resource<orv::touch::MenuRows>().rows.size(); };
+  // The Trade row's colour against the Party row's (always lit).
+  const auto trade_lit = [&]() -> std::optional<bool> {
+    std::optional<engine::Color> trade, party;
+    for (auto [e, row, children] : t.world().query<const orv::touch::MenuRow, const engine::Children>())
+      for (engine::Entity c : children)
+        if (const auto* colour = t.world().get<engine::TextColor>(c)) (row.entry == 0 ? trade : party) = colour->color;
+    if (!trade || !party) return std::nullopt;
+    return *trade == *party;
+  };
+  const auto open_for = [&](std::uint16_t index) {
+    t.world().resource_mut<Fingers>().menu_open = true;
+    t.world().resource_mut<Fingers>().menu_player = index;
+    t.frame();
+    t.frame();
+  };
+  t.frame();
+  open_for(260);
+  ASSERT_EQ(rows(), 7u);
+  EXPECT_EQ(trade_lit(), true) << "a player a tile away";
+  const auto panel = t.world().resource<Fingers>().menu_rect;
+  ASSERT_TRUE(panel);
+  t.world().resource_mut<Fingers>().menu_open = false;
+  t.frame();
+  t.frame();
+  EXPECT_EQ(rows(), 0u);
+  EXPECT_TRUE(t.with<orv::touch::MenuRow>().empty());
+  EXPECT_EQ(t.world().resource<Fingers>().menu_rect, panel) << "closing leaves the rectangle";
+  open_for(300);
+  EXPECT_EQ(rows(), 0u) << "nobody in view has index 300";
+  EXPECT_TRUE(t.with<orv::touch::MenuRow>().empty());
+  EXPECT_EQ(t.world().resource<Fingers>().menu_rect, panel);
+  open_for(270);
+  EXPECT_EQ(rows(), 7u) << "a monster's index finds the monster";
+  EXPECT_EQ(trade_lit(), false) << "no character class: no trade, though a tile away";
 }
 
 // The menu stands beside the player, centred on the point 60 units up his own figure: with the map

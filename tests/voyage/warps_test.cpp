@@ -144,6 +144,27 @@ TEST(WarpGate, SpinsTiltedAndPulsesInColour) {
     }
   }
   EXPECT_GT(pulsed, 0u) << "the parts' materials pulse";
+
+  // Steady portals keep their materials as they are; their turn and size are still written.
+  const engine::Color held = engine::Color::linear_rgba(0.25f, 0.5f, 0.75f, 1.0f);
+  for (auto [e, warp, place] : t.world().query<Warp, engine::Transform>()) {
+    warp.steady = true;
+    place.rotation = glm::quat(1, 0, 0, 0);
+    place.scale = glm::vec3(1.0f);
+    for (engine::Entity mesh : warp.meshes) {
+      const auto& h = t.world().get<engine::MeshMaterial3d<engine::StandardMaterial>>(mesh)->material;
+      t.world().resource_mut<engine::Assets<engine::StandardMaterial>>().get_mut(h)->base_color = held;
+    }
+  }
+  t.frame();
+  for (auto [e, warp, place] : t.world().query<const Warp, const engine::Transform>()) {
+    EXPECT_EQ(place.scale, glm::vec3(warp.scale));
+    EXPECT_NEAR((place.rotation * glm::vec3(0.0f, 0.0f, 1.0f)).z, std::cos(glm::radians(10.0f)), 1e-3f);
+    for (engine::Entity mesh : warp.meshes) {
+      const auto& h = t.world().get<engine::MeshMaterial3d<engine::StandardMaterial>>(mesh)->material;
+      EXPECT_EQ(t.world().resource<engine::Assets<engine::StandardMaterial>>().get(h)->base_color, held) << "a steady portal's colour";
+    }
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // status, answers that are not UTF-8 text or too large refused, and the fall-over from a base
 // that cannot be reached to the next, which the answer's log line tells.
 #include "web/front_request.hpp"
+#include "web/web_jobs.hpp"
 
 #include "engine/http/test_server.hpp"
 #include "engine/net/socket.hpp"
@@ -86,7 +87,7 @@ TEST(FrontRequest, FallsOverFromAnUnreachableBaseToTheNextAndSaysSo) {
   TestServer plain(
       [&](const SeenRequest& r) {
         ++asked;
-        return http_reply(200, r.path == "/news" ? "fresh" : "?");
+        return http_reply(200, r.path == "/news" ? "fresh" : r.path == "/shop" ? "catalogue" : "?");
       },
       std::move(spot->second));
   std::uint16_t closed = 0;
@@ -108,14 +109,22 @@ TEST(FrontRequest, FallsOverFromAnUnreachableBaseToTheNextAndSaysSo) {
   test::LogCapture log;
 
   const web::FrontOutcome got = web::front_request("GET", "/news", {});
+  // The shop's and the market's requests carry nothing of the player's: the same two bases.
+  const web::TextOrError shop = web::shop_catalogue(std::nullopt);
+  auto [tx, rx] = engine::channel<web::MarketReply>();
+  web::market_job(tx, std::nullopt, "1x");
   env.unset("ORV_SETTINGS");
   settings::reload();
   ASSERT_TRUE(got.reply) << got.error;
   EXPECT_EQ(got.reply->status, 200);
   EXPECT_EQ(got.reply->text, "fresh");
-  EXPECT_EQ(asked.load(), 1);
   EXPECT_EQ(log.count("web: front http://" + spot->first + ":44480/news: 200 in "), 1);
   EXPECT_EQ(log.count("(after " + secure + "/news: "), 1) << "the line names the base that failed";
+  EXPECT_EQ(shop.text, "catalogue") << shop.error;
+  auto market = rx.try_recv();
+  ASSERT_TRUE(market.ok()) << "the market's listings came from the plain front";
+  EXPECT_EQ(market->status, 200);
+  EXPECT_EQ(asked.load(), 3);
 }
 
 }  // namespace

@@ -130,7 +130,6 @@ TEST(FrontRequest, ARefusalSaysWhatTheRequestCarries) {
       {"/report-player", web::FrontTrust::Secure, false, "it carries a password"},
       {"/telemetry", web::FrontTrust::Secure, true, "it carries the telemetry"},
       {"/report", web::FrontTrust::Secure, true, "it carries a report"},
-      {"/shop", web::FrontTrust::Secure, true, "its answer is the shop's price list"},
   };
   for (const Case& c : cases) {
     if (c.needs_switches && !settings::trust_switches_built()) continue;

@@ -14,6 +14,7 @@
 #include "screen/screen.hpp"
 #include "settings/trust_switches.hpp"
 #include "shell/test_env.hpp"
+#include "support/log_capture.hpp"
 #include "ui/scroll_drag.hpp"
 
 #include <sys/resource.h>
@@ -75,10 +76,12 @@ TEST(NewsSeenFile, AFailedWriteKeepsTheIdSeenBefore) {
   rlimit none = before;
   none.rlim_cur = 0;
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &none), 0);
+  test::LogCapture log;
   const bool wrote = web::write_news_seen(file, 9);
   ::setrlimit(RLIMIT_FSIZE, &before);
   std::signal(SIGXFSZ, old_handler);
   EXPECT_FALSE(wrote);
+  EXPECT_EQ(log.count("news-seen.txt"), 0) << "a failed write is not reported; the next opening writes again";
   EXPECT_EQ(web::read_news_seen(file), 7u);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator{}), 1)
       << "no temporary file left behind";
@@ -231,9 +234,29 @@ TEST_F(Feed, TheSeenIdOfAnAccountIsNotSentInTheClear) {
     return http_reply(200, "15\tToday\tA title\tA body\n");
   });
   env.set("ORV_FRONT", "0.0.0.0:" + front.url("").substr(front.url("").rfind(':') + 1));
+  test::LogCapture log;
   web::news_job(replies.sender, std::string("anna"), 3, {});
+  web::news_job(replies.sender, std::string("anna"), 3, {});
+  EXPECT_EQ(log.count("web: /seen not sent: no HTTPS to 0.0.0.0, and it carries an account name"), 1)
+      << "the refusal's warning, once a run rather than once a minute";
   std::lock_guard lock(mutex);
-  EXPECT_EQ(paths, std::vector<std::string>{"/news"});
+  EXPECT_EQ(paths, (std::vector<std::string>{"/news", "/news"}));
+}
+
+// The usable canvas bounds come from the window's placement of the canvas; without a window
+// nothing is known and nothing is written.
+TEST_F(Feed, TheCanvasBoundsFollowTheWindowOnly) {
+  w.run_system(web::news_canvas_bounds);
+  EXPECT_EQ(w.resource<web::NewsFeed>().canvas_right, 0.0f);
+  engine::Window window;
+  window.resolution.physical_width = 1280;
+  window.resolution.physical_height = 480;
+  w.spawn(std::move(window), engine::PrimaryWindow{});
+  w.run_system(web::news_canvas_bounds);
+  const web::NewsFeed& feed = w.resource<web::NewsFeed>();
+  EXPECT_EQ(feed.canvas_left, -320.0f);
+  EXPECT_EQ(feed.canvas_top, 0.0f);
+  EXPECT_EQ(feed.canvas_right, 960.0f) << "the canvas centred in a window twice as wide";
 }
 
 TEST_F(Feed, OpeningMarksTheNewItemsSeen) {

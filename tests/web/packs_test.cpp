@@ -30,6 +30,25 @@ TEST(PackIndex, FoldersExpandThroughTheIndexAndFilesTakeTheirHash) {
   EXPECT_EQ(web::url_path_escape("maps/x y.bin"), "maps/x%20y.bin");
 }
 
+// A content-addressed source is asked for the hash as it came, and the bytes must still match
+// it. (It runs before the test below, whose refused source rests at the first place for a minute.)
+TEST(PackGet, AHashIsAskedForAsItCameAndTheBytesMustMatchIt) {
+  std::mutex mutex;
+  std::vector<std::string> asked;
+  ::TestServer here([&](const SeenRequest& r) {
+    std::lock_guard lock(mutex);
+    asked.push_back(r.path);
+    return http_reply(200, "not the content of abc");
+  });
+  const std::vector<shell::PackSource> hashed{{here.url("/c"), true}};
+  const web::PackFile got = web::pack_get(hashed, "maps/a.bin", std::string("abc"), {});
+  EXPECT_FALSE(got.bytes);
+  EXPECT_EQ(got.error, here.url("/c/h/abc") + ": the content does not match its hash");
+  EXPECT_EQ(web::url_path_escape("a~b/c d"), "a%7Eb/c%20d");
+  std::lock_guard lock(mutex);
+  EXPECT_EQ(asked, std::vector<std::string>{"/c/h/abc"});
+}
+
 TEST(PackGet, FallsThroughShortOrForgedFilesAndPassesOverARefusedSource) {
   const std::string good = "the real pack";
   std::string digest;
@@ -90,40 +109,6 @@ TEST(PackGet, FallsThroughShortOrForgedFilesAndPassesOverARefusedSource) {
   EXPECT_EQ(web::pack_get(gone, "b.bin", std::nullopt, {}).error, "every place passed over for a minute");
 }
 
-TEST(PackGet, TheIndexComesOnlyOverHttpsOrFromThisComputerAndAHashIsNothingButASha256) {
-  std::mutex mutex;
-  std::vector<std::string> asked;
-  ::TestServer here([&](const SeenRequest& r) {
-    std::lock_guard lock(mutex);
-    asked.push_back(r.path);
-    return http_reply(200, "maps/a.bin\t" + std::string(64, 'a') + "\n");
-  });
-  // 203.0.113.9 is never dialled: plain HTTP from another computer is no place for the index. The
-  // third source names this computer only as user info; the transport would reach 0.0.0.0,
-  // another computer by the rule.
-  const std::string disguised = "http://127.0.0.1:9@0.0.0.0/p";
-  const std::vector<shell::PackSource> sources{
-      {"https://203.0.113.9/p", true}, {"http://203.0.113.9/p", false}, {disguised, false}};
-  web::PackFile got = web::pack_get(sources, "files.txt", std::nullopt, {}, {}, web::PackTrust::Index);
-  EXPECT_FALSE(got.bytes);
-  EXPECT_EQ(got.error, "http://203.0.113.9/p/files.txt: not trusted for the index, plain HTTP from another computer; " +
-                           disguised + "/files.txt: not trusted for the index, plain HTTP from another computer");
-  const std::vector<shell::PackSource> local{{"https://203.0.113.9/p", true}, {"http://203.0.113.9/p", false},
-                                             {here.url("/p"), false}};
-  got = web::pack_get(local, "files.txt", std::nullopt, {}, {}, web::PackTrust::Index);
-  ASSERT_TRUE(got.bytes) << got.error;
-
-  for (const std::string& hash : {std::string("../../../etc/passwd"), std::string(63, 'a'), std::string(64, 'g'),
-                                  std::string(63, 'a') + "/"}) {
-    got = web::pack_get(local, "maps/a.bin", hash, {});
-    EXPECT_FALSE(got.bytes) << hash;
-    EXPECT_EQ(got.error, "its hash is not 64 hexadecimal digits") << hash;
-  }
-  EXPECT_TRUE(web::is_content_hash(std::string(32, 'A') + std::string(32, '9')));
-  std::lock_guard lock(mutex);
-  EXPECT_EQ(asked, (std::vector<std::string>{"/p/files.txt"})) << "a hash that is no SHA-256 asks nobody";
-}
-
 // The test download as ORV_PACK_GET starts it: a folder piece fetches the index, then every
 // indexed file under the folder with its hash, then the single file; the job counts them.
 TEST(PackJob, AFolderPieceFetchesTheIndexAndEveryFileUnderIt) {
@@ -160,6 +145,19 @@ TEST(PackJob, AFolderPieceFetchesTheIndexAndEveryFileUnderIt) {
         << name;
   EXPECT_EQ(std::ranges::count(asked, "/p/other/c.bin"), 0) << "outside the folder";
   EXPECT_EQ(log.count("web: pack get: 3 of 3 files"), 1);
+}
+
+// The index is asked of every source in turn, plain HTTP from another computer too: 0.0.0.0 is
+// another computer by the rule, and the transport's own failure to reach it shows it was asked.
+// (The content-addressed first source is passed over without a hash; the second place rests for
+// a minute after, so this test comes last.)
+TEST(PackJob, TheIndexIsAskedOfAPlainSourceOnAnotherComputer) {
+  const std::vector<shell::PackSource> sources{{"http://0.0.0.0:9/h", true}, {"http://0.0.0.0:9/p", false}};
+  test::LogCapture log;
+  web::pack_job_from(sources, "maps/", {});
+  EXPECT_EQ(log.count("web: pack files.txt from nowhere: http://0.0.0.0:9/p/files.txt: "), 1);
+  EXPECT_EQ(log.count("not trusted"), 0);
+  EXPECT_EQ(log.count("web: pack get: 0 of 0 files"), 1) << "no index, no file under the folder";
 }
 
 }  // namespace

@@ -267,12 +267,17 @@ TEST_F(LookUp, ItsButtonsToggleItAndTheWikiButtonEndsIt) {
   EXPECT_FALSE(armed()) << "the front page ends it";
   EXPECT_EQ(last_notice(), "Wiki: https://wiki.example/");
 
-  // While armed, a click on the look-up's own button is left to the button.
+  // While armed, a click on the look-up's own button is the look-up's like any other: with the
+  // button's hot spot under the pointer it opens that page, and the button sees no press.
   w.insert_resource(web::Lookup{true});
   w.insert(look, engine::Interaction::Hovered);
+  w.insert_resource(windows::PointerOverUi{true});
+  w.resource_mut<web::Under>().put(
+      "command", web::Spot{"Look up", web::GuidePage{"guide-command-window.html#wiki-and-look-up"}, {290, 290, 310, 310}});
   click(300, 300, 5.0f);
-  EXPECT_TRUE(w.resource<engine::ButtonInput<engine::MouseButton>>().just_pressed(engine::MouseButton::Left));
-  EXPECT_TRUE(armed());
+  EXPECT_FALSE(w.resource<engine::ButtonInput<engine::MouseButton>>().just_pressed(engine::MouseButton::Left));
+  EXPECT_FALSE(armed());
+  EXPECT_EQ(last_notice(), "Wiki: https://wiki.example/guide-command-window.html#wiki-and-look-up");
 }
 
 // An item kind without a model file (so without a page) and one with a model.

@@ -1,10 +1,11 @@
 // Wiki links: the page addresses of the targets, the sync token, the item extras, and opening a
-// link, which posts its notice and never hands an address off the wiki's host to the browser.
+// link, which logs it and posts its notice.
 #include "wiki/wiki_target.hpp"
 
 #include "chat/chat_log.hpp"
 #include "engine/core/app.hpp"
 #include "shell/test_env.hpp"
+#include "support/log_capture.hpp"
 #include "web/wiki_target_kinds.hpp"
 
 #include <gtest/gtest.h>
@@ -75,17 +76,21 @@ TEST_F(Links, ItemsWithoutExtrasGetTheirLevelOrPlainPage) {
       << "no item tables here: its content counts as off";
 }
 
-TEST_F(Links, OpeningPostsTheAddressAndRefusesOneOffTheWikiHost) {
+// Opening logs the two lines of a link and posts its notice; a base set empty makes addresses
+// that begin with "/", which are posted like any other.
+TEST_F(Links, OpeningLogsTheLinkAndPostsItsAddressWhenNotOpened) {
   chat::ChatLog log;
   wiki::open_wiki_target(wiki::MonsterPage{44}, "Pelk", log);
   ASSERT_FALSE(log.notice_ring.empty());
   EXPECT_EQ(log.notice_ring.back().text, "Wiki: https://wiki.example/go.html?m=44") << "headless: not opened, the address shown";
 
-  EXPECT_TRUE(wiki::on_wiki_host("https://WIKI.example/x", "https://wiki.example"));
-  EXPECT_FALSE(wiki::on_wiki_host("/go.html?m=1", ""));
-  EXPECT_FALSE(wiki::on_wiki_host("https://wiki.example.evil/x", "https://wiki.example"));
-  EXPECT_FALSE(wiki::on_wiki_host("https://u@evil/x", "https://u@evil"));
-  EXPECT_FALSE(wiki::on_wiki_host("file:///etc/passwd", "file:///etc"));
+  env.set("ORV_WIKI", "");
+  test::LogCapture lines;
+  wiki::open_wiki_target(wiki::MapPage{3}, "", log);
+  EXPECT_EQ(log.notice_ring.back().text, "Wiki: /go.html?p=map3");
+  env.unset("ORV_WIKI");
+  EXPECT_EQ(wiki::wiki_address(wiki::HomePage{}), "https://wiki.tarnvale.test/wiki/") << "the built-in wiki, path /wiki";
+  EXPECT_EQ(lines.lines, (std::vector<std::string>{"lookup: open /go.html?p=map3", "wiki: Map(3) -> /go.html?p=map3 (not opened)"}));
 }
 
 // The pages the modules below the wiki ask for (the market's web buttons) open as the wiki's own

@@ -8,6 +8,7 @@
 #include "engine/http/test_server.hpp"
 #include "net/server.hpp"
 #include "shell/test_env.hpp"
+#include "support/log_capture.hpp"
 #include "web/replies.hpp"
 #include "web/web_jobs.hpp"
 #include "wiki/wiki_target.hpp"
@@ -99,7 +100,11 @@ TEST_F(Sync, OnePerHeroAndStayAndTheAnswerSetsTheToken) {
 
 TEST_F(Sync, ASessionTokenFromTheFrontReplacesThePassword) {
   auth = http_reply(200, R"({"status": "ok", "token": "s3ss-ion_1"})");
+  test::LogCapture log;
   frame();
+  EXPECT_EQ(log.count("wikisync: status for Anna on 50x"), 1);
+  EXPECT_EQ(log.count("wikisync: Anna shared with the wiki"), 1);
+  EXPECT_EQ(log.count("session token"), 0) << "the exchange itself is not logged";
   {
     std::lock_guard lock(mutex);
     EXPECT_EQ(asked_token, std::vector<std::string>{"anna\npw1"});

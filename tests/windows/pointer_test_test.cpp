@@ -8,6 +8,7 @@
 #include "engine/ui/interaction.hpp"
 #include "engine/window/window.hpp"
 #include "menu/menu_options.hpp"
+#include "support/log_capture.hpp"
 #include "ui/asks.hpp"
 #include "ui/panes.hpp"
 #include "windows/pointer_filter.hpp"
@@ -108,6 +109,8 @@ TEST(PointerTest, TheChatLinesAreTheInterfacesWhileTyping) {
 // A press that began over the interface keeps the world out while it is dragged on; a new press
 // over the world is the world's in that very frame.
 TEST(PointerTest, ADragFromTheInterfaceStaysTheInterfaces) {
+  orv::test::LogCapture log;
+  engine::log::init({.filter = "debug"});
   engine::World world;
   world.insert_resource(engine::UiPointer{});
   world.insert_resource(orv::windows::Open{});
@@ -128,6 +131,8 @@ TEST(PointerTest, ADragFromTheInterfaceStaysTheInterfaces) {
   world.resource_mut<orv::windows::PointerOverUi>().value = true;
   world.resource_mut<engine::ButtonInput<engine::MouseButton>>().press(engine::MouseButton::Left);
   EXPECT_FALSE(over()) << "a new press over the world";
+  EXPECT_EQ(log.count("windows: "), 0) << "the answer changes silently";
+  engine::log::init({});
 }
 
 // Every docked window's column is the interface's, the character window's too, whatever its

@@ -3,7 +3,6 @@
 #include "engine/asset/assets.hpp"
 #include "engine/asset/shader_asset.hpp"
 #include "engine/core/world.hpp"
-#include "engine/log/log.hpp"
 
 #include <string>
 #include <vector>
@@ -39,10 +38,7 @@ void AuroraMat::prepare(engine::MaterialOutput& out) const {
 
 void add_aurora_shader(engine::World& world) {
   auto* shaders = world.get_resource_mut<engine::Assets<engine::Shader>>();
-  if (!shaders) {
-    ORV_LOG(warn, "orv_client::assets", "assets: no shader store; the aurora is not drawn");
-    return;
-  }
+  if (!shaders) return;
   shaders->insert(kAuroraShader,
                   engine::Shader{std::string(kAuroraShaderPath), std::vector<std::uint32_t>(std::begin(kAuroraVertex), std::end(kAuroraVertex)),
                                  std::vector<std::uint32_t>(std::begin(kAuroraFragment), std::end(kAuroraFragment))});

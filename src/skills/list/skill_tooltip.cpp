@@ -98,7 +98,7 @@ void skill_tooltip(engine::World& world) {
   std::optional<web::Spot> spot;
   if (!wiki_name.empty()) {
     const canvas::Virt& r = for_wiki->rect;
-    spot = web::Spot{wiki_name, web::TitlePage{wiki_name}, {r.x0, r.y0, r.x1, r.y1}};
+    spot = web::Spot{wiki_name, web::SkillPage{for_wiki->skill}, {r.x0, r.y0, r.x1, r.y1}};
   }
   web::put_spot(world, "skill", std::move(spot));
 

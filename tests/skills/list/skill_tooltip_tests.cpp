@@ -225,7 +225,8 @@ TEST_F(TipWorld, ASlotUnderThePointerShowsItsSkillAndPutsTheWikiSpot) {
   EXPECT_EQ(node->left, engine::Val::px(422));  // (254 + 10) x 1.6, before the box has a size
   EXPECT_EQ(node->top, engine::Val::px(674));   // 421 x 1.6
   ASSERT_NE(wiki(), nullptr);
-  EXPECT_EQ(wiki()->target, orv::web::WikiTarget{orv::web::TitlePage{"Spark & \"Bolt\""}});
+  EXPECT_EQ(wiki()->label, "Spark & \"Bolt\"");
+  EXPECT_EQ(wiki()->target, orv::web::WikiTarget{orv::web::SkillPage{17}});
   EXPECT_EQ(wiki()->rect, (orv::web::SpotRect{254, 431, 286, 469}));  // canvas units, not window pixels
 
   hover(slot, engine::Interaction::None);
