@@ -21,6 +21,7 @@
 #include "engine/core/world.hpp"
 #include "net/events.hpp"
 #include "orv/terrain/terrain.hpp"
+#include "support/log_capture.hpp"
 #include "world/terrain/terrain_map.hpp"
 #include "world/world_state.hpp"
 
@@ -191,14 +192,22 @@ TEST_F(ActorWorld, TheMatchBallIsMarkedAtItsCreation) {
 }
 
 TEST_F(ActorWorld, MessagesForMissingActorsWaitOneFrame) {
-  frame({net::Walked{50, {10, 10, 13, 10}}});
-  frame({monster(50, 0, 10, 10)});
+  // A walk ahead of its actor's record waits, and is tried first thing in the next frame.
+  frame({net::Walked{50, {10, 10, 13, 10}}, monster(50, 0, 10, 10)});
+  EXPECT_TRUE(actor(50).path.empty()) << "held: its actor came after it";
+  frame();
   EXPECT_EQ(actor(50).path, (std::deque<Tile>{{11, 10}, {12, 10}, {13, 10}})) << "the held walk applies a frame late";
 
+  // Held messages are tried before the frame's own: an actor whose record comes a frame after its
+  // walk has missed it.
   frame({net::Walked{51, {10, 10, 13, 10}}});
-  frame();
   frame({monster(51, 0, 10, 10)});
-  EXPECT_TRUE(actor(51).path.empty()) << "a walk held for an actor that never came is forgotten";
+  EXPECT_TRUE(actor(51).path.empty()) << "the held walk went before its actor came";
+
+  frame({net::Walked{52, {10, 10, 13, 10}}});
+  frame();
+  frame({monster(52, 0, 10, 10)});
+  EXPECT_TRUE(actor(52).path.empty()) << "a walk held for an actor that never came is forgotten";
 }
 
 TEST_F(ActorWorld, WalksCatchUpAndPaceWithTheServer) {
@@ -293,8 +302,10 @@ TEST_F(ActorWorld, EventPoseTurnsPlayersOnTheEventMapsOnly) {
 
 TEST_F(ActorWorld, MonstersOfContentThatIsOffAreNotShown) {
   if (std::getenv("ORV_CONTENT") != nullptr) GTEST_SKIP() << "ORV_CONTENT is set";
+  orv::test::LogCapture log;
   frame({monster(110, 406, 10, 10), monster(111, 256, 11, 11)});
   EXPECT_FALSE(world.resource<Actors>().find(110)) << "tier 6 is off unless asked for";
+  EXPECT_EQ(log.count("content tier"), 0) << "the record is passed over without a line of its own";
   EXPECT_TRUE(world.resource<Actors>().find(111)) << "tier 2 is always on";
   EXPECT_EQ(count(), 1u);
 }
