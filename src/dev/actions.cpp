@@ -43,7 +43,6 @@ void say_once(engine::World& world) {
   Once& once = world.local<Once>();
   if (once.done || now_secs(world) <= 5.0f || hero_name(world).empty() || !acts_here(world, "ORV_SAY")) return;
   once.done = true;
-  ORV_LOG(info, kLog, "dev: ORV_SAY says {:?}", *text);
   world.write(chat::Said{*text, std::nullopt});
 }
 
@@ -86,10 +85,7 @@ void buy_once(engine::World& world) {
   const auto* open = world.get_resource<windows::Open>();
   if (once.done || !open || !open->side || !acts_here(world, "ORV_BUY")) return;
   once.done = true;
-  if (const auto* server = world.get_resource<net::Server>()) {
-    ORV_LOG(info, kLog, "dev: ORV_BUY sends the purchase of shop slot {}", *slot);
-    net::send_shop_buy(*server, *slot);
-  }
+  if (const auto* server = world.get_resource<net::Server>()) net::send_shop_buy(*server, *slot);
 }
 
 void hold_cell(engine::World& world) {
@@ -118,10 +114,8 @@ void open_windows(engine::World& world) {
   auto* open = world.get_resource_mut<windows::Open>();
   if (done || !open) return;
   done = true;
-  // Unset, it leaves alone whatever the world opened on entry.
-  const auto text = switch_text("ORV_OPEN");
-  if (!text) return;
-  const std::string& value = *text;
+  // The program's first frame: unset, it writes all three flags off.
+  const std::string value = switch_text("ORV_OPEN").value_or("");
   open->inventory_open = value.find("inv") != std::string::npos;
   open->character_open = value.find("char") != std::string::npos;
   if (value.find("invext") != std::string::npos && open->inventory_open) {

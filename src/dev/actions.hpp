@@ -6,7 +6,8 @@
 //                               205..209 answers
 //   ORV_BUY "SLOT"              buys that shop slot once a shop window is open
 //   ORV_HOLD "T KIND,SLOT"      puts that cell on the cursor at T seconds
-//   ORV_OPEN "inv", "invext", "char"   opens the bag, its expansion and the character window
+//   ORV_OPEN "inv", "invext", "char"   in the first frame, the bag, its expansion and the character
+//                                      window open or (unset, or not named) shut
 //   ORV_CAST_SUMMON "T SKILL;..."      casts on the hero's own summon at those times
 #include "engine/core/world.hpp"
 

@@ -51,10 +51,7 @@ void move_bag_items(engine::World& world) {
     to = *free;
   }
   ORV_LOG(info, kLog, "moving {} -> {}", from, to);
-  if (const auto* server = world.get_resource<net::Server>()) {
-    ORV_LOG(info, kLog, "dev: ORV_MOVE sends the item move 0:{} -> 0:{}", from, to);
-    net::send_item_move(*server, 0, from, 0, to);
-  }
+  if (const auto* server = world.get_resource<net::Server>()) net::send_item_move(*server, 0, from, 0, to);
   if (inventory) inventory::push_pending_move(*inventory, 1, from);
 }
 

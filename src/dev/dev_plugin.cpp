@@ -34,7 +34,6 @@ void set_time_step(engine::App& app) {
     ORV_LOG(warn, kLog, "dev: ORV_TIME_STEP {:?} is no step from 0 to 60000 ms; the clocks follow real time", *text);
     return;
   }
-  ORV_LOG(info, kLog, "dev: every clock advances {} s a frame (ORV_TIME_STEP)", *step);
   app.world().insert_resource(engine::TimeUpdateStrategy{*step});
 }
 
@@ -59,11 +58,10 @@ void DevPlugin::build(engine::App& app) {
                                    engine::named("dev::move_bag_items", move_bag_items)});
   app.add_systems(engine::Update, {engine::named("dev::run_bot", run_bot), engine::named("dev::say_once", say_once),
                                    engine::named("dev::talk_to_npc", talk_to_npc), engine::named("dev::buy_once", buy_once),
-                                   engine::named("dev::hold_cell", hold_cell),
+                                   engine::named("dev::hold_cell", hold_cell), engine::named("dev::open_windows", open_windows),
                                    engine::named("dev::cast_on_summon", cast_on_summon)});
-  // In the world: the windows' flags and the hero's points are the world's.
-  app.add_systems(engine::Update, {engine::named("dev::grant_free_points", grant_free_points),
-                                   engine::named("dev::open_windows", open_windows)})
+  // In the world: the hero's points are the world's.
+  app.add_systems(engine::Update, engine::named("dev::grant_free_points", grant_free_points))
       .run_if(screen::in_screen(screen::Screen::World));
   // The engine's picking sees no pointer over the off-screen image: this one follows the script's.
   app.add_systems(engine::PreUpdate, engine::named("dev::focus_under_shot_cursor", focus_under_shot_cursor))

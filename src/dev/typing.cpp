@@ -27,8 +27,12 @@ std::vector<std::string> characters(const std::string& text) {
 
 struct Typing {
   std::size_t typed = 0;
-  std::optional<engine::KeyboardInput> release;  // the key pressed last frame
+  bool enter_down = false;  // an Enter press whose release is due
 };
+
+engine::KeyboardInput enter_key(engine::ButtonState state, engine::Entity window) {
+  return {engine::KeyCode::Enter, {engine::NamedKey::Enter, {}}, state, std::nullopt, false, window};
+}
 
 }  // namespace
 
@@ -39,35 +43,31 @@ void type_from_env(engine::World& world) {
   std::optional<engine::Entity> window;
   for (auto [e, w] : world.query<const engine::Window>(engine::With<engine::PrimaryWindow>{})) window = e;
   if (!window) return;
-  if (state.release) {
-    state.release->window = *window;
-    world.write(*std::exchange(state.release, std::nullopt));
-  }
+  if (std::exchange(state.enter_down, false)) world.write(enter_key(engine::ButtonState::Released, *window));
   const std::vector<std::string> chars = characters(*text);
   const float since = world.resource<engine::Time>().elapsed_secs - 2.0f;
   const std::size_t steps = since < 0.0f ? 0 : static_cast<std::size_t>(std::floor(since / 0.15f));
   if (state.typed >= steps || state.typed >= chars.size()) return;
   const std::string& c = chars[state.typed++];
-  engine::KeyboardInput press{engine::KeyCode::Unidentified, {}, engine::ButtonState::Pressed, std::nullopt, false, *window};
   if (c == "~") return;
+  if (c == "|") {
+    world.write(enter_key(engine::ButtonState::Pressed, *window));
+    state.enter_down = true;
+    return;
+  }
+  if (c == "\t") {
+    world.write(engine::KeyboardInput{engine::KeyCode::Tab, {engine::NamedKey::Tab, {}}, engine::ButtonState::Pressed,
+                                      std::nullopt, false, *window});
+    return;
+  }
+  std::string typed = c;
   if (c == "\\" && state.typed < chars.size() && chars[state.typed] == "~") {
     ++state.typed;
-    press.logical_key = {engine::NamedKey::Character, "~"};
-    press.text = "~";
-  } else if (c == "|") {
-    press.key_code = engine::KeyCode::Enter;
-    press.logical_key = {engine::NamedKey::Enter, {}};
-  } else if (c == "\t") {
-    press.key_code = engine::KeyCode::Tab;
-    press.logical_key = {engine::NamedKey::Tab, {}};
-  } else {
-    press.logical_key = {engine::NamedKey::Character, c};
-    press.text = c;
+    typed = "~";
   }
-  world.write(press);
-  press.state = engine::ButtonState::Released;
-  press.text.reset();
-  state.release = press;
+  // Every character comes on the physical key A; only Enter is let go again.
+  world.write(engine::KeyboardInput{engine::KeyCode::KeyA, {engine::NamedKey::Character, typed}, engine::ButtonState::Pressed,
+                                    typed, false, *window});
 }
 
 }  // namespace orv::dev

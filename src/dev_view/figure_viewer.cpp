@@ -6,6 +6,7 @@
 #include "assets/asset_context.hpp"
 #include "assets/models/model_builder.hpp"
 #include "assets/shading/model_lighting.hpp"
+#include "dev_core/switches.hpp"
 #include "dev_view/action_frames.hpp"
 #include "dev_view/switches.hpp"
 #include "dev_view/view_cam.hpp"
@@ -148,7 +149,7 @@ std::vector<MonsterEntry> parse_monster_entries(std::string_view value) {
     if (at != std::string_view::npos) {
       std::vector<float> numbers;
       for (std::string_view n : split(t.substr(at + 1), ':'))
-        if (const auto f = shell::parse_float(n)) numbers.push_back(*f);
+        if (const auto f = parse_f32(n)) numbers.push_back(*f);
       e.at = glm::vec2(numbers.size() > 0 ? numbers[0] : 0.0f, numbers.size() > 1 ? numbers[1] : 0.0f);
     }
     out.push_back(std::move(e));
@@ -169,7 +170,7 @@ glm::vec3 parse_chroma(std::optional<std::string_view> value) {
   if (pieces.size() != 3) return magenta;
   glm::vec3 c;
   for (int k = 0; k < 3; ++k) {
-    const auto f = shell::parse_float(shell::trim(pieces[std::size_t(k)]));
+    const auto f = parse_f32(shell::trim(pieces[std::size_t(k)]));
     if (!f) return magenta;
     c[k] = *f;
   }

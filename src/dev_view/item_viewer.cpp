@@ -5,6 +5,7 @@
 #include "assets/items/item_looks.hpp"
 #include "assets/models/model_builder.hpp"
 #include "assets/shading/textures.hpp"
+#include "dev_core/switches.hpp"
 #include "dev_view/action_frames.hpp"
 #include "dev_view/switches.hpp"
 #include "dev_view/view_cam.hpp"
@@ -113,7 +114,7 @@ void spawn_item_viewer(engine::World& world) {
       const std::size_t colon = pose->find(':');
       if (colon != std::string::npos) {
         const auto a = shell::parse_unsigned<std::size_t>(shell::trim(std::string_view(*pose).substr(0, colon)));
-        const auto f = shell::parse_float(shell::trim(std::string_view(*pose).substr(colon + 1)));
+        const auto f = parse_f32(shell::trim(std::string_view(*pose).substr(colon + 1)));
         if (a && f) action = *a, frame = *f;
       }
     }

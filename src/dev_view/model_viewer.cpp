@@ -2,6 +2,7 @@
 
 #include "assets/asset_context.hpp"
 #include "assets/models/model_builder.hpp"
+#include "dev_core/switches.hpp"
 #include "dev_view/switches.hpp"
 #include "dev_view/view_cam.hpp"
 #include "engine/core/transform.hpp"
@@ -32,7 +33,7 @@ std::vector<float> view_floats(std::string_view value) {
   std::vector<float> out;
   for (std::string_view a : split(value, ','))
     for (std::string_view piece : split(a, ':'))
-      if (const auto f = shell::parse_float(shell::trim(piece))) out.push_back(*f);
+      if (const auto f = parse_f32(shell::trim(piece))) out.push_back(*f);
   return out;
 }
 
@@ -85,8 +86,10 @@ void spawn_model_viewer(engine::World& world) {
   const glm::vec3 centre = (lo + hi) * 0.5f + kOffset;
   const float r = std::max(glm::length(hi - lo) * 0.5f, 1.0f);
   const glm::vec3 d = glm::length(direction) > 0.0f ? glm::normalize(direction) : glm::vec3(1.0f, -1.0f, 0.7f);
-  const glm::vec3 up = std::abs(glm::dot(d, glm::vec3(0.0f, 0.0f, 1.0f))) > 0.999f ? glm::vec3(0.0f, 1.0f, 0.0f)
-                                                                                   : glm::vec3(0.0f, 0.0f, 1.0f);
+  // +Z up, except straight up or down, where +Z gives the look no turn about it (the picture
+  // would be no numbers at all).
+  const glm::vec3 up = glm::length(glm::cross(d, glm::vec3(0.0f, 0.0f, 1.0f))) < 1e-6f ? glm::vec3(0.0f, 1.0f, 0.0f)
+                                                                                     : glm::vec3(0.0f, 0.0f, 1.0f);
   engine::Camera camera;
   camera.order = 20;
   camera.clear_color = engine::ClearColorConfig::custom(engine::Color::srgb(0.25f, 0.25f, 0.3f));

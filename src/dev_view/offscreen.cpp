@@ -4,7 +4,6 @@
 #include "dev_view/switches.hpp"
 #include "engine/asset/assets.hpp"
 #include "engine/core/world.hpp"
-#include "engine/log/log.hpp"
 #include "engine/render/scene/camera.hpp"
 #include "engine/window/window.hpp"
 
@@ -27,17 +26,13 @@ void render_offscreen(engine::World& world) {
   const auto window_entity = engine::primary_window(world);
   const engine::Window* window = window_entity ? world.get<engine::Window>(*window_entity) : nullptr;
   auto* images = world.get_resource_mut<engine::Assets<engine::Image>>();
-  if (window == nullptr || images == nullptr) {
-    ORV_LOG(warn, kLog, "dev: no window or image store, the cameras keep drawing into the window");
-    return;
-  }
+  if (window == nullptr || images == nullptr) return;
   const auto [width, height] = offscreen_size(window->resolution.physical_width, window->resolution.physical_height,
                                               window->resolution.effective_scale());
   engine::Handle<engine::Image> image = images->add(engine::render_target_image(width, height, engine::TextureFormat::bgra8_srgb));
   redirect_window_cameras(world, image);
   world.insert_resource(engine::WindowStandIn{image});
   world.insert_resource(OffscreenImage{image});
-  ORV_LOG(info, kLog, "dev: every camera draws into a {}x{} image", width, height);
 }
 
 bool view_switch_set() {

@@ -3,6 +3,7 @@
 #include "actors/actor.hpp"
 #include "canvas/canvas.hpp"
 #include "dev_core/acts_here.hpp"
+#include "dev_core/switches.hpp"
 #include "dev_view/switches.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
@@ -68,14 +69,11 @@ FakeBytes fake_bytes(const std::vector<std::string_view>& tokens, const FakeLook
   FakeBytes out;
   for (std::string_view t : tokens) {
     if (t.size() > 2 && (t.starts_with("px") || t.starts_with("py"))) {
-      std::string_view n = t.substr(2);
-      if (!n.empty() && n.front() == '+') n.remove_prefix(1);
-      std::int32_t delta = 0;
-      const auto [end, error] = std::from_chars(n.data(), n.data() + n.size(), delta);
-      if (error == std::errc{} && end == n.data() + n.size() && !n.empty()) {
+      if (const auto delta = parse_i32(t.substr(2))) {
         const auto tile = lookups.hero_tile ? lookups.hero_tile() : std::nullopt;
         const std::int32_t base = tile ? (t[1] == 'x' ? tile->first : tile->second) : 0;
-        out.bytes.push_back(static_cast<std::uint8_t>(std::uint32_t(base + delta) & 0xFF));
+        // The low byte of the sum, which may pass the 32-bit range.
+        out.bytes.push_back(static_cast<std::uint8_t>((std::uint32_t(base) + std::uint32_t(*delta)) & 0xFF));
         continue;
       }
     }
@@ -110,7 +108,7 @@ void play_fake_packets(engine::World& world) {
     float t0 = 0.0f;
     for (std::string_view entry : entries) {
       const auto w = shell::words(entry);
-      if (const auto first = w.empty() ? std::nullopt : shell::parse_float(w.front())) {
+      if (const auto first = w.empty() ? std::nullopt : parse_f32(w.front())) {
         t0 = *first;
         break;
       }
@@ -124,7 +122,7 @@ void play_fake_packets(engine::World& world) {
   while (s.next < entries.size()) {
     const std::string_view entry = entries[s.next];
     const auto tokens = shell::words(entry);
-    const auto at = tokens.empty() ? std::nullopt : shell::parse_float(tokens.front());
+    const auto at = tokens.empty() ? std::nullopt : parse_f32(tokens.front());
     if (!at) {
       ++s.next;
       continue;
@@ -155,7 +153,7 @@ void send_raw_packets(engine::World& world) {
   while (s.next < entries.size()) {
     const std::string_view entry = entries[s.next];
     const auto tokens = shell::words(entry);
-    const float at = tokens.empty() ? 0.0f : shell::parse_float(tokens.front()).value_or(0.0f);
+    const float at = tokens.empty() ? 0.0f : parse_f32(tokens.front()).value_or(0.0f);
     if (at > t) break;
     ++s.next;
     std::vector<std::uint8_t> bytes;

@@ -2,6 +2,7 @@
 
 #include "combat/arrows.hpp"
 #include "dev_core/offscreen.hpp"
+#include "dev_core/switches.hpp"
 #include "dev_view/switches.hpp"
 #include "effects/machinery/fx.hpp"
 #include "engine/core/app.hpp"
@@ -62,14 +63,14 @@ std::filesystem::path flight_shot_path(const std::filesystem::path& shot, std::u
 }
 
 std::uint32_t timed_shot_count(std::optional<std::string_view> value) {
-  const auto n = value ? shell::parse_float(*value) : std::nullopt;
+  const auto n = value ? parse_f32(*value) : std::nullopt;
   return n ? cut_u32(*n) : 1;
 }
 
 std::vector<float> flight_offsets(std::string_view value) {
   std::vector<float> out;
   for (std::string_view piece : split(value, ','))
-    if (const auto n = shell::parse_float(shell::trim(piece))) out.push_back(*n);
+    if (const auto n = parse_f32(shell::trim(piece))) out.push_back(*n);
   return out;
 }
 
@@ -192,7 +193,7 @@ void save_test_shots(engine::World& world) {
       ORV_LOG(warn, kLog, "dev: screenshot {} could not be read", path.string());
       continue;
     }
-    if (engine::save_screenshot(image, path.string())) ORV_LOG(info, kLog, "dev: screenshot {} saved", path.string());
+    engine::save_screenshot(image, path.string());  // says itself why a picture is not written
   }
 }
 

@@ -1,5 +1,6 @@
 #include "dev_view/switches.hpp"
 
+#include "dev_core/switches.hpp"
 #include "shell/switches.hpp"
 #include "shell/text.hpp"
 
@@ -13,15 +14,7 @@ bool present(const char* name) { return shell::switch_present(name); }
 
 std::optional<std::string> text(const char* name) { return shell::env_text(name); }
 
-std::optional<float> float_of(const char* name) {
-  const auto t = text(name);
-  return t ? shell::parse_float(*t) : std::nullopt;
-}
-
-std::optional<double> double_of(const char* name) {
-  const auto t = text(name);
-  return t ? shell::parse_double(*t) : std::nullopt;
-}
+std::optional<float> float_of(const char* name) { return env_f32(name); }
 
 std::uint32_t cut_u32(float value) {
   if (std::isnan(value) || value <= 0.0f) return 0;

@@ -16,8 +16,8 @@ inline constexpr const char* kLog = "orv_client::dev";
 
 bool present(const char* name);
 std::optional<std::string> text(const char* name);
+// The switch as a finite float (dev_core's number rule: no "inf" or "nan", nothing beyond range).
 std::optional<float> float_of(const char* name);
-std::optional<double> double_of(const char* name);
 
 // A float cut toward zero to an unsigned 32-bit number: negative and NaN give 0, too large the
 // largest.

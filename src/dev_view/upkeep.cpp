@@ -1,6 +1,7 @@
 #include "dev_view/upkeep.hpp"
 
 #include "assets/models/animated.hpp"
+#include "dev_core/switches.hpp"
 #include "dev_core/zoom_pin.hpp"
 #include "dev_view/switches.hpp"
 #include "dev_view/view_cam.hpp"
@@ -23,7 +24,7 @@ std::optional<std::pair<std::uint64_t, float>> parse_pose(std::string_view value
   const std::size_t colon = value.find(':');
   if (colon == std::string_view::npos) return std::nullopt;
   const auto action = shell::parse_unsigned<std::uint64_t>(value.substr(0, colon));
-  const auto frame = shell::parse_float(value.substr(colon + 1));
+  const auto frame = parse_f32(value.substr(colon + 1));
   if (!action || !frame) return std::nullopt;
   return std::pair{*action, *frame};
 }

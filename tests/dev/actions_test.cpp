@@ -1,6 +1,7 @@
 #include "actors/actor.hpp"
 #include "chat/chat_log.hpp"
 #include "dev_rig.hpp"
+#include "engine/log/log.hpp"
 #include "skills_core/skills.hpp"
 #include "windows_core/open.hpp"
 
@@ -27,6 +28,59 @@ TEST(ScriptedActions, SayOnceAfterFiveSeconds) {
   ASSERT_EQ(said->size(), 1u);
   EXPECT_FLOAT_EQ(said->front().first, 5.5f);
   EXPECT_EQ(said->front().second, "/hello there");
+}
+
+// The developer target's lines, captured while it lives.
+struct DevLines {
+  std::vector<std::string> lines;
+  int id = 0;
+  DevLines() {
+    engine::log::init({});
+    id = engine::log::add_layer([this](const engine::log::Record& r) {
+      if (r.target == "orv_client::dev") lines.emplace_back(r.message);
+    });
+  }
+  ~DevLines() { engine::log::remove_layer(id); }
+};
+
+// The hooks log the lines they give and nothing else: no chat text goes into the log, and a
+// clock step, a purchase or a bag move sent is not logged beyond them.
+TEST(ScriptedActions, LogOnlyTheirOwnLinesAndNoChatText) {
+  Switches env{{"ORV_TIME_STEP", "500"}, {"ORV_SAY", "/hello there"}, {"ORV_BUY", "7"}, {"ORV_MOVE", "1,20"}};
+  DevLines log;
+  DevRig rig(std::nullopt);
+  rig.app.add_message<orv::chat::Said>();
+  rig.world().init_resource<orv::windows::Open>().side = orv::windows::SideWindow{"shop"};
+  rig.frames(16);  // 7.5 s
+  EXPECT_EQ(test_support::drain(rig.sent).size(), 2u) << "the purchase and the move went out";
+  EXPECT_EQ(log.lines, (std::vector<std::string>{"moving 1 -> 20"}));
+}
+
+// In the program's first frame, whatever the screen: the three flags as the switch names them,
+// all off when it is unset, and a held cell of the expansion rows let go unless "invext" is named.
+TEST(ScriptedActions, OpenWritesTheWindowFlagsInTheFirstFrame) {
+  struct Case {
+    const char* value;
+    bool bag, expanded, character, held;
+  } cases[] = {{nullptr, false, false, false, false}, {"char", false, false, true, false}, {"invext", true, true, false, true}};
+  for (const Case& c : cases) {
+    if (c.value) ::setenv("ORV_OPEN", c.value, 1);
+    DevRig rig(0.5);
+    orv::windows::Open& start = rig.world().init_resource<orv::windows::Open>();
+    start.inventory_open = start.expanded_open = start.character_open = true;
+    start.held = {true, 0, 80};
+    rig.frame();
+    ::unsetenv("ORV_OPEN");
+    const auto& open = rig.world().resource<orv::windows::Open>();
+    const char* name = c.value ? c.value : "unset";
+    EXPECT_EQ(open.inventory_open, c.bag) << name;
+    EXPECT_EQ(open.expanded_open, c.expanded) << name;
+    EXPECT_EQ(open.character_open, c.character) << name;
+    EXPECT_EQ(open.held.held, c.held) << name;
+    rig.world().resource_mut<orv::windows::Open>().character_open = !c.character;
+    rig.go(orv::screen::Screen::World);
+    EXPECT_EQ(rig.world().resource<orv::windows::Open>().character_open, !c.character) << name << ": once only";
+  }
 }
 
 TEST(ScriptedActions, HoldOpenAndBuy) {

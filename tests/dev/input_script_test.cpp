@@ -143,25 +143,26 @@ TEST(InputScript, WindowVerbs) {
   EXPECT_FALSE(orv::dev::window_minimized());
 }
 
-TEST(ScriptedTyping, EveryKeyPressedIsLetGo) {
-  Switches env{{"ORV_TYPE", "a~b\\~|"}};
+TEST(ScriptedTyping, CharactersComeOnTheKeyAAndOnlyEnterIsLetGo) {
+  Switches env{{"ORV_TYPE", "a~b\\~|\t"}};
   DevRig rig(0.05);
   auto seen = watch_keys(rig);
-  rig.frames(60);  // 3 s
-  std::vector<std::pair<ButtonState, std::optional<std::string>>> got;
-  for (const Seen& s : *seen) got.emplace_back(s.state, s.text);
-  const std::vector<std::pair<ButtonState, std::optional<std::string>>> expected{
-      {ButtonState::Pressed, "a"},  {ButtonState::Released, std::nullopt}, {ButtonState::Pressed, "b"},
-      {ButtonState::Released, std::nullopt}, {ButtonState::Pressed, "~"},  {ButtonState::Released, std::nullopt},
-      {ButtonState::Pressed, std::nullopt},  {ButtonState::Released, std::nullopt}};
-  EXPECT_EQ(got, expected);
-  ASSERT_EQ(seen->size(), 8u);
-  for (std::size_t i = 0; i < 8; i += 2) EXPECT_EQ((*seen)[i + 1].frame, (*seen)[i].frame + 1) << "released the next frame";
+  rig.frames(64);  // 3.2 s
+  ASSERT_EQ(seen->size(), 6u);
+  const std::vector<Seen> expected{
+      {(*seen)[0].frame, KeyCode::KeyA, ButtonState::Pressed, "a"},
+      {(*seen)[1].frame, KeyCode::KeyA, ButtonState::Pressed, "b"},
+      {(*seen)[2].frame, KeyCode::KeyA, ButtonState::Pressed, "~"},
+      {(*seen)[3].frame, KeyCode::Enter, ButtonState::Pressed, std::nullopt},
+      {(*seen)[3].frame + 1, KeyCode::Enter, ButtonState::Released, std::nullopt},
+      {(*seen)[5].frame, KeyCode::Tab, ButtonState::Pressed, std::nullopt}};
+  EXPECT_EQ(*seen, expected) << "no release but Enter's, in the frame after its press";
   EXPECT_GE((*seen)[0].frame * 0.05f, 2.15f - 1e-4f);
-  EXPECT_GE((*seen)[2].frame - (*seen)[0].frame, 6) << "'~' pauses one step of 0.15 s";
-  EXPECT_EQ((*seen)[6].key, KeyCode::Enter);
-  EXPECT_TRUE(rig.world().resource<engine::ButtonInput<KeyCode>>().get_pressed().empty())
-      << "no key stays held after the typing";
+  EXPECT_GE((*seen)[1].frame - (*seen)[0].frame, 6) << "'~' pauses one step of 0.15 s";
+  const auto& keys = rig.world().resource<engine::ButtonInput<KeyCode>>();
+  EXPECT_TRUE(keys.pressed(KeyCode::KeyA)) << "bindings on the physical A see it held";
+  EXPECT_TRUE(keys.pressed(KeyCode::Tab));
+  EXPECT_FALSE(keys.pressed(KeyCode::Enter));
 }
 
 // Typing and scripted keys act for the player: only while the game server is this computer.

@@ -19,11 +19,13 @@
 #include "engine/window/window.hpp"
 #include "player_core/hero_control.hpp"
 #include "player_core/orbit_cam.hpp"
+#include "support/log_capture.hpp"
 #include "world/terrain/terrain_map.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -89,6 +91,7 @@ struct DevWorld : ::testing::Test {
 };
 
 TEST_F(DevWorld, OffscreenEveryCameraDrawsIntoOneImageOfTheWindowsLogicalSize) {
+  orv::test::LogCapture log;
   window(1024, 768, 2.0f);
   const engine::Entity early = camera(0);
   {
@@ -110,6 +113,23 @@ TEST_F(DevWorld, OffscreenEveryCameraDrawsIntoOneImageOfTheWindowsLogicalSize) {
   shots_at(4.0f);
   ASSERT_EQ(requests().size(), 1u);
   EXPECT_EQ(requests()[0], engine::RenderTarget::to_image(image, 1.0f));
+  EXPECT_TRUE(log.lines.empty()) << "nothing to say beyond the Parts' lines";
+}
+
+TEST_F(DevWorld, ATakenPictureIsWrittenToItsPathWithoutALogLine) {
+  const std::filesystem::path path = std::filesystem::temp_directory_path() / "orv-dev-shot-test.png";
+  std::filesystem::remove(path);
+  orv::test::LogCapture log;
+  Switches on{{"ORV_SHOT", path.c_str()}};
+  shots_at(4.0f);
+  ASSERT_EQ(requests().size(), 1u);
+  engine::Entity request{};
+  for (auto [e, shot] : world.query<const engine::Screenshot>()) request = e;
+  world.write(engine::ScreenshotCaptured{request, engine::ImageData{1, 1, engine::ImageFormat::rgba8, {10, 20, 30, 255}}});
+  world.run_system(save_test_shots);
+  EXPECT_TRUE(std::filesystem::exists(path));
+  EXPECT_TRUE(log.lines.empty());
+  std::filesystem::remove(path);
 }
 
 TEST_F(DevWorld, TimedShotsComeOneAFrameAtTheirTimesAndThenTheRunEnds) {

@@ -51,6 +51,11 @@ TEST(ModelViewer, TheCameraFramesTheBoundsFromTheAskedDirection) {
   EXPECT_NEAR(glm::distance(down->translation, centre + glm::vec3(0.0f, 0.0f, 4.0f)), 0.0f, 1e-2f)
       << "a tiny model is still seen from four units";
   EXPECT_NEAR(glm::distance(down->forward(), glm::vec3(0.0f, 0.0f, -1.0f)), 0.0f, 1e-4f) << "straight down";
+  const auto steep = viewer_camera("0.03,0,1");
+  ASSERT_TRUE(steep);
+  const glm::vec3 up = steep->rotation * glm::vec3(0.0f, 1.0f, 0.0f);
+  EXPECT_GT(up.z, 0.01f) << "a look just off the vertical keeps +Z up";
+  EXPECT_NEAR(up.y, 0.0f, 1e-3f);
   const auto fallback = viewer_camera("0,1");
   ASSERT_TRUE(fallback);
   EXPECT_NEAR(glm::distance(fallback->translation, centre + glm::normalize(glm::vec3(1.0f, -1.0f, 0.7f)) * 4.0f), 0.0f, 1e-2f)

@@ -32,7 +32,8 @@ TEST(FakeTokens, BytesHeroTilesAndMonsterNumbers) {
       << "hero tile plus n in 8 bits; the monster's number high byte first; bad tokens dropped";
   const FakeBytes missing = fake_bytes({"C1", "id:9999", "03"}, lookups);
   EXPECT_TRUE(missing.no_such_monster);
-
+  EXPECT_EQ(fake_bytes({"py2147483647", "px+-1", "px1x"}, lookups).bytes, (std::vector<std::uint8_t>{0xC7}))
+      << "the sum's low byte past the 32-bit range; an n that is no signed decimal drops the token";
 }
 
 std::vector<net::NetEvent> played;

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 namespace orv::dev {
 namespace {
@@ -87,6 +89,24 @@ TEST(ShotSwitches, NamesCountsOffsetsAndPoses) {
   EXPECT_EQ(parse_pose("3"), std::nullopt);
   EXPECT_EQ(parse_pose("3:x"), std::nullopt);
   EXPECT_EQ(parse_pose(" 3:1"), std::nullopt) << "numbers are read untrimmed";
+}
+
+// Every switch reads its floats by the one rule of the developer switches: decimal or exponent
+// notation only, so "inf", "nan" and values beyond a 32-bit float are no numbers.
+TEST(ViewSwitches, FloatsAreFiniteDecimalsOnly) {
+  for (const char* bad : {"inf", "-Infinity", "nan", "1e39"}) {
+    const std::string b = bad;
+    EXPECT_EQ(view_floats("1," + b + ":2"), (std::vector<float>{1.0f, 2.0f})) << bad;
+    EXPECT_EQ(parse_chroma(b + ",0,1"), glm::vec3(1.0f, 0.0f, 1.0f)) << bad;
+    EXPECT_EQ(flight_offsets(b + ", 1"), (std::vector<float>{1.0f})) << bad;
+    EXPECT_EQ(timed_shot_count(b), 1u) << bad;
+    EXPECT_EQ(parse_pose("3:" + b), std::nullopt) << bad;
+    EXPECT_EQ(parse_monster_entries("5@" + b + ":7")[0].at, glm::vec2(7.0f, 0.0f)) << bad;
+    ::setenv("ORV_VIEW_ZOOM", bad, 1);
+    EXPECT_EQ(float_of("ORV_VIEW_ZOOM"), std::nullopt) << bad;
+  }
+  ::unsetenv("ORV_VIEW_ZOOM");
+  EXPECT_EQ(timed_shot_count("1e9"), 1000000000u);
 }
 
 }  // namespace

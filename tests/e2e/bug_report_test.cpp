@@ -79,11 +79,12 @@ TEST(BugReport, ACrashLeavesItsMarkerAndTheNextStartReportsIt) {
 
   auto crash_env = env;
   crash_env.push_back({"ORV_CRASH_FAKE", "segv@6"});
-  // ORV_SAY puts the account's name into the lost run's log, as the player's own words would.
-  crash_env.push_back({"ORV_SAY", "tester is here"});
+  // An input script's line puts the account's name into the lost run's log (a verb that does
+  // nothing, logged as written).
+  crash_env.push_back({"ORV_INPUT", "0 tester is here"});
   ASSERT_TRUE(orv::e2e::start_world_run(w, {.env = crash_env, .auto_login = false}));
   ASSERT_TRUE(log_in_by_hand(w));
-  ASSERT_TRUE(orv::e2e::printed(w, "dev: ORV_SAY says \"tester is here\""));
+  ASSERT_TRUE(orv::e2e::printed(w, "input: 0 tester is here"));
   // The wiki sync's password-carrying post: its redirect to another host is not followed.
   ASSERT_TRUE(orv::e2e::printed(w, "web: /wiki-sync not sent on: " + web->secure_base() +
                                        " answered with a redirect to https://localhost:" + std::to_string(web->port) +
@@ -129,7 +130,7 @@ TEST(BugReport, ACrashLeavesItsMarkerAndTheNextStartReportsIt) {
   EXPECT_NE(crash.find("\\tinstall=" + install + "\\tstate=running"), std::string::npos) << crash;
   EXPECT_NE(crash.find(R"(\tsig=SIGSEGV\n\n# Unclean exit, )"), std::string::npos) << crash;
   EXPECT_NE(crash.find("characters: [Hero], unlocked"), std::string::npos) << "the lost run's log (kept every 5 s) travels";
-  EXPECT_NE(crash.find("ORV_SAY says \\\"<account> is here"), std::string::npos) << "its account line, scrubbed: " << crash;
+  EXPECT_NE(crash.find("input: 0 <account> is here"), std::string::npos) << "its account line, scrubbed: " << crash;
   EXPECT_EQ(crash.find("tester"), std::string::npos) << "the account name is scrubbed: " << crash;
   EXPECT_FALSE(fs::exists(store / "crashsig.txt"));
   EXPECT_TRUE(wait_for([&] { return read_file(store / "running.txt").find("\nrunning\n") != std::string::npos; }));

@@ -54,7 +54,7 @@ TEST(Chat, LinesArriveAndShowAndTypedLinesLeaveAsTheirPackets) {
 
   // The scripted line went out once the character was known.
   ASSERT_TRUE(orv::e2e::wait_recorded(w.record, orv::e2e::chat_packet_hex(0x00, "Hero", "scripted hello"))) << w.client.log;
-  EXPECT_TRUE(orv::e2e::printed(w, "dev: ORV_SAY says \"scripted hello\""));
+  EXPECT_EQ(w.client.log.find("scripted hello"), std::string::npos) << "the scripted line's words reached the log";
 
   // A line typed in the world, a stat command and a macro's definition. The standing hero turns
   // toward the pointer's side once it has stayed there 1.6 s (C1 05 18), but not while the player

@@ -77,6 +77,12 @@ TEST(ItemViewer, FitsEachItemByTheMeshesWhoseTextureFileIsFound) {
     EXPECT_GT(lit_pixels(*picture, 0, 240, top, top + 240), 30000) << name << ": the ball fills its cell";
     EXPECT_EQ(lit_pixels(*picture, 0, 240, top, top + 6), 0) << name << ": inside its cell";
   }
+  // The copies stand over the white backdrop that covers the right half, whatever lights the scene.
+  const auto white = [](const std::uint8_t* p) { return p[0] > 240 && p[1] > 240 && p[2] > 240; };
+  EXPECT_EQ(orv::e2e::pixels_in_box(*picture, 320, 640, 0, 6, white), 320 * 6) << "the backdrop's top";
+  EXPECT_EQ(orv::e2e::pixels_in_box(*picture, 600, 640, 0, 480, white), 40 * 480) << "the backdrop's right edge";
+  EXPECT_EQ(orv::e2e::pixels_in_box(*picture, 0, 200, 0, 480, white), 0) << "the left half on the black clear colour";
+  EXPECT_EQ(orv::e2e::pixels_in_box(*picture, 420, 460, 100, 140, white), 0) << "the first copy in front of the backdrop";
 }
 
 }  // namespace item_viewer_e2e

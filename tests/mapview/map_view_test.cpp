@@ -175,7 +175,15 @@ TEST(ServedMarks, LinesRead) {
       "npc\tSiege Master\t5\t5\n"  // content this service does not run
       "hello\n\n"
       "npc\tSigned\t-3\t+4";
+  // The service's names of content it does not run come from its settings (none by default).
+  EXPECT_EQ(parse_served_marks(answer, false).size(), 4u) << "nothing left out by default";
+  const std::filesystem::path not_run = std::filesystem::path(::testing::TempDir()) / "orv_mapview_not_run.txt";
+  std::ofstream(not_run) << "mapview.served_marks_not_run = Vhoskar Gatekeeper; Siege Master\n";
+  ::setenv("ORV_SETTINGS", not_run.c_str(), 1);
+  settings::reload();
   const std::vector<MapMark> marks = parse_served_marks(answer, false);
+  ::unsetenv("ORV_SETTINGS");
+  settings::reload();
   ASSERT_EQ(marks.size(), 3u);
   EXPECT_EQ(marks[0], (MapMark{"Merchant Hale", {131.5f, 117.5f}, std::nullopt, 0.0f, false}));
   EXPECT_EQ(marks[1], (MapMark{"Entrance", {120.5f, 80.5f}, std::nullopt, 0.0f, true}));
