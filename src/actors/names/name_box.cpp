@@ -161,9 +161,9 @@ void update_name_boxes(engine::World& world) {
     const bool always = actor && actor->is_monster() && actor->class_number >= 152 && actor->class_number <= 158;
     const bool is_hovered = !z && hovered == box.owner;
 
-    // In Zaldrin Castle a box shows as a monster's does, and no box counts as hovered there.
+    // Zaldrin Castle hides every box, the always-shown classes too.
     bool hidden;
-    if (gone || z || !names_on || !player_drawn) hidden = balloon || store_title || !(always || is_hovered);
+    if (gone || z || !names_on || !player_drawn) hidden = balloon || store_title || z || !(always || is_hovered);
     else hidden = balloon || store_title || (!(always || is_hovered) && actor->dying);
 
     const auto* vis = world.get<engine::Visibility>(box.root);
@@ -171,8 +171,7 @@ void update_name_boxes(engine::World& world) {
     if (hidden != was_hidden) {
       world.insert(box.root, hidden ? engine::Visibility::Hidden : engine::Visibility::Inherited);
       if (is_hovered) {
-        // A hovered box hides only for a balloon or a store title.
-        const char* why = balloon ? "hidden, a balloon speaks" : store_title ? "hidden, a store title shows" : "shown";
+        const char* why = balloon ? "hidden, a balloon speaks" : store_title ? "hidden, a store title shows" : hidden ? "hidden" : "shown";
         ORV_LOG(info, "orv_client::actors", "actors: name box {} while hovered ({})", why, gone ? 0 : actor->index);
       }
     }
