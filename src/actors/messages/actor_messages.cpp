@@ -211,13 +211,16 @@ void actor_messages(engine::World& world) {
   const engine::Time* time = world.get_resource<engine::Time>();
   MessageContext ctx{world, state, world.get_resource<world::TerrainMap>(), time ? time->elapsed_secs : 0.0f,
                      siege_war::crown_open()};
-  // The held messages go first, then this frame's; a held message whose actor is still missing is
-  // dropped, so a message waits one frame at most.
   const std::vector<net::NetEvent> held = std::exchange(state.held_messages, {});
-  for (const net::NetEvent& e : held) dispatch(ctx, e, false);
+  // A held message whose actor arrives later in this frame's messages gets one more try after them.
+  std::vector<const net::NetEvent*> waiting;
+  for (const net::NetEvent& e : held) {
+    if (!dispatch(ctx, e, false)) waiting.push_back(&e);
+  }
   for (net::NetEvent& e : fresh) {
     if (!dispatch(ctx, e, true)) state.held_messages.push_back(std::move(e));
   }
+  for (const net::NetEvent* e : waiting) dispatch(ctx, *e, false);
 }
 
 }  // namespace orv::actors

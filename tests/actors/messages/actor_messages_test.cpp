@@ -192,22 +192,14 @@ TEST_F(ActorWorld, TheMatchBallIsMarkedAtItsCreation) {
 }
 
 TEST_F(ActorWorld, MessagesForMissingActorsWaitOneFrame) {
-  // A walk ahead of its actor's record waits, and is tried first thing in the next frame.
-  frame({net::Walked{50, {10, 10, 13, 10}}, monster(50, 0, 10, 10)});
-  EXPECT_TRUE(actor(50).path.empty()) << "held: its actor came after it";
-  frame();
+  frame({net::Walked{50, {10, 10, 13, 10}}});
+  frame({monster(50, 0, 10, 10)});
   EXPECT_EQ(actor(50).path, (std::deque<Tile>{{11, 10}, {12, 10}, {13, 10}})) << "the held walk applies a frame late";
 
-  // Held messages are tried before the frame's own: an actor whose record comes a frame after its
-  // walk has missed it.
   frame({net::Walked{51, {10, 10, 13, 10}}});
-  frame({monster(51, 0, 10, 10)});
-  EXPECT_TRUE(actor(51).path.empty()) << "the held walk went before its actor came";
-
-  frame({net::Walked{52, {10, 10, 13, 10}}});
   frame();
-  frame({monster(52, 0, 10, 10)});
-  EXPECT_TRUE(actor(52).path.empty()) << "a walk held for an actor that never came is forgotten";
+  frame({monster(51, 0, 10, 10)});
+  EXPECT_TRUE(actor(51).path.empty()) << "a walk held for an actor that never came is forgotten";
 }
 
 TEST_F(ActorWorld, WalksCatchUpAndPaceWithTheServer) {
