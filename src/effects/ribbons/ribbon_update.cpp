@@ -1,6 +1,5 @@
 #include "effects/ribbons/ribbon_update.hpp"
 
-#include "effects/log_target.hpp"
 #include "effects/machinery/records.hpp"
 #include "effects/machinery/spawn.hpp"
 #include "effects/machinery/sprite_update.hpp"
@@ -8,7 +7,6 @@
 #include "effects_core/clock.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
-#include "engine/log/log.hpp"
 #include "orv/models/posing.hpp"
 #include "player_core/hero_control.hpp"
 #include "world/terrain/terrain_map.hpp"
@@ -18,8 +16,8 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cmath>
+#include <cstdlib>
 
 namespace orv::effects {
 namespace {
@@ -182,14 +180,8 @@ void step_ribbons(Scene& scene, std::uint32_t tick, const RibbonInputs& in, Ribb
     j.life -= 1;
     const std::int32_t life = j.life;
     const auto kind = static_cast<std::size_t>(j.kind);
-    std::optional<TailPoint> point;
-    if (kind < kRibbonRules.size()) {
-      point = kRibbonRules[kind](j, life, t);
-    } else {
-      // A kind number no rule has: the ribbon keeps still and lives out its life.
-      static std::atomic<bool> told{false};
-      if (!told.exchange(true)) ORV_LOG(info, kLog, "effects: ribbon {} has unknown kind {}", j.id, kind);
-    }
+    if (kind >= kRibbonRules.size()) std::abort();  // a kind no spawner gives: a violated assumption
+    const std::optional<TailPoint> point = kRibbonRules[kind](j, life, t);
     ribbon_common_tail(j, life, point, t);
     if (j.life < 0 && (j.drawn || !wait_for_draw)) {
       spare_tail(scene, j.tail);

@@ -124,23 +124,24 @@ TEST(RibbonUpdate, FinishedRibbonsGoOnlyOnceDrawn) {
   EXPECT_EQ(scene.joints[0].id, 3u);
 }
 
-TEST(RibbonUpdate, DrivenAndUnknownKindsKeepTheirHeadAndDie) {
+TEST(RibbonUpdate, ADrivenRibbonKeepsItsHeadAndDiesAndAnUnknownKindEndsTheProgram) {
   Scene scene;
-  for (JointKind kind : {JointKind::Driven, static_cast<JointKind>(40)}) {
-    Joint j = straight(1);
-    j.kind = kind;
-    j.head = {5, 6, 7};
-    j.drawn = true;
-    push_joint(scene, j);
-  }
+  Joint j = straight(1);
+  j.kind = JointKind::Driven;
+  j.head = {5, 6, 7};
+  j.drawn = true;
+  push_joint(scene, j);
   step_ribbons(scene, 1, {});
-  ASSERT_EQ(scene.joints.size(), 2u);
-  for (const Joint& j : scene.joints) {
-    EXPECT_EQ(j.head, glm::vec3(5, 6, 7));
-    EXPECT_TRUE(j.tail.empty());
-  }
+  ASSERT_EQ(scene.joints.size(), 1u);
+  EXPECT_EQ(scene.joints[0].head, glm::vec3(5, 6, 7));
+  EXPECT_TRUE(scene.joints[0].tail.empty());
   step_ribbons(scene, 2, {});
   EXPECT_TRUE(scene.joints.empty());
+
+  // No spawner makes a kind beyond the table: one is a violated assumption, not a still ribbon.
+  j.kind = static_cast<JointKind>(40);
+  push_joint(scene, j);
+  EXPECT_DEATH(step_ribbons(scene, 3, {}), "");
 }
 
 TEST(RibbonUpdate, CommonTailFadesAndEmitsHeadAndMiddleSprites) {
