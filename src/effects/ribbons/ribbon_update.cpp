@@ -8,7 +8,6 @@
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 #include "orv/models/posing.hpp"
-#include "player_core/hero_control.hpp"
 #include "world/terrain/terrain_map.hpp"
 
 #include <glm/geometric.hpp>
@@ -168,10 +167,8 @@ void step_ribbons(Scene& scene, std::uint32_t tick, const RibbonInputs& in, Ribb
   t.tick = tick;
   t.scene = &scene;
   t.frame = &out;
-  // One walk: each ribbon steps, then a finished one goes once drawn (at once while nothing
-  // draws) and the others close up behind it in their order. The list is bounded by its ribbons'
-  // lives: no live one is ever dropped.
-  const bool wait_for_draw = in.drawn_each_frame;
+  // One walk: each ribbon steps, then a finished one goes once drawn and the others close up
+  // behind it in their order. No live one is ever dropped.
   std::vector<Joint>& joints = scene.joints;
   std::size_t kept = 0;
   for (std::size_t at = 0; at < joints.size(); ++at) {
@@ -183,7 +180,7 @@ void step_ribbons(Scene& scene, std::uint32_t tick, const RibbonInputs& in, Ribb
     if (kind >= kRibbonRules.size()) std::abort();  // a kind no spawner gives: a violated assumption
     const std::optional<TailPoint> point = kRibbonRules[kind](j, life, t);
     ribbon_common_tail(j, life, point, t);
-    if (j.life < 0 && (j.drawn || !wait_for_draw)) {
+    if (j.life < 0 && j.drawn) {
       spare_tail(scene, j.tail);
       continue;
     }
@@ -230,8 +227,6 @@ void update_ribbons(engine::World& world) {
     in.world = &world;
     in.buffs = world.get_resource<Buffs>();
     in.heights = map ? std::span<const float>(map->terrain.heights) : std::span<const float>();
-    // The batch draw runs (and marks ribbons drawn) only with exactly one hero.
-    in.drawn_each_frame = world.single<const engine::Transform>(engine::With<player::Player>{}).has_value();
     Scene& scene = world.resource_mut<Scene>();
     const std::uint32_t n = clock->ticks_due;
     const std::uint32_t count = clock->tick_count;
