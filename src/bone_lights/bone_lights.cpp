@@ -2,7 +2,6 @@
 
 #include "actors/actor.hpp"
 #include "assets/asset_context.hpp"
-#include "assets/assets_plugin.hpp"
 #include "assets/models/animated.hpp"
 #include "assets/models/bone_lights.hpp"
 #include "assets/shading/materials.hpp"
@@ -92,11 +91,9 @@ void bone_lights_for_new_actors(engine::World& world) {
 }
 
 void BoneLightsPlugin::build(engine::App& app) {
-  app.add_systems(engine::Update, bone_lights_for_new_actors);
-  // The updater writes transforms: after the models are posed, before transforms propagate.
-  app.add_systems(engine::PostUpdate, assets::bone_light_flicker)
-      .after(assets::ModelSystems::Animate)
-      .before(engine::TransformSystems::Propagate);
+  // Each frame: the new actors' sprites, then (their commands applied) every sprite placed at its
+  // bone, turned, pulsed and shown or hidden with its model's fade.
+  app.add_systems(engine::Update, {bone_lights_for_new_actors, assets::bone_light_flicker}).chain();
 }
 
 }  // namespace orv::bone_lights

@@ -244,6 +244,8 @@ void takes_context(engine::World& world) { EXPECT_FALSE(asset_context(world, "ta
 TEST(AssetsPlugin, SetsUpCachesMaterialsAndShadersAndTheContextWaitsForIt) {
   Lines log;
   engine::App app;
+  app.world().run_system(add_material_shaders);  // no shader store yet: nothing to insert into
+  EXPECT_TRUE(log.lines.empty()) << log.lines.front();
   engine::init_asset<engine::Mesh>(app);
   engine::init_asset<engine::StandardMaterial>(app);
   engine::init_asset<engine::Image>(app);
