@@ -22,18 +22,8 @@ namespace orv::world {
 
 namespace {
 
-// ORV_WATER_AT, read once: whether it is set, and its offset in seconds (0 when it does not parse).
-struct WaterAt {
-  bool set = false;
-  double offset = 0.0;
-};
-
-const WaterAt& water_at() {
-  static const WaterAt value{shell::switch_present("ORV_WATER_AT"), shell::orv_water_at()};
-  return value;
-}
-
-double water_offset() { return water_at().offset; }
+// ORV_WATER_AT's offset in seconds, read once (0 when it does not parse).
+double water_offset() { return shell::orv_water_at(); }
 
 struct WaterLog {
   std::mutex mutex;
@@ -48,9 +38,10 @@ void ripple_water(engine::World& world) {
   const double clock = world.resource<engine::Time>().elapsed_secs_f64 + water_offset();
   const float phase = ripple_phase(clock);
   {
+    // Whether the variable is set is asked on every run: the clock lines follow it.
     static WaterLog log;
     std::lock_guard lock(log.mutex);
-    if (water_at().set && clock - log.last >= 0.5) {
+    if (shell::switch_present("ORV_WATER_AT") && clock - log.last >= 0.5) {
       log.last = clock;
       ORV_LOG(info, "orv_client::world", "world: water clock {:.3f} s, ripple phase {:.4f}", clock, phase);
     }

@@ -3,6 +3,7 @@
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
+#include "player_core/hero_control.hpp"
 #include "world/components.hpp"
 #include "world/objects/anchors.hpp"
 #include "world/objects/clouds.hpp"
@@ -281,7 +282,7 @@ TEST(SeaWaves, TheSeaTakesTheRipplesAndNoMapKeepsThem) {
   engine::World world;
   world.insert_resource(engine::Time{});
   world.resource_mut<engine::Time>().delta_secs = 0.04f;
-  world.spawn(Hero{}, engine::Transform::from_xyz(5000.0f, 5000.0f, 0.0f));
+  world.spawn(orv::player::Player{}, engine::Transform::from_xyz(5000.0f, 5000.0f, 0.0f));
   TerrainMap map;
   map.record.folder = 25;
   world.insert_resource(std::move(map));
