@@ -151,6 +151,26 @@ TEST(RequirementRows, ShownValueReductionAndLack) {
   }
 }
 
+TEST(SpecialItemRows, FixedAndKeyedTextsOfTheFourKinds) {
+  struct Case {
+    std::uint8_t group;
+    std::uint16_t index;
+    DescRows want;
+  };
+  const Case cases[] = {
+      {13, 145, {row("A Golden Tarn may come while you hunt"), row("Only you and your party can hit it")}},
+      {14, 170,
+       {row("Puts Strength, Agility, Vitality, Energy and Command back"),
+        row("to their start: the points come back to spend again.")}},
+      {14, 171, {row("Monsters near you go for you before your party"), row("Works on top of your other boosts")}},
+      {14, 172, {row("Clears your PK status, whatever your kills.")}},
+      {14, 145, {}},
+      {13, 170, {}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(special_item_rows(c.group, c.index), c.want) << int{c.group} << "/" << c.index;
+}
+
 std::int64_t g_value = 0;
 std::int64_t fixed_value(const Item&, bool selling) { return selling ? g_value / 3 : g_value; }
 
