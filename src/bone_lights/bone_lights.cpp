@@ -12,7 +12,6 @@
 #include "engine/core/commands.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
-#include "engine/log/log.hpp"
 #include "engine/render/scene/material.hpp"
 #include "engine/render/scene/mesh.hpp"
 #include "engine/render/scene/visibility.hpp"
@@ -24,7 +23,6 @@
 namespace orv::bone_lights {
 namespace {
 
-constexpr const char* kLog = "orv_client::bone_lights";
 constexpr float kUnloadedPixels = 64.0f;
 
 // The system's own state: the one quad every sprite is drawn on.
@@ -86,7 +84,6 @@ void bone_lights_for_new_actors(engine::World& world) {
                      engine::MeshMaterial3d<engine::StandardMaterial>{material}, engine::Transform{},
                      engine::Visibility::Inherited, engine::NoFrustumCulling{}, engine::ChildOf{actor});
     }
-    ORV_LOG(debug, kLog, "bone_lights: {} lights on {} (class {})", lights.size(), actor, *monster_class);
   }
 }
 

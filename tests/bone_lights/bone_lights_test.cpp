@@ -14,6 +14,7 @@
 #include "engine/render/scene/mesh.hpp"
 #include "fixtures/ozj_writer.hpp"
 #include "orv/models/bmd_model.hpp"
+#include "support/log_capture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -99,8 +100,12 @@ TEST_F(BoneLightsTest, EachActorIsLookedAtOnceAndOnlyListedMonstersGetTheirRows)
   const Entity plain = actor(actors::ActorKind::Monster, 2);
   const Entity hands = actor(actors::ActorKind::Monster, 46);
   const Entity horns = actor(actors::ActorKind::Monster, 237);
+  orv::test::LogCapture log;
+  engine::log::init({.filter = "debug", .to_stderr = false});
   w.run_system(bone_lights_for_new_actors);
   w.run_system(bone_lights_for_new_actors);  // a second look adds nothing
+  engine::log::init({});
+  EXPECT_EQ(log.count("lights on"), 0) << "the sprites come without a line";
 
   for (const Entity e : {player4, plain, hands, horns}) EXPECT_TRUE(w.has<Lit>(e));
   EXPECT_TRUE(sprites(player4).empty());
