@@ -370,7 +370,8 @@ std::optional<ItemDef> figures_def(std::uint8_t g, std::uint16_t i) {
 
 TEST(ItemDescription, MagicResistancesReductionsAndTheOptionBlock) {
   canvas::Stats hero;
-  hero.strength = hero.agility = 100;
+  hero.strength = 100;
+  hero.agility = 150;  // above the staff's 136, so its reduced row is gold, not lacking
   item_info::HarmonyTable harmony;
   item_info::HarmonyOption weaker;
   weaker.name = "Less strength";
