@@ -26,6 +26,7 @@
 #include "world/terrain/terrain_map.hpp"
 #include "windows_core/pointer_over_ui.hpp"
 #include "world/world_state.hpp"
+#include "support/log_capture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -139,8 +140,8 @@ TEST(GroundItemMessages, UnreadableItemBytesGiveAGreyItemName) {
 }
 
 // The list of announced indexes: an announcement whose message never comes waits for a later
-// spawn, but not across a map switch or a cleared view.
-TEST(NewDrops, AnnouncedIndexesWaitForTheirSpawnUntilTheViewIsCleared) {
+// spawn, through a cleared view too; a map switch empties it.
+TEST(NewDrops, AnnouncedIndexesWaitForTheirSpawnUntilTheMapSwitches) {
   DropsApp app;
   const auto waiting = [&] { return app.world().resource<NewDrops>().indexes; };
   app.send(announced(9));
@@ -151,16 +152,21 @@ TEST(NewDrops, AnnouncedIndexesWaitForTheirSpawnUntilTheViewIsCleared) {
   app.frame();
   EXPECT_EQ(waiting(), (std::vector<std::uint16_t>{12})) << "12's message never came; it still waits";
 
-  // A map switch and a cleared view drop what still waits.
-  app.world().write(world::MapSwitched{});
-  app.frame();
-  EXPECT_TRUE(waiting().empty());
-  app.send(announced(11));
+  // The hero's data and the teleport clear the view, not the announcements.
   app.send(net::Respawned{0, 10, 10});
-  app.frame();
-  EXPECT_TRUE(waiting().empty());
-  app.send(announced(13));
   app.send(net::Raw{{0xC3, 7, 0x1C, 0x0F, 0x01, 0, 0}});
+  app.frame();
+  EXPECT_EQ(waiting(), (std::vector<std::uint16_t>{12}));
+  orv::test::LogCapture log;
+  app.send(sword(12, 10, 11));
+  app.frame();
+  EXPECT_EQ(log.count(", falling in"), 1) << "a later spawn of 12 falls in";
+  EXPECT_TRUE(waiting().empty());
+
+  // A map switch drops what still waits.
+  app.send(announced(11));
+  app.frame();
+  app.world().write(world::MapSwitched{});
   app.frame();
   EXPECT_TRUE(waiting().empty());
 }
@@ -189,7 +195,7 @@ TEST(Hop, FullBagHopsInsteadOfAsking) {
 
 TEST(SpacePickUp, TakesTheLowestIndexNearTheHeroUnlessTyping) {
   DropsApp app;
-  app.send(net::EnteredWorld{"Hero", 0, 0, 0, 0, 0, 10, 10, 0});
+  app.world().spawn(player::Player{}, engine::Transform::from_xyz(1050.0f, 1050.0f, 0.0f));
   app.send(pelk(9, 12, 10, 1));  // 200 away
   app.send(pelk(4, 12, 12, 1));  // 283 away
   app.send(pelk(2, 13, 10, 1));  // 300 away: too far
