@@ -214,6 +214,17 @@ TEST(SpacePickUp, TakesTheLowestIndexNearTheHeroUnlessTyping) {
   app.release(engine::KeyCode::Space);
   app.frame();
   EXPECT_TRUE(take_pick_up_requests().empty()) << "only the press asks";
+
+  // The hero's position is its entity's: without the hero, the server's word of its tile takes
+  // nothing.
+  std::vector<engine::Entity> heroes;
+  for (auto [e, hero] : app.world().query<const player::Player>()) heroes.push_back(e);
+  for (const engine::Entity e : heroes) app.world().despawn(e);
+  app.send(net::EnteredWorld{"Hero", 0, 0, 0, 0, 0, 10, 10, 0});
+  app.frame();
+  app.press(engine::KeyCode::Space);
+  app.frame();
+  EXPECT_TRUE(take_pick_up_requests().empty());
 }
 
 TEST(ClickPickUp, TakesWithin150UnitsElseWalksThere) {
