@@ -14,6 +14,7 @@
 #include "siege_war/siege_war.hpp"
 #include "windows_core/pointer_over_ui.hpp"
 #include "world/terrain/terrain_map.hpp"
+#include "support/log_capture.hpp"
 #include "support/top_camera.hpp"
 
 #include <glm/gtc/constants.hpp>
@@ -105,9 +106,13 @@ TEST_F(PickWorld, AMonsterNearerTheCameraCoversAPlayer) {
   EXPECT_EQ(pick(), monster);
 }
 
+// A trap is never hovered, and its line is written once however often the pick meets it.
 TEST_F(PickWorld, TrapsAreNeverHoveredAndAWindowBlocksThePick) {
+  orv::test::LogCapture log;
   const engine::Entity trap = actor(5, {0, 0, 0}, 104);
   EXPECT_EQ(pick(), std::nullopt);
+  EXPECT_EQ(pick(), std::nullopt);
+  EXPECT_EQ(log.count("combat: trap 5 (m5) left out of the pick"), 1);
   world.get_mut<actors::Actor>(trap)->class_number = 216;
   EXPECT_EQ(pick(), std::nullopt) << "216 is a trap while the siege war is off";
   siege_war::set_crown_open(true);

@@ -1,7 +1,9 @@
 // The ground-item feature driven frame by frame: spawning and forgetting from the server's
 // messages, the new-drop list, hops, Space, the show-names toggle and the actor under the pointer.
 #include "actors/actor.hpp"
+#include "assets/assets_plugin.hpp"
 #include "assets/models/animated.hpp"
+#include "canvas/world_text.hpp"
 #include "chat/chat_log.hpp"
 #include "drops/drop_systems.hpp"
 #include "drops/drops.hpp"
@@ -347,6 +349,42 @@ TEST(HoverGroundItem, TheModelBoxUnderThePointerUnlessAnActorStandsOverIt) {
   app.world().insert_resource(windows::PointerOverUi{true});
   app.frame();
   EXPECT_FALSE(hovered());
+}
+
+// The item under the pointer: its name box shows and follows the pointer although names are off,
+// and every part below its model is lit (the model entity itself is not); when the pointer
+// leaves it, the box goes back to its world anchor and the light moves off.
+TEST(HoverGroundItem, TheHoveredBoxFollowsThePointerAndItsModelPartsAreLit) {
+  DropsApp app;
+  look_down_at_tile_one(app.world());
+  app.send(pelk(3, 1, 1, 5));
+  app.frame();
+  // A model with a pile part and a mesh below it (the test data has no coin model).
+  engine::World& w = app.world();
+  const engine::Entity model = w.spawn(engine::Transform{});
+  const engine::Entity coin = w.spawn(engine::Transform{}, engine::ChildOf{model});
+  const engine::Entity mesh = w.spawn(engine::Transform{}, engine::ChildOf{coin});
+  w.resource_mut<Drops>().by_index.at(3).second = model;
+  const engine::Entity box = app.drops().by_index.at(3).first;
+  app.frame();
+  app.frame();
+  ASSERT_TRUE(w.resource<HoveredDrop>().item);
+  EXPECT_EQ(*w.get<engine::Visibility>(box), engine::Visibility::Inherited);
+  // The pointer plus (0, half the box's height - 15 x the canvas scale): no laid-out height here,
+  // a canvas scale of 1 in a 640 x 480 window.
+  EXPECT_EQ(w.get<canvas::WorldText>(box)->anchor, (canvas::TextAnchor{canvas::ScreenPoint{{320.0f, 225.0f}}}));
+  EXPECT_TRUE(w.has<assets::Picked>(coin));
+  EXPECT_TRUE(w.has<assets::Picked>(mesh));
+  EXPECT_FALSE(w.has<assets::Picked>(model));
+
+  for (auto [e, window] : w.query<engine::Window>()) window.cursor_position.reset();
+  app.frame();
+  app.frame();
+  EXPECT_FALSE(w.resource<HoveredDrop>().item);
+  EXPECT_EQ(*w.get<engine::Visibility>(box), engine::Visibility::Hidden);
+  EXPECT_TRUE(std::holds_alternative<canvas::WorldPoint>(w.get<canvas::WorldText>(box)->anchor));
+  EXPECT_FALSE(w.has<assets::Picked>(coin));
+  EXPECT_FALSE(w.has<assets::Picked>(mesh));
 }
 
 // A click on the hovered item while the hero swings is ignored until the swing's last key; while
