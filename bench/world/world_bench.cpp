@@ -10,6 +10,7 @@
 #include "engine/log/log.hpp"
 #include "fixtures/test_map.hpp"
 #include "orv/terrain/terrain_files.hpp"
+#include "player_core/hero_control.hpp"
 #include "screen/screen.hpp"
 #include "world/components.hpp"
 #include "world/terrain/terrain_map.hpp"
@@ -83,7 +84,7 @@ void BM_WorldFrame(benchmark::State& state) {
   auto app = world_app();
   app->update();
   engine::World& w = app->world();
-  const engine::Entity hero = w.spawn(engine::Transform::from_xyz(12000, 12000, 200), orv::world::Hero{});
+  const engine::Entity hero = w.spawn(engine::Transform::from_xyz(12000, 12000, 200), orv::player::Player{});
   int frame = 0;
   for (auto _ : state) {
     frame += 1;

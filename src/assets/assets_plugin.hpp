@@ -10,8 +10,7 @@
 //   ModelSystems::WorldMeshes   the world's mesh update
 //   ModelSystems::EdgeShells    the hover-edge shells
 //
-// The lights carried at bones are updated by the bone-lights plugin (after Animate, before
-// transform propagation).
+// The lights carried at bones are updated each frame by the bone-lights plugin, which makes them.
 // Other plugins add their systems to these sets, or order them after ModelSystems::Animate.
 // ORV_MSAA=0 turns multisampling off on every camera, as on a phone.
 #include "assets/items/item_look_builder.hpp"

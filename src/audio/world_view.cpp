@@ -3,7 +3,6 @@
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "player_core/hero_control.hpp"
-#include "world/components.hpp"
 #include "world/terrain/terrain_map.hpp"
 
 #include <algorithm>
@@ -12,7 +11,6 @@ namespace orv::audio {
 
 std::optional<engine::Entity> hero_entity(engine::World& world) {
   for (auto [e, hero] : world.query<const player::Player>()) return e;
-  for (auto [e] : world.query<>(engine::With<world::Hero>{})) return e;
   return std::nullopt;
 }
 

@@ -2,7 +2,6 @@
 
 #include "actors/actor.hpp"
 #include "assets/asset_context.hpp"
-#include "assets/assets_plugin.hpp"
 #include "assets/models/animated.hpp"
 #include "assets/models/bone_lights.hpp"
 #include "assets/shading/materials.hpp"
@@ -13,7 +12,6 @@
 #include "engine/core/commands.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
-#include "engine/log/log.hpp"
 #include "engine/render/scene/material.hpp"
 #include "engine/render/scene/mesh.hpp"
 #include "engine/render/scene/visibility.hpp"
@@ -25,7 +23,6 @@
 namespace orv::bone_lights {
 namespace {
 
-constexpr const char* kLog = "orv_client::bone_lights";
 constexpr float kUnloadedPixels = 64.0f;
 
 // The system's own state: the one quad every sprite is drawn on.
@@ -87,16 +84,13 @@ void bone_lights_for_new_actors(engine::World& world) {
                      engine::MeshMaterial3d<engine::StandardMaterial>{material}, engine::Transform{},
                      engine::Visibility::Inherited, engine::NoFrustumCulling{}, engine::ChildOf{actor});
     }
-    ORV_LOG(debug, kLog, "bone_lights: {} lights on {} (class {})", lights.size(), actor, *monster_class);
   }
 }
 
 void BoneLightsPlugin::build(engine::App& app) {
-  app.add_systems(engine::Update, bone_lights_for_new_actors);
-  // The updater writes transforms: after the models are posed, before transforms propagate.
-  app.add_systems(engine::PostUpdate, assets::bone_light_flicker)
-      .after(assets::ModelSystems::Animate)
-      .before(engine::TransformSystems::Propagate);
+  // Each frame: the new actors' sprites, then (their commands applied) every sprite placed at its
+  // bone, turned, pulsed and shown or hidden with its model's fade.
+  app.add_systems(engine::Update, {bone_lights_for_new_actors, assets::bone_light_flicker}).chain();
 }
 
 }  // namespace orv::bone_lights

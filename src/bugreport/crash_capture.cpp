@@ -9,6 +9,7 @@
 #include "engine/log/log.hpp"
 #include "engine/os/fatal_signal.hpp"
 #include "screen/screen.hpp"
+#include "shell/statics.hpp"
 
 #include <signal.h>
 
@@ -37,11 +38,6 @@ namespace {
 
 constexpr int kSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
 
-std::atomic<bool> g_started{false};
-std::chrono::steady_clock::time_point g_start;
-// Set once before the handlers go in; the handler reads it without a lock.
-char g_sig_path[4096] = {};
-std::atomic<bool> g_sig_path_set{false};
 struct sigaction g_previous[5] = {};
 std::atomic<bool> g_panic_reported{false};
 // The first fatal signal is the cause; the runtime's own handler may abort after it.
@@ -56,10 +52,12 @@ std::size_t slot_of(int sig) {
 }
 
 // Async-signal-safe: the signature is written whole and the owner's alone (open of a new
-// temporary name, write, close, rename), then sigaction and raise.
+// temporary name, write, close, rename), then sigaction and raise. The path is the run's once-set
+// static, complete before the handlers go in, so reading it neither locks nor allocates.
 void on_fatal_signal(int sig) {
-  if (g_sig_path_set.load(std::memory_order_acquire) && !g_sig_written.exchange(true))
-    (void)engine::os::signal_safe_write_number_file(g_sig_path, sig < 0 ? -static_cast<long long>(sig) : sig);
+  const std::string* path = shell::crash_signature_path();
+  if (path && !g_sig_written.exchange(true))
+    (void)engine::os::signal_safe_write_number_file(path->c_str(), sig < 0 ? -static_cast<long long>(sig) : sig);
   ::sigaction(sig, &g_previous[slot_of(sig)], nullptr);
   ::raise(sig);
   ::signal(sig, SIG_DFL);
@@ -85,35 +83,21 @@ void on_terminate() {
 
 }  // namespace
 
-bool ensure_alt_signal_stack() {
-  stack_t current{};
-  if (::sigaltstack(nullptr, &current) == 0 && !(current.ss_flags & SS_DISABLE)) return true;
-  // Kept for the thread's life: a handler may run on it until the thread ends.
-  thread_local std::unique_ptr<char[]> stack;
-  const std::size_t size = std::max<std::size_t>(SIGSTKSZ, 64 * 1024);
-  stack = std::make_unique<char[]>(size);
-  stack_t alt{};
-  alt.ss_sp = stack.get();
-  alt.ss_size = size;
-  return ::sigaltstack(&alt, nullptr) == 0;
-}
-
 std::uint64_t uptime_secs() {
-  if (!g_started.load()) return 0;
+  const std::chrono::steady_clock::time_point* start = shell::run_start();
+  if (!start) return 0;
   return static_cast<std::uint64_t>(
-      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - g_start).count());
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - *start).count());
 }
 
 void install_crash_capture() {
-  if (!g_started.exchange(true)) g_start = std::chrono::steady_clock::now();
-  install_log_capture();
+  shell::store_run_start(std::chrono::steady_clock::now());
   if (std::getenv("ORV_OFFSCREEN") && !std::getenv("ORV_TELEMETRY")) return;
   if (!quiet_test_run()) {
-    const std::string path = (store_dir() / "crashsig.txt").string();
-    if (path.find('\0') == std::string::npos && path.size() < sizeof g_sig_path && !g_sig_path_set.load()) {
-      std::memcpy(g_sig_path, path.c_str(), path.size() + 1);
-      g_sig_path_set.store(true, std::memory_order_release);
-      if (!ensure_alt_signal_stack()) ORV_LOG(warn, kLog, "bugreport: no alternate signal stack for the main thread");
+    std::string path = (store_dir() / "crashsig.txt").string();
+    // The handlers go in once, after the path they write is complete.
+    if (path.find('\0') == std::string::npos && shell::store_crash_signature_path(std::move(path))) {
+      engine::os::ensure_alt_signal_stack();
       for (std::size_t i = 0; i < 5; ++i) {
         struct sigaction action{};
         action.sa_handler = on_fatal_signal;

@@ -12,10 +12,6 @@ namespace orv::bugreport {
 
 void install_crash_capture();
 
-// Gives the calling thread an alternate signal stack (kept until the thread ends), so that a
-// stack overflow still reaches the handler. False when the stack cannot be set.
-bool ensure_alt_signal_stack();
-
 // Whole seconds since the capture was installed (0 before).
 std::uint64_t uptime_secs();
 

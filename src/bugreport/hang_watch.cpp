@@ -7,6 +7,7 @@
 #include "bugreport/run_marker.hpp"
 #include "telemetry/device_facts.hpp"
 #include "engine/log/log.hpp"
+#include "engine/os/fatal_signal.hpp"
 #include "engine/window/window.hpp"
 #include "freeze/freeze.hpp"
 #include "web/replies.hpp"
@@ -41,7 +42,7 @@ std::optional<std::uint64_t> hang_secs_setting() {
 }
 
 void hang_watchdog(std::stop_token stop) {
-  ensure_alt_signal_stack();
+  engine::os::ensure_alt_signal_stack();
   const std::optional<std::uint64_t> secs = hang_secs_setting();
   const std::uint64_t threshold = secs ? *secs * 1000 : 10000;
   while (!stop.stop_requested()) {

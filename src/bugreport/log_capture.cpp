@@ -15,7 +15,6 @@ namespace {
 std::mutex g_lines_lock;
 std::deque<std::string> g_lines;
 std::atomic<std::uint64_t> g_count{0};
-std::once_flag g_installed;
 
 // The renderer's adapter record, as the engine's debug form writes it.
 constexpr std::string_view kAdapterRecord = "AdapterInfo";
@@ -31,15 +30,13 @@ void capture_line(std::string line) {
   g_count.fetch_add(1);
 }
 
-void install_log_capture() {
-  std::call_once(g_installed, [] {
-    engine::log::add_layer([](const engine::log::Record& r) {
-      if (r.message.starts_with(kAdapterRecord)) telemetry::set_adapter_description(std::string(r.message));
-      std::int64_t millis = r.unix_millis < 0 ? 0 : r.unix_millis;
-      capture_line(fmt::format("{} {} {}: {}", engine::log::utc_time_of_day(millis), engine::log::level_name(r.level),
-                               r.target, r.message));
-    });
-  });
+engine::log::Layer log_capture_layer() {
+  return [](const engine::log::Record& r) {
+    if (r.message.starts_with(kAdapterRecord)) telemetry::set_adapter_description(std::string(r.message));
+    std::int64_t millis = r.unix_millis < 0 ? 0 : r.unix_millis;
+    capture_line(fmt::format("{} {} {}: {}", engine::log::utc_time_of_day(millis), engine::log::level_name(r.level),
+                             r.target, r.message));
+  };
 }
 
 std::vector<std::string> captured_lines() {

@@ -1,6 +1,8 @@
 #pragma once
 // The run's recent log lines, kept for every report: a log layer fills a bounded queue from any
 // thread; the build line and the report date are the small texts every crash-type report shares.
+#include "engine/log/log.hpp"
+
 #include <atomic>
 #include <cstdint>
 #include <deque>
@@ -13,8 +15,10 @@ namespace orv::bugreport {
 
 constexpr std::size_t kCapturedLineLimit = 300;
 
-// Installs the capture layer on the engine's log (once; later calls do nothing).
-void install_log_capture();
+// A new capture layer: every record becomes a line "hh:mm:ss.mmm LEVEL target: message" (UTC),
+// and the renderer's adapter record is kept for the build line. The program's entry hands it to
+// the engine's log settings.
+engine::log::Layer log_capture_layer();
 
 // A copy of the captured lines, oldest first.
 std::vector<std::string> captured_lines();

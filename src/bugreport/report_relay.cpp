@@ -7,6 +7,7 @@
 #include "i18n/text_table.hpp"
 #include "shell/text.hpp"
 #include "web/front_request.hpp"
+#include "engine/os/fatal_signal.hpp"
 
 #include <mutex>
 #include <system_error>
@@ -42,7 +43,7 @@ void post_report_thread(std::string_view path, std::string_view body, std::stop_
 }
 
 void send_report_job(std::string body, std::optional<std::filesystem::path> folder, Outcome failed, std::stop_token stop) {
-  ensure_alt_signal_stack();
+  engine::os::ensure_alt_signal_stack();
   const PostResult sent = report_post("/report", body, stop);
   Outcome outcome = failed;
   if (sent.ok || sent.status == 413) {

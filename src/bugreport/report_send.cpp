@@ -12,6 +12,7 @@
 #include "shell/text.hpp"
 #include "shell/unicode.hpp"
 #include "shell/utf8.hpp"
+#include "engine/os/fatal_signal.hpp"
 
 #include <fmt/format.h>
 
@@ -161,7 +162,7 @@ void post_crash_report(const std::string& line, const std::string& body) {
 
 void post_crash_report_async(engine::World& world, std::string line, std::string body) {
   web::start_web_job(world, "orv-crash-report", [line = std::move(line), body = std::move(body)](std::stop_token) {
-    ensure_alt_signal_stack();
+    engine::os::ensure_alt_signal_stack();
     post_crash_report(line, body);
   });
 }
@@ -194,7 +195,7 @@ std::optional<std::filesystem::path> unsent_report_file(const std::filesystem::p
 }
 
 void send_unsent_thread(std::vector<std::filesystem::path> files) {
-  ensure_alt_signal_stack();
+  engine::os::ensure_alt_signal_stack();
   for (const std::filesystem::path& file : files) {
     // A report is a few hundred KB with its picture; a file far larger is no report of ours.
     auto text = engine::os::read_text_file(file.string(), 16u << 20);

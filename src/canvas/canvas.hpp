@@ -48,6 +48,9 @@ struct PinCorner {};
 struct PinTop {};
 struct Stretched {};
 struct ChatScaled {};
+// A tiled picture repeated at its own size (its tile scale as set): the placement leaves it, where
+// it gives every other tiled picture three texels a canvas unit.
+struct OwnTileSize {};
 
 // Scales a text node's size (1.0 when absent).
 struct FontScale {

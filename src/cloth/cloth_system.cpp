@@ -78,10 +78,8 @@ Materials piece_materials(assets::AssetContext& ctx, ClothState& state, const Cl
                                    : assets::material_kind_for_texture(ctx, path);
   if (const auto image = cut_texture(ctx.cache, path)) {
     auto [it, made] = state.cut_shadows.try_emplace(path.string());
-    if (made) {
-      it->second = assets::dark_material(ctx.materials, *image, 0.55f);
-      ORV_LOG(info, kLog, "cloth: {} casts its shadow through its texture's cut", path.string());
-    }
+    if (made) it->second = assets::dark_material(ctx.materials, *image, 0.55f);
+    ORV_LOG(info, kLog, "cloth: {} casts its shadow through its texture's cut", path.string());
     out.shadow = it->second;
   } else {
     if (!state.plain_shadow) state.plain_shadow = assets::dark_material(ctx.materials, std::nullopt, 0.55f);

@@ -140,7 +140,7 @@ void place_virt_nodes(engine::World& world) {
     }
 
     if (const engine::ImageNode* image = world.get<engine::ImageNode>(p.node);
-        image && image->image_mode.kind == engine::NodeImageMode::Kind::Tiled) {
+        image && image->image_mode.kind == engine::NodeImageMode::Kind::Tiled && !world.has<canvas::OwnTileSize>(p.node)) {
       const float per_texel = p.sy * p.zoom * metrics->scale_factor / ui::kTexelsPerUnit;
       if (image->image_mode.stretch_value != per_texel) world.get_mut<engine::ImageNode>(p.node)->image_mode.stretch_value = per_texel;
     }

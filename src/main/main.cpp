@@ -2,6 +2,7 @@
 // application (engine defaults, window, log) and adds every feature plugin in its fixed order,
 // then hands the main thread to the frame loop until the window closes.
 #include "bugreport/crash_capture.hpp"
+#include "bugreport/log_capture.hpp"
 #include "engine/defaults/default_plugins.hpp"
 #include "engine/os/process.hpp"
 #include "item_info/text_sources.hpp"
@@ -23,7 +24,7 @@ int main() {
   orv::paths::create_user_dir();
   // 2. A newer release that the updater installed takes over before anything else is set up.
   orv::update::hand_over_to_update();
-  // 3. Crash capture: the fatal-signal handlers, the terminate report and the log capture.
+  // 3. Crash capture: the fatal-signal handlers and the terminate report.
   orv::bugreport::install_crash_capture();
   // A player's build names the switches it ignores, those that would change whom it trusts.
   orv::settings::note_ignored_trust_switches();
@@ -46,6 +47,8 @@ int main() {
   defaults.window.primary_window.resolution.physical_height = size.height;
   defaults.window.headless = orv::shell::orv_offscreen();
   defaults.tasks.threads = orv::startup::task_threads_from_env();
+  // The recent lines every report quotes.
+  defaults.log.extra_layers.push_back(orv::bugreport::log_capture_layer());
 
   // 8-10. The application, the engine's defaults, then the features in their fixed order.
   engine::App app;

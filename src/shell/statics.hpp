@@ -44,7 +44,8 @@ struct PackSource {
 std::vector<PackSource> parse_pack_sources(std::string_view text);
 
 // Values handed over once by start-up code: the first store wins, later ones are ignored (false).
-// The run's start instant (monotonic clock), stored by the crash capture, read by self-update.
+// The run's start instant (monotonic clock), stored by the crash capture; the uptime of every
+// crash, hang and freeze report counts from it.
 bool store_run_start(std::chrono::steady_clock::time_point start);
 const std::chrono::steady_clock::time_point* run_start();
 // The crash-signature file's path, stored by the crash capture before its signal handlers are

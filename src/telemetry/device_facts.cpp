@@ -77,18 +77,19 @@ std::string install_id() {
   // A file that is there but cannot be read goes aside before a new id takes its place; when it
   // cannot be moved, it stays as it is and this run's id is not kept.
   paths::UserFileRead got = paths::read_user_file(file, 16u << 20);
-  // Text in another encoding, or text that is no id, is not ours to replace: it goes aside as an
-  // unreadable file does. An empty file holds nothing to keep.
-  const auto not_ours = [&](const char* why) {
+  // Text in another encoding cannot be read as text: it goes aside as an unreadable file does.
+  if (got.text && !shell::is_utf8(*got.text)) {
     got.text.reset();
-    got.error = why;
+    got.error = "not UTF-8 text";
     got.aside = paths::move_user_file_aside(file);
-  };
-  if (got.text && !shell::is_utf8(*got.text)) not_ours("not UTF-8 text");
+  }
   if (got.text) {
     std::string_view id = shell::trim(*got.text);
     if (id.size() == 32) return std::string(id);
-    if (!id.empty()) not_ours("not an install id");
+    // Text that is no id is replaced by a new one. An empty file holds nothing to say.
+    static std::atomic<bool> said_malformed{false};
+    if (!id.empty() && !said_malformed.exchange(true))
+      ORV_LOG(warn, kLog, "telemetry: {} holds no install id; a new one is made", file.string());
   }
   if (got.error) {
     static std::atomic<bool> said{false};

@@ -37,7 +37,8 @@ void remove_store_file_if(std::string_view name, std::string_view bytes);
 // 16 lower-case hex digits of a fresh random 64-bit number.
 std::string random_hex64();
 // The installation's id from install.txt, made and written when missing or malformed. A file that
-// cannot be read is moved aside first, and one that cannot be moved is never written over.
+// cannot be read (or is not UTF-8 text) is moved aside first, and one that cannot be moved is
+// never written over.
 std::string install_id();
 
 // "GPU X (Vulkan)" from the renderer's description of its adapter.

@@ -38,9 +38,9 @@ std::string release_address(std::string_view source) {
 engine::Outcome<VerifiedManifest> fetch_verified_manifest(const RunContext& run) {
   if (!run.resources.has_parent_path() || run.resources.parent_path() == run.resources) return engine::fail("no Contents");
   const std::string base = release_address(run.source);
-  auto text = curl_fetch(base + "/manifest.txt", run.allow_file);
+  auto text = curl_fetch(base + "/manifest.txt");
   if (!text) return engine::fail(text.error);
-  auto signature = curl_fetch(base + "/manifest.txt.sig", run.allow_file);
+  auto signature = curl_fetch(base + "/manifest.txt.sig");
   if (!signature) return engine::fail(signature.error);
   if (auto checked = verify_manifest_signature(*text, *signature, signer_key()); !checked)
     return engine::fail(checked.error);
@@ -154,9 +154,8 @@ std::string read_all(int fd) {
 // more is cut off, and nothing of its download is kept.
 engine::Outcome<void> curl_download(const RunContext& run, const std::string& address, const std::string& target,
                                     bool resume, const Totals& totals, std::uint64_t cap) {
-  if (!address_allowed(address, run.allow_file)) return engine::fail(address + ": not an https address");
   std::vector<std::string> argv{"curl"};
-  for (auto& option : curl_options(run.allow_file)) argv.push_back(std::move(option));
+  for (auto& option : curl_options()) argv.push_back(std::move(option));
   if (resume) {
     argv.emplace_back("-C");
     argv.emplace_back("-");
@@ -196,9 +195,8 @@ engine::Outcome<void> curl_download(const RunContext& run, const std::string& ad
 }
 
 std::optional<std::uint64_t> remote_size(const RunContext& run, const std::string& address) {
-  if (!address_allowed(address, run.allow_file)) return std::nullopt;
   std::vector<std::string> argv{"curl"};
-  for (auto& option : curl_options(run.allow_file)) argv.push_back(std::move(option));
+  for (auto& option : curl_options()) argv.push_back(std::move(option));
   argv.insert(argv.end(), {"-I", "--", address});
   auto out = run_captured(argv);
   if (!out) return std::nullopt;

@@ -19,7 +19,6 @@ struct RunContext {
   std::filesystem::path resources;  // the running installation's Resources folder
   std::string source;               // the update source, cleaned
   std::filesystem::path user;       // the per-user folder that holds app, app.next, app.parts, app.old
-  bool allow_file = false;          // file addresses (test builds)
   std::function<void(UpdateEvent)> sink;
   std::stop_token stop;
 };

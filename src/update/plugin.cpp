@@ -27,6 +27,7 @@
 #include "update/hand_over.hpp"
 #include "update/identity.hpp"
 #include "update/log_target.hpp"
+#include "update/picture.hpp"
 #include "update/picture_rows.hpp"
 #include "update/settings.hpp"
 #include "update/watch.hpp"
@@ -193,20 +194,47 @@ engine::Entity edged_fill(ui::Painter& p, ui::Rect rect, engine::Color colour, s
 }
 
 // The face is one 108 x 29 band of its picture at every box scale, grown with the box and its label.
-void draw_button(ui::Painter& p, Btn kind, const ui::Rect& at, float sigma) {
+engine::Entity draw_button(ui::Painter& p, Btn kind, const ui::Rect& at, float sigma) {
   const std::string label = notice_button_label(kind);
-  p.commands.entity(p.band_button(label, "newui_btn_empty.OZT", 108.0f, at, 3, sigma, kPlainButtonLook)).insert(BtnKind{kind});
+  const engine::Entity button = p.band_button(label, "newui_btn_empty.OZT", 108.0f, at, 3, sigma, kPlainButtonLook);
+  p.commands.entity(button).insert(BtnKind{kind});
+  return button;
 }
 
-void draw_loading_bar(ui::Painter& p, const std::string& caption, float fraction) {
-  p.image_part("Progress_Back.OZJ", {160.0f, 424.0f, 320.0f, 26.0f}, {0, 0, 200, 16}, 2);
+// The window's root over the whole window at z 90, which the next build removes with all it holds;
+// `pickable`, it keeps the pointer from the login behind it.
+engine::Entity spawn_root(ui::Painter& p, bool pickable) {
+  engine::Node node;
+  node.position_type = engine::PositionType::Absolute;
+  node.width = engine::Val::percent(100);
+  node.height = engine::Val::percent(100);
+  engine::EntityCommands root = p.commands.spawn(std::move(node), engine::GlobalZIndex{90});
+  if (pickable) root.insert(engine::Interaction::None, engine::FocusPolicy::Block);
+  return p.adopt(root.id()).id();
+}
+
+// Puts a node the painter drew under the window's root.
+engine::Entity under(ui::Painter& p, engine::Entity root, engine::Entity e) {
+  p.commands.entity(e).insert(engine::ChildOf{root});
+  return e;
+}
+
+std::optional<engine::Entity> picture(ui::Painter& p, std::optional<assets::AssetContext>& ctx, engine::Entity root,
+                                      std::string_view file, Corners place, std::optional<Corners> source, std::int32_t z) {
+  if (!ctx) return std::nullopt;
+  return spawn_update_picture(p.commands, *ctx, paths::data_dir() / "Interface", root, file, place, source, z);
+}
+
+void draw_loading_bar(ui::Painter& p, std::optional<assets::AssetContext>& ctx, engine::Entity root,
+                      const std::string& caption, float fraction) {
+  picture(p, ctx, root, "Progress_Back.OZJ", {160.0f, 424.0f, 480.0f, 450.0f}, Corners{0, 0, 200, 16}, 92);
   const float f = std::clamp(std::isnan(fraction) ? 0.0f : fraction, 0.0f, 1.0f);
   const float w = 294.4f * f;
-  if (w > 0.5f) p.image_part("Progress.OZJ", {164.27f, 433.75f, w, 6.5f}, {8, 6, 192, 10}, 3);
+  if (w > 0.5f) picture(p, ctx, root, "Progress.OZJ", {164.27f, 433.75f, 164.27f + w, 440.25f}, Corners{8, 6, 192, 10}, 93);
   // The caption a size above the painter's text (10 against 9).
   for (const auto& [x, y, colour, z] : {std::tuple{81.0f, 407.0f, engine::Color::linear_rgba(0, 0, 0, 0.85f), 2},
                                         std::tuple{80.0f, 406.0f, engine::Color::linear_rgba(0.941f, 0.902f, 0.804f, 1.0f), 3}}) {
-    const engine::Entity line = p.plain_text(caption, {x, y, 480.0f}, colour, ui::Justify::Centre, z);
+    const engine::Entity line = under(p, root, p.plain_text(caption, {x, y, 480.0f}, colour, ui::Justify::Centre, z));
     p.commands.entity(line).insert(canvas::FontScale{10.0f / ui::kTextSize});
   }
 }
@@ -221,7 +249,8 @@ float notice_text_scale(engine::World& world) {
   return std::clamp(48.0f / (s * 29.0f), 1.0f, 2.6f);
 }
 
-void draw_message_box(engine::World& world, ui::Painter& p, const NoticeContent& content, float k) {
+void draw_message_box(engine::World& world, ui::Painter& p, std::optional<assets::AssetContext>& ctx, engine::Entity root,
+                      const NoticeContent& content, float k) {
   struct Row {
     std::string text;
     bool title;
@@ -236,13 +265,17 @@ void draw_message_box(engine::World& world, ui::Painter& p, const NoticeContent&
   const float sigma = std::min(k, 429.0f / h);
   const float x0 = 320.0f - 115.0f * sigma, y0 = (429.0f - h * sigma) / 2.0f;
   auto at = [&](float x, float y, float w, float hh) { return ui::Rect{x0 + x * sigma, y0 + y * sigma, w * sigma, hh * sigma}; };
+  // The box's rectangle (x0, y0)-(x1, y1) in box units, on the canvas.
+  auto box = [&](float bx0, float by0, float bx1, float by1) {
+    return Corners{x0 + bx0 * sigma, y0 + by0 * sigma, x0 + bx1 * sigma, y0 + by1 * sigma};
+  };
 
-  if (!p.image_part("newui_msgbox_top.OZT", at(0, 0, 230, 67), {0, 0, 230, 67}, 2))
-    edged_fill(p, at(0, 0, 230, h), engine::Color::linear_rgba(0.06f, 0.05f, 0.04f, 0.97f), 1);
-  p.image("newui_msgbox_back.OZJ", at(0, 2, 222, h - 10), 1);
+  if (!picture(p, ctx, root, "newui_msgbox_top.OZT", box(0, 0, 230, 67), Corners{0, 0, 230, 67}, 92))
+    under(p, root, edged_fill(p, at(0, 0, 230, h), engine::Color::linear_rgba(0.06f, 0.05f, 0.04f, 0.97f), 1));
+  picture(p, ctx, root, "newui_msgbox_back.OZJ", box(0, 2, 222, h - 8), std::nullopt, 91);
   for (int i = 0; i < m; ++i)
-    p.image_part("newui_msgbox_middle.OZT", at(0, 67.0f + 15.0f * i, 230, 15), {0, 0, 230, 15}, 2);
-  p.image_part("newui_msgbox_bottom.OZT", at(0, 67.0f + 15.0f * m, 230, h - 67.0f - 15.0f * m), {0, 0, 230, 50}, 2);
+    picture(p, ctx, root, "newui_msgbox_middle.OZT", box(0, 67.0f + 15.0f * i, 230, 82.0f + 15.0f * i), Corners{0, 0, 230, 15}, 92);
+  picture(p, ctx, root, "newui_msgbox_bottom.OZT", box(0, 67.0f + 15.0f * m, 230, h), Corners{0, 0, 230, 50}, 92);
   const auto* bold = world.get_resource<canvas::BoldFont>();
   for (int i = 0; i < n; ++i) {
     const ui::Rect r = at(0, 35.0f + 16.0f * i, 230, 12);
@@ -250,6 +283,7 @@ void draw_message_box(engine::World& world, ui::Painter& p, const NoticeContent&
         rows[i].title ? p.spawn_text(rows[i].text, {r.x, r.y, r.w}, kGold, ui::Justify::Centre, 3,
                                      bold ? bold->font : engine::text::kDefaultFont)
                       : p.plain_text(rows[i].text, {r.x, r.y, r.w}, engine::colors::white, ui::Justify::Centre, 3);
+    under(p, root, row);
     if (sigma != 1.0f) p.commands.entity(row).insert(canvas::FontScale{sigma});
   }
   const std::size_t count = std::min<std::size_t>(content.buttons.size(), 2);
@@ -257,7 +291,7 @@ void draw_message_box(engine::World& world, ui::Painter& p, const NoticeContent&
   for (std::size_t i = 0; i < count; ++i) {
     const float bx = count == 1 ? 61.0f : (i == 0 ? 6.0f : 116.0f);
     const ui::Rect r = at(bx, h - 50.0f, 108, 29);
-    draw_button(p, content.buttons[i], r, sigma);
+    under(p, root, draw_button(p, content.buttons[i], r, sigma));
     if (!said.empty()) said += " and ";
     said += fmt::format("{} at {:.0f},{:.0f}", notice_button_label(content.buttons[i]), r.x + r.w / 2, r.y + r.h / 2);
   }
@@ -309,10 +343,11 @@ void draw_download_loading_screen(engine::World& world, ui::Painter& p, const st
   p.commands.entity(caption).insert(engine::Text{text});
 }
 
-void draw_tip_line(ui::Painter& p, const std::string& tip) {
+void draw_tip_line(ui::Painter& p, engine::Entity root, const std::string& tip) {
   const std::string line = i18n::fill_placeholders(i18n::tr("update.tip_tip"), {{"tip", tip}});
-  p.plain_text(line, {81.0f, 15.0f, 480.0f}, engine::Color::linear_rgba(0, 0, 0, 0.85f), ui::Justify::Centre, 2);
-  p.plain_text(line, {80.0f, 14.0f, 480.0f}, engine::Color::linear_rgba(0.784f, 0.745f, 0.667f, 1.0f), ui::Justify::Centre, 2);
+  under(p, root, p.plain_text(line, {81.0f, 15.0f, 480.0f}, engine::Color::linear_rgba(0, 0, 0, 0.85f), ui::Justify::Centre, 2));
+  under(p, root,
+        p.plain_text(line, {80.0f, 14.0f, 480.0f}, engine::Color::linear_rgba(0.784f, 0.745f, 0.667f, 1.0f), ui::Justify::Centre, 2));
 }
 
 }  // namespace
@@ -349,24 +384,24 @@ void update_notice_system(engine::World& world) {
   cache.drawn = key;
   ui::Painter p = ui::Painter::begin(world, engine::text::kDefaultFont, kPane);
   if (!shown) return;
+  auto ctx = assets::asset_context(world, "update_notice_system");
   if (content) {
     p.z = 90;
     p.on_top = true;
     if (content->progress) {
       std::string text = content->title;
       for (auto& l : content->lines) text += " \u00b7 " + l;
-      if (startup) draw_loading_bar(p, text, *content->progress);
+      if (startup) draw_loading_bar(p, ctx, spawn_root(p, false), text, *content->progress);
       else draw_download_loading_screen(world, p, text, *content->progress);
     } else {
-      // The pickable back keeps clicks from the login behind the box.
-      p.commands.entity(p.fill({0, 0, 640, 480}, engine::Color::linear_rgba(0, 0, 0, 0.35f), 0)).insert(engine::Button{});
-      draw_message_box(world, p, *content, scale);
+      draw_message_box(world, p, ctx, spawn_root(p, true), *content, scale);
     }
   } else if (startup) {
     p.z = 90;
     p.on_top = true;
-    draw_loading_bar(p, startup->first, startup->second);
-    draw_tip_line(p, showcase->tip);
+    const engine::Entity root = spawn_root(p, false);
+    draw_loading_bar(p, ctx, root, startup->first, startup->second);
+    draw_tip_line(p, root, showcase->tip);
   } else if (!foot.empty()) {
     p.z = 21;
     const engine::Entity line = p.plain_text(foot, {120.0f, 418.0f, 400.0f}, engine::Color::linear_rgba(1.0f, 0.863f, 0.588f, 1.0f),

@@ -10,8 +10,6 @@
 
 namespace orv::update {
 
-bool overrides_allowed() { return settings::trust_switches_built(); }
-
 std::string clean_source(std::string_view text) {
   std::string_view t = shell::trim(text);
   while (!t.empty() && t.back() == '/') t.remove_suffix(1);
@@ -43,11 +41,6 @@ std::string signer_key() {
   if (settings::trust_switch_taken("ORV_UPDATE_SIGNER"))
     if (auto value = shell::env_text("ORV_UPDATE_SIGNER")) return std::string(shell::trim(*value));
   return std::string(kBuiltInSigner);
-}
-
-bool address_allowed(std::string_view address, bool allow_file) {
-  if (address.starts_with("https://") && address.size() > 8) return true;
-  return allow_file && address.starts_with("file:///");
 }
 
 std::optional<std::pair<std::string, bool>> parse_platform_spec(std::string_view text) {

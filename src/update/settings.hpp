@@ -16,10 +16,6 @@ namespace orv::update {
 inline constexpr std::string_view kBuiltInSigner =
     "ssh-ed25519 AAAAC3NzaC1lZDI1NTE5AAAAIPck0AFuGJsXljPTSu2pIQYkVUcQIMG5q60eFAKUA36z tarn@build";
 
-// Whether this build honours ORV_UPDATE and ORV_UPDATE_SIGNER (developer and test builds; a
-// player's build ignores them, settings/trust_switches.hpp).
-bool overrides_allowed();
-
 // Trimmed, every trailing "/" removed.
 std::string clean_source(std::string_view text);
 // The update source: ORV_UPDATE (where honoured), else Resources/update.txt; nothing when there
@@ -29,9 +25,6 @@ std::optional<std::string> update_source(const std::optional<std::filesystem::pa
 bool update_enabled();
 // ORV_UPDATE_SIGNER (where honoured), else the built-in key; trimmed.
 std::string signer_key();
-
-// Only https addresses, and file ones where the overrides are honoured (tests).
-bool address_allowed(std::string_view address, bool allow_file);
 
 // "ipad, refused" gives ("ios", true); "linux" and unknown names give nothing.
 std::optional<std::pair<std::string, bool>> parse_platform_spec(std::string_view text);

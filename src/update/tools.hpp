@@ -14,15 +14,15 @@ namespace orv::update {
 inline constexpr std::string_view kNoSignatureCheck =
     "this system can't check the update's signature (no ssh-keygen -Y)";
 
-// curl's options shared by every transfer; file addresses only where allowed (tests).
-std::vector<std::string> curl_options(bool allow_file);
+// curl's options shared by every transfer: https and file addresses, redirects to https only.
+std::vector<std::string> curl_options();
 
 // Runs to the end with standard input closed; the output, or the start error, or on a non-zero
 // exit its trimmed standard error.
 engine::Outcome<std::string> run_captured(const std::vector<std::string>& argv);
 
-// The body of an https (or, in tests, file) address; errors read "<url>: <why>".
-engine::Outcome<std::string> curl_fetch(std::string_view url, bool allow_file);
+// The body at the address; errors read "<url>: <why>".
+engine::Outcome<std::string> curl_fetch(std::string_view url);
 
 // Checks the detached signature of the manifest against the signer's key line, in a private
 // folder made for the check (random name, owner only) and removed after it. A check that runs

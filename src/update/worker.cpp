@@ -56,7 +56,6 @@ void start_update(engine::WorkerSet& jobs, const UpdateSender& sender, bool rech
   run.resources = *resources;
   run.source = std::move(*source);
   run.user = paths::user_dir();
-  run.allow_file = overrides_allowed();
   engine::Worker worker = engine::start_worker(
       "orv-update", [sender, run = std::move(run), recheck](std::stop_token stop) mutable {
         run.stop = stop;

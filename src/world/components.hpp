@@ -26,10 +26,6 @@ using MaterialHandle = engine::Handle<engine::StandardMaterial>;
 // On every entity built for the current map; the map switch despawns them all.
 struct MapPart {};
 
-// A stand-in hero for tools and tests without the player module's hero; the player's own marker
-// (player::Player) wins when it exists. The light passes, fog, doors, sea and looks follow it.
-struct Hero {};
-
 // A ground mesh entity of the terrain batches.
 struct Ground {};
 // A light-pass mesh entity.
@@ -89,8 +85,7 @@ struct PassEntity {
 
 // The ground light passes of the current map (replaced with every build).
 struct LightPasses {
-  std::vector<FrameLight> previous;
-  bool has_previous = false;
+  std::vector<FrameLight> previous;  // the light list of the last rebuild (none yet: empty)
   std::optional<PassEntity> darkening;
   std::unordered_map<std::uint8_t, PassEntity> brightening;
   bool logged_ease = false;
@@ -103,8 +98,8 @@ struct ArrivalNotice {
   engine::Color colour;
 };
 
-// The hero's translation in map space: the one entity with player::Player, else the one with
-// Hero; nothing otherwise.
+// The hero's translation in map space: that of the one entity with player::Player; nothing
+// otherwise.
 std::optional<glm::vec3> hero_translation(engine::World& world);
 
 }  // namespace orv::world

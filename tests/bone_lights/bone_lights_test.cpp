@@ -5,6 +5,7 @@
 #include "assets/models/animated.hpp"
 #include "assets/models/bone_lights.hpp"
 #include "engine/asset/assets.hpp"
+#include "engine/core/app.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
@@ -13,6 +14,7 @@
 #include "engine/render/scene/mesh.hpp"
 #include "fixtures/ozj_writer.hpp"
 #include "orv/models/bmd_model.hpp"
+#include "support/log_capture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -98,8 +100,12 @@ TEST_F(BoneLightsTest, EachActorIsLookedAtOnceAndOnlyListedMonstersGetTheirRows)
   const Entity plain = actor(actors::ActorKind::Monster, 2);
   const Entity hands = actor(actors::ActorKind::Monster, 46);
   const Entity horns = actor(actors::ActorKind::Monster, 237);
+  orv::test::LogCapture log;
+  engine::log::init({.filter = "debug", .to_stderr = false});
   w.run_system(bone_lights_for_new_actors);
   w.run_system(bone_lights_for_new_actors);  // a second look adds nothing
+  engine::log::init({});
+  EXPECT_EQ(log.count("lights on"), 0) << "the sprites come without a line";
 
   for (const Entity e : {player4, plain, hands, horns}) EXPECT_TRUE(w.has<Lit>(e));
   EXPECT_TRUE(sprites(player4).empty());
@@ -177,6 +183,38 @@ TEST_F(BoneLightsTest, EyeLightsPulseBetweenHalfAndOnePointOneEachInItsOwnMateri
   // The ice eyes pulse in their own colour: red 0.4 x (0.7 + 0.15).
   EXPECT_NEAR(w.resource<engine::Assets<engine::StandardMaterial>>().get(ice_material)->base_color.r, 0.4f * 0.85f,
               1e-3f);
+}
+
+// The plugin's frame: a new monster's sprites are made and, in the same run of the frame schedule,
+// placed at their bones and sized against the model.
+TEST(BoneLightsPlugin, TheFrameMakesTheSpritesAndPlacesThemAtTheirBones) {
+  engine::App app;
+  engine::World& w = app.world();
+  w.insert_resource(engine::Assets<engine::Mesh>{});
+  w.insert_resource(engine::Assets<engine::StandardMaterial>{});
+  w.insert_resource(engine::Assets<engine::Image>{});
+  w.insert_resource(engine::Assets<assets::AlphaTestMaterial>{});
+  w.insert_resource(assets::Cache{});
+  w.insert_resource(engine::Time{});
+  w.spawn(engine::Camera{}, engine::Camera3d{}, engine::GlobalTransform{});
+  actors::Actor record;
+  record.kind = actors::ActorKind::Monster;
+  record.class_number = 4;
+  const Entity eyes = w.spawn(std::move(record), assets::Animated{.model = skeleton(70)}, engine::Transform{},
+                              engine::GlobalTransform{});
+  app.add_plugins(BoneLightsPlugin{});
+  ASSERT_TRUE(app.finish()) << (app.errors().empty() ? "" : app.errors().front());
+  ASSERT_TRUE(w.run_schedule(engine::Update));
+
+  std::size_t placed = 0;
+  for (auto [e, light, child_of, transform] : w.query<const BoneLight, const engine::ChildOf, const engine::Transform>()) {
+    ASSERT_EQ(child_of.parent, eyes);
+    // Bone k of the skeleton stands at (0, 0, 10 k); the model is not scaled.
+    EXPECT_EQ(transform.translation, light.offset + glm::vec3(0, 0, 10.0f * static_cast<float>(light.bone)));
+    EXPECT_EQ(transform.scale, glm::vec3(light.drawn_width, light.drawn_height, 1.0f));
+    ++placed;
+  }
+  EXPECT_EQ(placed, 2u);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The crash-type reports: the last run's marker judged into its crash line and body, the crash
 // line's cleaning, the report date, the bounded log capture, the /crash post with its fall-back,
 // the re-send of undelivered bug reports and the hang watchdog's marking.
+#include "bugreport/crash_capture.hpp"
 #include "bugreport/hang_watch.hpp"
 #include "bugreport/log_capture.hpp"
 #include "bugreport/report_files.hpp"
@@ -10,18 +11,27 @@
 #include "chat/chat_log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/world.hpp"
+#include "engine/defaults/default_plugins.hpp"
+#include "engine/log/log.hpp"
 #include "engine/http/test_server.hpp"
 #include "engine/window/window.hpp"
 #include "online/session_record.hpp"
 #include "shell/test_env.hpp"
 #include "telemetry/device_facts.hpp"
 #include "shell/build_identity.hpp"
+#include "shell/statics.hpp"
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <optional>
 #include <string>
 
 namespace {
@@ -364,6 +374,69 @@ TEST(HangWatch, AStallIsMarkedOnceAndNotWhileSuspended) {
 std::string read_whole(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The crash capture keeps the run's start and the signature file's path in the run's once-set
+// statics, and a fatal signal writes its number to that file. The child of the death test runs
+// this test again up to the statement: it finds the parent's folder in the environment.
+TEST(CrashCaptureDeathTest, TheRunsStaticsHoldItsStartAndTheFileASignalWrites) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  constexpr const char* kFolder = "ORV_TEST_CRASH_FOLDER";
+  std::optional<test::TempDir> own;
+  std::filesystem::path store;
+  if (const char* given = std::getenv(kFolder)) {
+    store = given;
+  } else {
+    own.emplace();
+    store = own->path();
+  }
+  test::ScopedEnv env;
+  env.set(kFolder, store.string()).set("ORV_STORE", store.string()).unset("ORV_OFFSCREEN").unset("ORV_USER");
+  EXPECT_EXIT(
+      {
+        // The sanitizers' own fatal handlers would end the child another way.
+        for (int sig : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT}) ::signal(sig, SIG_DFL);
+        bugreport::install_crash_capture();
+        const std::string* path = shell::crash_signature_path();
+        if (shell::run_start() == nullptr || path == nullptr || *path != (store / "crashsig.txt").string()) {
+          std::fputs("the statics are not set", stderr);
+          std::_Exit(1);
+        }
+        ::raise(SIGSEGV);
+      },
+      testing::KilledBySignal(SIGSEGV), "");
+  EXPECT_EQ(read_whole(store / "crashsig.txt"), "11");
+}
+
+// The capture layer goes in with the program's log settings, not with the crash capture before
+// them: a line logged in between is not among the lines the reports quote.
+TEST(LogCaptureDeathTest, TheLayerGoesInWithTheLogSettings) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  test::ScopedEnv env;
+  env.set("ORV_OFFSCREEN", "1");
+  EXPECT_EXIT(
+      {
+        bugreport::install_crash_capture();
+        const std::uint64_t before = bugreport::captured_line_count();
+        ORV_LOG(info, "orv_client::test", "test: before the log settings");
+        if (bugreport::captured_line_count() != before) {
+          std::fputs("captured before the log settings", stderr);
+          std::_Exit(1);
+        }
+        engine::App app;
+        engine::LogPlugin log;
+        log.extra_layers.push_back(bugreport::log_capture_layer());
+        app.add_plugins(std::move(log));
+        ORV_LOG(warn, "orv_client::test", "test: after them");
+        const std::vector<std::string> lines = bugreport::captured_lines();
+        constexpr std::string_view kLine = " WARN orv_client::test: test: after them";  // after hh:mm:ss.mmm
+        if (lines.empty() || lines.back().size() != 12 + kLine.size() || !lines.back().ends_with(kLine)) {
+          std::fputs("not captured after them", stderr);
+          std::_Exit(2);
+        }
+        std::_Exit(0);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 // The next start reports the lost run before it logs in itself: the run log leaves the run that

@@ -3,14 +3,19 @@
 #include "assets/models/animated.hpp"
 #include "assets/models/model_inputs.hpp"
 #include "assets/models/shadow.hpp"
+#include "assets/shading/texture_names.hpp"
 #include "cloth_fixture.hpp"
 #include "engine/asset/assets.hpp"
+#include "engine/asset/image_asset.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
+#include "engine/image/image.hpp"
 #include "engine/render/scene/mesh.hpp"
 #include "engine/render/scene/standard_material.hpp"
 #include "engine/render/scene/visibility.hpp"
+#include "paths/folders.hpp"
+#include "support/log_capture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -126,6 +131,25 @@ TEST_F(ClothSystem, PiecesFollowTheMapAndTheGear) {
   w.get_mut<actors::Actor>(hero_like)->body = 1;
   frame();
   EXPECT_FALSE(w.has<Cloth>(hero_like));
+}
+
+TEST_F(ClothSystem, ACutTextureCastsItsShadowThroughTheCutAtEveryBuild) {
+  // The capes' texture held by the cache as one with its own alpha.
+  const std::filesystem::path path = assets::texture_path_for_model(orv::paths::data_dir() / "Monster", "iui06.jpg");
+  const engine::Handle<engine::Image> image = w.resource_mut<engine::Assets<engine::Image>>().add(
+      engine::image_from(engine::make_image(1, 1, engine::ImageFormat::rgba8)));
+  w.resource_mut<assets::Cache>().textures[assets::TextureKey{path.string(), true}] =
+      assets::LoadedTexture{image, 1, 1, true};
+  orv::test::LogCapture log;
+  const Entity hero_like = character();
+  frame();
+  EXPECT_EQ(log.count("casts its shadow through its texture's cut"), 2) << "both capes are built";
+  w.resource_mut<TestMap>().map = 21;  // the castle takes them off
+  frame();
+  w.resource_mut<TestMap>().map = 3;
+  frame();
+  EXPECT_EQ(log.count("casts its shadow through its texture's cut"), 4) << "and again when they are built anew";
+  EXPECT_EQ(keys(hero_like), (std::vector<std::uint64_t>{20065, 20055}));
 }
 
 TEST_F(ClothSystem, FadeAndShadowDecideWhatShows) {

@@ -108,8 +108,11 @@ TEST_F(OrvFiles, LoadTerrainFromAMapFolder) {
   write(folder / "EncTerrain3.att", attribute_file(std::vector<std::uint8_t>(100, 0), false, keys));
   EXPECT_FALSE(orv::terrain::load_terrain(folder, 3));
   EXPECT_EQ(log.lines.back(), "orv: terrain 3 in " + folder.string() + " refused: attribute file holds 100 tiles, not 65536");
-  // A missing map file gives nothing.
+  // A missing map file gives nothing, silently; the height file, read first, has told its form.
+  const std::size_t before = log.lines.size();
   EXPECT_FALSE(orv::terrain::load_terrain(folder, 4));
+  ASSERT_EQ(log.lines.size(), before + 1);
+  EXPECT_EQ(log.lines.back(), "orv: 24-bit height map read in " + folder.string());
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ TEST_F(Store, AnUnreadableInstallIdIsKeptAside) {
 }
 
 // Bytes that are not UTF-8 text are no id, and no file to write over either: they go aside whole.
-// So does UTF-8 text that is no id (31 characters, here), beside the first.
+// UTF-8 text that is no id (31 characters, here) is replaced by a new id.
 TEST_F(Store, AnInstallIdInAnotherEncodingIsKeptAside) {
   const std::string odd = std::string(16, '5') + "\xff" + std::string(16, 'b');
   const std::string short_id = std::string(31, 'c') + "\n";
@@ -97,9 +97,10 @@ TEST_F(Store, AnInstallIdInAnotherEncodingIsKeptAside) {
 
   std::ofstream(dir / "install.txt", std::ios::binary | std::ios::trunc) << short_id;
   const std::string next = install_id();
-  EXPECT_EQ(text_of(dir / "install.txt.unreadable.1"), short_id) << "kept whole";
+  EXPECT_NE(next, made);
+  EXPECT_EQ(read_store_file("install.txt"), next) << "overwritten with a new id";
+  EXPECT_FALSE(fs::exists(dir / "install.txt.unreadable.1")) << "nothing more set aside";
   EXPECT_EQ(text_of(dir / "install.txt.unreadable"), odd) << "the first one untouched";
-  EXPECT_EQ(read_store_file("install.txt"), next);
 }
 
 // The run marker, the run log and the others are replaced whole, never truncated and rewritten in

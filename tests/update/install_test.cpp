@@ -34,7 +34,6 @@ struct Install : ::testing::Test {
     ctx.resources = fx.resources;
     ctx.source = fx.source_url();
     ctx.user = fx.user;
-    ctx.allow_file = true;
     ctx.sink = [this](orv::update::UpdateEvent e) { events.push_back(std::move(e)); };
     return orv::update::run_update(ctx);
   }

@@ -1,8 +1,13 @@
 #include "update/manifest.hpp"
 #include "update/settings.hpp"
+#include "update/tools.hpp"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -82,14 +87,28 @@ TEST(UpdateSettings, KeyedNumberNeedsTheKeyThenATab) {
   EXPECT_FALSE(keyed_number("ios", answer));
 }
 
-TEST(UpdateSettings, OnlyHttpsAddressesAndFileInTests) {
-  using orv::update::address_allowed;
-  EXPECT_TRUE(address_allowed("https://up.example/x", false));
-  EXPECT_FALSE(address_allowed("http://up.example/x", true));
-  EXPECT_FALSE(address_allowed("-o/tmp/x", true));
-  EXPECT_FALSE(address_allowed("file:///tmp/x", false));
-  EXPECT_TRUE(address_allowed("file:///tmp/x", true));
+TEST(UpdateSettings, SourceIsTrimmedOfItsTrailingSlashes) {
   EXPECT_EQ(orv::update::clean_source("  https://a/b/// \n"), "https://a/b");
+}
+
+// curl takes https and file addresses in every build, and an address is never one of its options.
+TEST(UpdateTransfers, CurlTakesHttpsAndFileAddressesOnly) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("orv-curl-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "manifest.txt") << "release 6\n";
+  const auto got = orv::update::curl_fetch("file://" + (dir / "manifest.txt").string());
+  ASSERT_TRUE(got) << got.error;
+  EXPECT_EQ(*got, "release 6\n");
+
+  const auto plain = orv::update::curl_fetch("http://127.0.0.1:9/manifest.txt");
+  ASSERT_FALSE(plain);
+  EXPECT_TRUE(plain.error.starts_with("http://127.0.0.1:9/manifest.txt: ")) << plain.error;
+  EXPECT_NE(plain.error.find("Protocol \"http\" not supported"), std::string::npos) << "curl's own refusal: " << plain.error;
+
+  const std::string option = "-o" + (dir / "written").string();
+  EXPECT_FALSE(orv::update::curl_fetch(option));
+  EXPECT_FALSE(std::filesystem::exists(dir / "written")) << "taken for curl's -o";
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

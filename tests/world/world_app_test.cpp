@@ -19,6 +19,8 @@
 #include "engine/render/scene/material.hpp"
 #include "engine/ui/interaction.hpp"
 #include "engine/ui/node.hpp"
+#include "engine/ui/text.hpp"
+#include "fixtures/bmd_writer.hpp"
 #include "fixtures/data_file.hpp"
 #include "fixtures/ozj_writer.hpp"
 #include "fixtures/ozt_writer.hpp"
@@ -152,6 +154,43 @@ TEST_F(WorldMap, AnimatedObjectsShareSetsAndSwapMeshesNearTheHero) {
   EXPECT_EQ(moved, sets.size()) << "every set steps at 25 Hz, near or far";
 }
 
+// Still objects whose model has a mesh without triangles: that mesh's texture still makes its
+// batch, an entity with an empty mesh, and counts among the textures.
+TEST_F(WorldMap, AMeshWithoutTrianglesStillMakesItsBatch) {
+  data.write_map({.folder = 1, .objects = 3, .model_keys = 1});  // map 0: three still stones
+  orv::fixtures::FxModel model;
+  model.actions.push_back({1, false, {}});
+  orv::fixtures::FxBone bone;
+  bone.keys.push_back({orv::fixtures::FxKey{}});
+  model.bones.push_back(bone);
+  orv::fixtures::FxMesh stone;
+  stone.texture = "stone.jpg";
+  for (const glm::vec3 p : {glm::vec3(0, 0, 0), glm::vec3(40, 0, 0), glm::vec3(0, 40, 0)}) {
+    stone.vertices.push_back({0, p});
+    stone.normals.push_back({0, glm::vec3(0, 0, 1)});
+    stone.uvs.emplace_back(p.x / 40.0f, p.y / 40.0f);
+  }
+  orv::fixtures::FxTriangle t;
+  t.vertex = t.normal = t.uv = {0, 1, 2, 0};
+  stone.triangles.push_back(t);
+  orv::fixtures::FxMesh bare;
+  bare.texture = "bare.jpg";
+  model.meshes = {stone, bare};
+  std::vector<std::string> written;
+  orv::fixtures::put_data_file(data.data(), "Object1/Stone01.bmd",
+                               orv::fixtures::bmd_file_scrambled(model, orv::terrain::terrain_keys_from_settings()->cipher),
+                               written);
+  WorldApp w;
+  w.app.update();
+  EXPECT_EQ(log.count("3 objects (0 animated, 0 relit), 1 distinct models, 2 textures"), 1u);
+  std::size_t empty = 0;
+  for (auto [e, mesh] : w.world().query<const engine::Mesh3d>(engine::Without<Ground>{}, engine::Without<LitPass>{})) {
+    const engine::Mesh* m = w.world().resource<engine::Assets<engine::Mesh>>().get(mesh.mesh);
+    if (m != nullptr && m->positions.empty() && w.world().has<MapPart>(e)) empty += 1;
+  }
+  EXPECT_EQ(empty, 1u) << "the bare mesh's batch";
+}
+
 TEST_F(WorldMap, GrassGrowsInBlocksAndSwaysNearTheHero) {
   // Layer 1's blades fade at their edges (alpha 63 and 64): the grass image is the file as read.
   std::vector<std::uint8_t> faint(4 * 4 * 4, 120);
@@ -262,7 +301,7 @@ TEST_F(WorldMap, RoofsFadeWhileTheHeroStandsUnderThem) {
   EXPECT_EQ(w.material_of(roof)->alpha_mode, own);
   // A hero past the grid's last column stands in the open, whatever the edge tile holds.
   w.world().resource_mut<TerrainMap>().terrain.layer1[50 * 256 + 255] = 3;
-  for (auto [e, tf] : w.world().query<engine::Transform>(engine::With<Hero>{})) tf.translation.x = 25650.0f;
+  for (auto [e, tf] : w.world().query<engine::Transform>(engine::With<orv::player::Player>{})) tf.translation.x = 25650.0f;
   for (int i = 0; i < 5; ++i) w.app.update();
   EXPECT_FLOAT_EQ(w.world().get<Roof>(roof)->opacity, 1.0f);
 }
@@ -312,9 +351,11 @@ TEST_F(WorldMap, TheWorldFollowsThePlayersHero) {
   EXPECT_FALSE(hero_translation(w.world()));
   w.hero({1.0f, 2.0f, 3.0f});
   EXPECT_EQ(hero_translation(w.world()), glm::vec3(1.0f, 2.0f, 3.0f));
-  // The player module's hero wins over the stand-in.
-  w.world().spawn(engine::Transform::from_xyz(7.0f, 8.0f, 9.0f), orv::player::Player{});
-  EXPECT_EQ(hero_translation(w.world()), glm::vec3(7.0f, 8.0f, 9.0f));
+  // Only an entity of the player module is the hero, and only while it is the one.
+  w.world().spawn(engine::Transform::from_xyz(7.0f, 8.0f, 9.0f));
+  EXPECT_EQ(hero_translation(w.world()), glm::vec3(1.0f, 2.0f, 3.0f));
+  w.hero({7.0f, 8.0f, 9.0f});
+  EXPECT_FALSE(hero_translation(w.world())) << "two heroes: none";
 }
 
 TEST_F(WorldMap, ShowMapSwitchesBehindTheLoadingScreen) {
@@ -535,6 +576,8 @@ TEST_F(WorldMap, MapSevensCausticsStepInTheVanillaLookAndCrossfadeInTheEnhancedO
     twin_drawn += w.world().get<engine::MeshMaterial3d<engine::StandardMaterial>>(e)->material == *caustics.twin;
   }
   EXPECT_EQ(twin_drawn, 1u) << "the twin overlay is on the ground";
+  EXPECT_EQ(log.count("world: caustics crossfade on a twin overlay (enhanced; vanilla steps 25 frames a second)"), 1u);
+  EXPECT_EQ(log.count("caustic frames"), 0u) << "the twin's line is the build's only caustics line";
   const auto& store = w.world().resource<engine::Assets<engine::StandardMaterial>>();
   const auto look = [&](const MaterialHandle& m) { return std::pair{store.get(m)->base_color_texture, store.get(m)->base_color.r}; };
   const auto at = [&] { return w.world().resource<engine::Time>().elapsed_secs_f64 * 25.0; };
@@ -549,7 +592,6 @@ TEST_F(WorldMap, MapSevensCausticsStepInTheVanillaLookAndCrossfadeInTheEnhancedO
     EXPECT_EQ(look(*caustics.twin).second, 0.0f);
   }
   EXPECT_GT(shown.size(), 2u) << "stepping through the frames";
-  EXPECT_EQ(log.count("world: the caustics step 25 frames a second (vanilla)"), 1u);
 
   // Enhanced: the twin with the next frame fades in as the base fades out.
   w.world().resource_mut<orv::menu::MenuOptions>().enhanced_looks = true;
@@ -566,7 +608,6 @@ TEST_F(WorldMap, MapSevensCausticsStepInTheVanillaLookAndCrossfadeInTheEnhancedO
     EXPECT_NEAR(look(*caustics.twin).second, fade, 1e-4f);
   }
   EXPECT_GT(between, 3u) << "frames between two caustic steps";
-  EXPECT_EQ(log.count("world: the caustics crossfade between the twin overlays (enhanced)"), 1u);
 }
 
 // The ground's tile quads: texture coordinates of grid x, y times 64 / the texture's width on
@@ -642,6 +683,10 @@ TEST_F(WorldMap, FrameLightsLightTheGroundOnceUntilTheyChange) {
   WorldApp w;
   w.app.update();
   w.hero({5000, 5000, 0});
+  // No lights yet: the list equals the new map's last one (none), so nothing is built or said.
+  for (int i = 0; i < 2; ++i) w.app.update();
+  EXPECT_TRUE(w.with<LitPass>().empty());
+  EXPECT_EQ(log.count("world: frame lights light models at their full sum"), 0u);
   const FrameLight light{5000.0f, 5000.0f, glm::vec3(1.0f, 0.5f, 0.0f), 3.0f};
   w.world().resource_mut<TerrainLights>().lights = {light};
   w.app.update();
@@ -658,6 +703,7 @@ TEST_F(WorldMap, FrameLightsLightTheGroundOnceUntilTheyChange) {
   }
   EXPECT_TRUE(additive);
   EXPECT_TRUE(multiply);
+  EXPECT_EQ(log.count("world: frame lights light models at their full sum"), 1u);
 
   // The same list again: the passes' meshes are left alone.
   const auto* mesh = w.world().get<engine::Mesh3d>(passes.front());
@@ -816,13 +862,30 @@ TEST_F(WorldMap, LoadingScreenFadesOnceTheWorldShowsAndLifts) {
   w.app.update();
   ASSERT_EQ(w.with<Loading>().size(), 1u);
   const Entity root = w.with<Loading>().front();
-  // Fetching holds the screen at full black.
+  // Fetching holds the screen at full black, under a download bar that is full and names the map
+  // from its first frame; a map whose data folder is not here is "The map".
+  const auto bar_text = [&] {
+    std::vector<std::string> texts;
+    for (auto [e, text] : w.world().query<const engine::Text>(engine::With<PictureLine>{}, engine::With<FetchBar>{})) {
+      texts.push_back(text.text);
+    }
+    return texts;
+  };
   w.world().resource_mut<Fetching>() = Fetching{true, 1};
+  w.app.update();
+  ASSERT_EQ(w.with<FetchFill>().size(), 1u);
+  EXPECT_EQ(w.world().get<engine::Node>(w.with<FetchFill>().front())->width, engine::Val::percent(100));
+  EXPECT_EQ(bar_text(), std::vector<std::string>{"Downloading " + std::string(map_record(1)->display_name)});
+  ASSERT_EQ(map_record(2)->folder, 3u) << "no World3 in the fixture";
+  w.world().resource_mut<Fetching>() = Fetching{true, 2};
+  w.app.update();
+  EXPECT_EQ(bar_text(), std::vector<std::string>{"Downloading The map"});
   for (int i = 0; i < 30; ++i) w.app.update();
   ASSERT_TRUE(w.world().alive(root));
   EXPECT_EQ(w.world().get<Loading>(root)->fade, 0.0f);
   w.world().resource_mut<Fetching>() = Fetching{};
   w.app.update();
+  EXPECT_TRUE(w.with<FetchBar>().empty()) << "the bar goes with the download";
   int frames = 1;
   while (w.world().alive(root) && frames < 40) {
     const auto* bg = w.world().get<engine::BackgroundColor>(root);

@@ -15,6 +15,7 @@
 #include "engine/render/scene/mesh.hpp"
 #include "fixtures/test_map.hpp"
 #include "orv/terrain/terrain_files.hpp"
+#include "player_core/hero_control.hpp"
 #include "screen/screen.hpp"
 #include "world/components.hpp"
 #include "world/terrain/terrain_map.hpp"
@@ -119,7 +120,7 @@ struct WorldApp {
     const auto* m = world().get<engine::MeshMaterial3d<engine::StandardMaterial>>(e);
     return m ? world().resource<engine::Assets<engine::StandardMaterial>>().get(m->material) : nullptr;
   }
-  Entity hero(glm::vec3 at) { return world().spawn(engine::Transform::from_translation(at), orv::world::Hero{}); }
+  Entity hero(glm::vec3 at) { return world().spawn(engine::Transform::from_translation(at), orv::player::Player{}); }
 };
 
 }  // namespace world_test

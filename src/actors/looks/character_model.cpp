@@ -80,12 +80,6 @@ std::optional<assets::ModelPart> part_from(assets::AssetContext& ctx, std::strin
   return part;
 }
 
-// A worn item kind the model table does not know: drawn as nothing (the class's own part in a
-// body slot).
-void log_unknown_item(const GearSlot& s, std::size_t slot) {
-  ORV_LOG(info, kLog, "actors: item {}/{} in slot {} has no model", s.group, s.index, slot);
-}
-
 }  // namespace
 
 bool open_helm(std::uint16_t index) {
@@ -130,10 +124,7 @@ std::string format_part_path(assets::AssetContext& ctx, std::string_view part_na
 }
 
 LookSpec gear_slot_look(const GearLook& gear, std::size_t slot) {
-  if (slot > kPet) {
-    ORV_LOG(error, kLog, "actors: gear slot {} does not exist; drawn with no look", slot);
-    return LookSpec{};
-  }
+  if (slot > kPet) engine::fatal(fmt::format("actors: gear slot {} does not exist", slot));
   const GearSlot& s = gear[slot];
   if (!s.present()) return LookSpec{};
   LookSpec look = assets::item_look_spec(s.group, s.index, std::min<std::uint8_t>(s.level, 15), s.state == 1, false);
@@ -167,34 +158,24 @@ std::optional<assets::Animated> spawn_player_model_parts(assets::AssetContext& c
   }
 
   constexpr std::string_view kPartNames[] = {"Helm", "Armor", "Pant", "Glove", "Boot"};
-  std::size_t class_parts_asked = 0, class_parts_read = 0;
   for (std::size_t k = kHelm; k <= kBoots; ++k) {
     const GearSlot& s = gear[k];
     std::optional<assets::ModelPart> part;
+    // An item kind the model table does not know wears the class's own part.
     if (const auto row = s.present() ? items::item_model_file(s.group, s.index) : std::nullopt) {
       part = part_from(ctx, row->path);
       if (part) part->look = gear_slot_look(gear, k);
     } else {
-      if (s.present()) log_unknown_item(s, k);
       part = part_from(ctx, format_part_path(ctx, kPartNames[k - kHelm], class_number, stage));
-      ++class_parts_asked;
-      class_parts_read += part ? 1 : 0;
     }
     if (part) parts.push_back(std::move(*part));
-  }
-
-  if (class_parts_asked > 0 && class_parts_read == 0) {
-    ORV_LOG(info, kLog, "actors: class {} has no part models; only its worn items are drawn", class_number);
   }
 
   for (std::size_t k : {std::size_t{kRightHand}, std::size_t{kLeftHand}}) {
     const GearSlot& s = gear[k];
     if (!s.present() || (s.group == 13 && s.index == 5)) continue;
     const auto row = items::item_model_file(s.group, s.index);
-    if (!row) {
-      log_unknown_item(s, k);
-      continue;
-    }
+    if (!row) continue;
     auto part = part_from(ctx, row->path);
     if (!part) continue;
     const HandPlacement at = hand_placement(s, k, sheathed);
@@ -205,9 +186,7 @@ std::optional<assets::Animated> spawn_player_model_parts(assets::AssetContext& c
   }
 
   if (const GearSlot& w = gear[kWings]; w.present()) {
-    const auto row = items::item_model_file(w.group, w.index);
-    if (!row) log_unknown_item(w, kWings);
-    if (row) {
+    if (const auto row = items::item_model_file(w.group, w.index)) {
       if (auto part = part_from(ctx, row->path)) {
         part->link = assets::PartLink{kBackBone, placed(glm::quat(1, 0, 0, 0), {0, 0, 15})};
         part->own_skeleton = true;

@@ -175,11 +175,8 @@ void create_actor(MessageContext& ctx, const net::InView& view) {
       ORV_LOG(info, "orv_client::actors", "actors: monster {} ({}) stands at angle {} offset {},{} height {}", c, index,
               actor.placement.angle, actor.placement.offset_x, actor.placement.offset_y, at.z);
     }
-    if (const auto tier = monster_content_tier(c); tier && !shell::content_enabled(*tier)) {
-      ORV_LOG(info, "orv_client::actors", "actors: monster {} ({}) belongs to content tier {}, which is off", c, index,
-              *tier);
-      return;
-    }
+    // A monster of content that is off is not shown: the record is passed over.
+    if (const auto tier = monster_content_tier(c); tier && !shell::content_enabled(*tier)) return;
   } else {
     actor.kind = ActorKind::Player;
     actor.name = player->name;

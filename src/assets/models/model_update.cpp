@@ -653,8 +653,8 @@ void apply_shadow(engine::World& world, engine::Assets<engine::Mesh>& meshes, co
   }
   for (std::size_t k = 0; k < shadow->pieces.size(); ++k) {
     if (k >= s.piece_hit.size() || !s.piece_hit[k]) continue;
-    write_shadow_mesh(meshes, shadow->pieces[k].mesh, s.pieces[k], s.piece_uvs[k], s.piece_indices[k], strength,
-                      shadow->darkness, shadow->reach);
+    refill_shadow_mesh(meshes, shadow->pieces[k].mesh, s.pieces[k], s.piece_uvs[k], s.piece_indices[k], strength,
+                       shadow->darkness, shadow->reach);
   }
 }
 

@@ -36,7 +36,7 @@ engine::Entity spawn_shadow_pair(engine::Commands& commands, engine::Entity pare
   return first;
 }
 
-std::pair<engine::Entity, engine::Handle<engine::Mesh>> make_shadow_mesh(
+std::pair<engine::Entity, engine::Handle<engine::Mesh>> empty_shadow_part(
     engine::Commands& commands, engine::Assets<engine::Mesh>& meshes, engine::Entity model,
     const engine::Handle<OnceDarkMaterial>& mark, const engine::Handle<Extended<ApplyDark>>& apply) {
   engine::Mesh mesh;
@@ -51,9 +51,9 @@ float grid_height_at(std::span<const float> heights, float x, float y) {
   return terrain::grid_height_triangle(heights, x, y);
 }
 
-bool write_shadow_mesh(engine::Assets<engine::Mesh>& meshes, const engine::Handle<engine::Mesh>& handle,
-                       std::span<const glm::vec3> points, std::span<const glm::vec2> uvs,
-                       std::span<const std::uint32_t> indices, float strength, float darkness, float reach) {
+bool refill_shadow_mesh(engine::Assets<engine::Mesh>& meshes, const engine::Handle<engine::Mesh>& handle,
+                        std::span<const glm::vec3> points, std::span<const glm::vec2> uvs,
+                        std::span<const std::uint32_t> indices, float strength, float darkness, float reach) {
   engine::Mesh* mesh = meshes.get_mut(handle);
   if (!mesh) return false;
   mesh->positions.assign(points.begin(), points.end());
@@ -115,7 +115,7 @@ void add_textured_shadow_pieces(engine::World& world) {
     if (needs_root) {
       shadow = world.get_mut<Shadow>(model);
       if (!shared_mark) shared_mark = shadow_mark_material(*marks, std::nullopt);
-      auto [root, mesh] = make_shadow_mesh(commands, *meshes, model, *shared_mark, apply->handle);
+      auto [root, mesh] = empty_shadow_part(commands, *meshes, model, *shared_mark, apply->handle);
       shadow->shadow_root = root;
       shadow->shared_mesh = std::move(mesh);
     }
@@ -130,7 +130,7 @@ void add_textured_shadow_pieces(engine::World& world) {
         if (!shadow) shadow = world.get_mut<Shadow>(model);
         auto [it, fresh] = cache->shadow_materials.try_emplace(*key);
         if (fresh) it->second = shadow_mark_material(*marks, *key);
-        auto [entity, mesh] = make_shadow_mesh(commands, *meshes, model, it->second, apply->handle);
+        auto [entity, mesh] = empty_shadow_part(commands, *meshes, model, it->second, apply->handle);
         shadow->pieces.push_back(ShadowPiece{entity, *key, std::move(mesh)});
         ORV_LOG(info, "orv_client::assets", "assets: {} casts a feathered shadow through a cut texture ({} so far)", model,
                 shadow->pieces.size());

@@ -65,7 +65,7 @@ engine::Entity spawn_shadow_pair(engine::Commands& commands, engine::Entity pare
 
 // A new shadow mesh (three vertices at the origin: nothing drawn until the first rewrite) with
 // its pair spawned under the model. Returns the mark entity and the mesh.
-std::pair<engine::Entity, engine::Handle<engine::Mesh>> make_shadow_mesh(
+std::pair<engine::Entity, engine::Handle<engine::Mesh>> empty_shadow_part(
     engine::Commands& commands, engine::Assets<engine::Mesh>& meshes, engine::Entity model,
     const engine::Handle<OnceDarkMaterial>& mark, const engine::Handle<Extended<ApplyDark>>& apply);
 
@@ -77,9 +77,9 @@ float grid_height_at(std::span<const float> heights, float x, float y);
 // triangle), every normal (0, 0, 1), every colour white with alpha strength x darkness x reach,
 // the given texture coordinates (zeros when empty: then the normal, coordinates and colour are
 // the mesh's constants). A mesh no longer in the store is left alone. False when it was not found.
-bool write_shadow_mesh(engine::Assets<engine::Mesh>& meshes, const engine::Handle<engine::Mesh>& mesh,
-                       std::span<const glm::vec3> points, std::span<const glm::vec2> uvs,
-                       std::span<const std::uint32_t> indices, float strength, float darkness, float reach);
+bool refill_shadow_mesh(engine::Assets<engine::Mesh>& meshes, const engine::Handle<engine::Mesh>& mesh,
+                        std::span<const glm::vec3> points, std::span<const glm::vec2> uvs,
+                        std::span<const std::uint32_t> indices, float strength, float darkness, float reach);
 
 // The rest of a shadow mesh whose positions are already written: normals (0, 0, 1), colours
 // white at the alpha, the coordinates given; without them (or with a count that differs) these

@@ -3,7 +3,6 @@
 #include "engine/asset/assets.hpp"
 #include "engine/asset/shader_asset.hpp"
 #include "engine/core/world.hpp"
-#include "engine/log/log.hpp"
 
 #include <span>
 #include <string>
@@ -74,10 +73,7 @@ void ApplyDark::specialize(engine::gpu::PipelineDesc& desc, const engine::Materi
 
 void add_material_shaders(engine::World& world) {
   auto* store = world.get_resource_mut<engine::Assets<engine::Shader>>();
-  if (!store) {
-    ORV_LOG(warn, "orv_client::assets", "assets: no shader store; shadows and alpha-tested objects are not drawn");
-    return;
-  }
+  if (!store) return;
   auto& shaders = *store;
   insert_fragment(shaders, kAlphaTestShader, kAlphaTestShaderPath, kAlphaTestWords);
   insert_fragment(shaders, kOnceDarkShader, kOnceDarkShaderPath, kOnceDarkWords);

@@ -4,6 +4,8 @@
 #include "orv/images/oz_texture.hpp"
 #include "paths/resolve.hpp"
 
+#include <fmt/format.h>
+
 #include <string>
 
 namespace orv::terrain {
@@ -26,23 +28,31 @@ std::optional<std::vector<std::uint8_t>> read_terrain_attributes(const std::file
 std::optional<Terrain> load_terrain(const std::filesystem::path& folder, int number) {
   auto keys = terrain_keys_from_settings();
   if (!keys) return std::nullopt;
-  const std::string n = std::to_string(number);
+  auto refused = [&](const std::string& why) {
+    ORV_LOG(warn, "orv_client::orv", "orv: terrain {} in {} refused: {}", number, folder.string(), why);
+    return std::nullopt;
+  };
+  // The files in their order: the height file first, its form told as soon as it is read.
   auto height = orv::paths::resolve_data_file(folder / "TerrainHeight.OZB");
-  auto map = orv::paths::resolve_data_file(folder / ("EncTerrain" + n + ".map"));
-  auto attributes = orv::paths::resolve_data_file(folder / ("EncTerrain" + n + ".att"));
-  if (!height.ok() || !map.ok() || !attributes.ok()) return std::nullopt;
+  if (!height.ok()) return std::nullopt;
+  if (is_24bit_height_file(height.bytes)) {
+    ORV_LOG(info, "orv_client::orv", "orv: 24-bit height map read in {}", folder.string());
+  } else if (height.bytes.size() < kCells) {
+    return refused(fmt::format("height file of {} bytes is too short", height.bytes.size()));
+  }
 
   const auto light = orv::oz::read_oz_texture(folder / "TerrainLight.OZJ");
   std::optional<RgbaView> light_view;
   if (light) light_view = RgbaView{light->pixels, light->width, light->height};
 
+  const std::string n = std::to_string(number);
+  auto map = orv::paths::resolve_data_file(folder / ("EncTerrain" + n + ".map"));
+  if (!map.ok()) return std::nullopt;
+  auto attributes = orv::paths::resolve_data_file(folder / ("EncTerrain" + n + ".att"));
+  if (!attributes.ok()) return std::nullopt;
+
   auto read = load_terrain_bytes({height.bytes, light_view, map.bytes, attributes.bytes}, *keys);
-  if (!read) {
-    ORV_LOG(warn, "orv_client::orv", "orv: terrain {} in {} refused: {}", number, folder.string(), read.refusal);
-    return std::nullopt;
-  }
-  if (is_24bit_height_file(height.bytes))
-    ORV_LOG(info, "orv_client::orv", "orv: 24-bit height map read in {}", folder.string());
+  if (!read) return refused(read.refusal);
   return std::move(read.value);
 }
 

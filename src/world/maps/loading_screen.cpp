@@ -39,6 +39,14 @@ constexpr std::array<Tile, 4> kTiles{Tile{0, 0, 50, 85.333f}, Tile{50, 0, 50, 85
 
 const engine::Color kGold = engine::Color::srgb(0.91f, 0.77f, 0.42f);
 
+// The bar's fill: the frame's whole height, as wide as the share fetched.
+engine::Node fetch_fill_node(Val width) {
+  engine::Node n;
+  n.height = Val::percent(100);
+  n.width = width;
+  return n;
+}
+
 engine::Node absolute(float left, float top, float width, float height) {
   engine::Node n;
   n.position_type = engine::PositionType::Absolute;
@@ -136,10 +144,7 @@ std::tuple<engine::Entity, engine::Entity, engine::Entity> spawn_loading_screen(
       cmd.spawn(frame_node, engine::BorderColor::all(kGold.with_alpha(0.55f)),
                 engine::BackgroundColor{engine::Color::linear_rgba(0, 0, 0, 0.6f)}, engine::ChildOf{parent})
           .id();
-  engine::Node fill_node;
-  fill_node.height = Val::percent(100);
-  fill_node.width = Val::percent(0);
-  const engine::Entity fill = cmd.spawn(fill_node, FetchFill{}, engine::ChildOf{frame}).id();
+  const engine::Entity fill = cmd.spawn(fetch_fill_node(Val::percent(0)), FetchFill{}, engine::ChildOf{frame}).id();
   if (auto gold = interface_texture(ctx, "lo_lo.jpg")) {
     engine::ImageNode image;
     image.image = gold->image;
@@ -185,26 +190,27 @@ void show_fetch_bar(engine::World& world) {
     return;
   }
   std::string name;
-  if (auto record = map_record(fetching.map)) {
+  if (auto record = map_name(fetching.map)) {
     name = std::string(record->display_name);
   } else {
     name = std::string(i18n::tr("world.the_map"));
   }
+  const std::string line = i18n::fill_placeholders(i18n::tr("world.downloading_name"), {{"name", name}});
   if (world.count<FetchBar>() == 0) {
     auto ctx = assets::asset_context(world, "show_fetch_bar");
     const auto [root, picture] = raise_loading_screen(cmd, ctx);
     const auto [fill, text, frame] = spawn_loading_screen(cmd, ctx, picture, std::nullopt);
-    // Marked as the map download's own: the update's download screen uses the same bar.
+    (void)root;
+    // Marked as the map download's own: the update's download screen uses the same bar. The new
+    // bar is full and named at once, as the bars already standing are below.
     cmd.entity(text).insert(FetchBar{});
     cmd.entity(frame).insert(FetchBar{});
-    (void)root;
-    (void)fill;
-    return;
+    cmd.entity(fill).insert(fetch_fill_node(engine::Val::percent(100)));
+    cmd.entity(text).insert(engine::Text{line});
   }
   for (auto [e, node] : world.query<engine::Node>(engine::With<FetchFill>{})) {
     if (node.width != Val::percent(100)) node.width = Val::percent(100);
   }
-  const std::string line = i18n::fill_placeholders(i18n::tr("world.downloading_name"), {{"name", name}});
   for (auto [e, text] : world.query<const engine::Text>(engine::With<PictureLine>{}, engine::With<FetchBar>{})) {
     if (text.text != line) cmd.entity(e).insert(engine::Text{line});
   }

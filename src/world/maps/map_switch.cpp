@@ -41,12 +41,9 @@ void despawn_map_parts(engine::World& world, engine::Commands& cmd) {
 }  // namespace
 
 std::optional<glm::vec3> hero_translation(engine::World& world) {
-  if (auto player = world.single<const engine::Transform>(engine::With<player::Player>{})) {
-    return std::get<1>(*player).translation;
-  }
-  auto hero = world.single<const engine::Transform>(engine::With<Hero>{});
-  if (!hero) return std::nullopt;
-  return std::get<1>(*hero).translation;
+  auto player = world.single<const engine::Transform>(engine::With<player::Player>{});
+  if (!player) return std::nullopt;
+  return std::get<1>(*player).translation;
 }
 
 void map_boot(engine::World& world) {

@@ -629,7 +629,6 @@ MapObjectsResult build_map_objects(engine::Commands& cmd, assets::AssetContext& 
   // Static batches, roofs and the batches' moving looks.
   for (const BatchKey& key : pass.batch_order) {
     Batch& batch = pass.batches.at(key);
-    if (batch.positions.empty()) continue;
     auto e = cmd.spawn(engine::Mesh3d{ctx.meshes.add(mesh_of(std::move(batch.positions), std::move(batch.normals),
                                                             std::move(batch.uvs), std::move(batch.colours)))},
                        engine::ChildOf{map.root}, MapPart{});

@@ -132,7 +132,7 @@ void sway_grass(engine::World& world) {
       if (sway.top[v] != 0) p.y += 10.0f * std::sin(5.0f * sway.column[v] + 2.0f * t);
       m->positions[v] = p;
     }
-    if (!eased_ground_light(*map, sway.grid, m->colors, raw)) continue;
+    eased_ground_light(*map, sway.grid, m->colors, raw);
   }
 }
 

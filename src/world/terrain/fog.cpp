@@ -57,9 +57,6 @@ void set_distance_fog(engine::World& world) {
   if (auto player = world.single<const engine::Transform, const engine::GlobalTransform>(engine::With<player::Player>{})) {
     in.hero = std::get<1>(*player).translation;
     hero_global = std::get<2>(*player).translation();
-  } else if (auto hero = world.single<const engine::Transform, const engine::GlobalTransform>(engine::With<Hero>{})) {
-    in.hero = std::get<1>(*hero).translation;
-    hero_global = std::get<2>(*hero).translation();
   }
   auto cmd = world.commands();
   for (auto [cam, global, fog] :

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 namespace orv::world {
@@ -105,18 +106,19 @@ glm::vec3 ease_ground_light(glm::vec3 d, bool raw) {
   return {ease_ground_light(d.x), ease_ground_light(d.y), ease_ground_light(d.z)};
 }
 
-bool eased_ground_light(const TerrainMap& map, std::span<const std::uint32_t> indexes, std::span<glm::vec4> out,
+void eased_ground_light(const TerrainMap& map, std::span<const std::uint32_t> indexes, std::span<glm::vec4> out,
                         bool raw) {
   const auto& light = map.terrain.light;
   for (std::size_t n = 0; n < indexes.size(); ++n) {
     const std::uint32_t i = indexes[n];
-    if (i >= light.size() || n >= out.size()) return false;
+    // The indexes come from the map's own builders: one past the grid (or past the output) is a
+    // broken world, not input to live with.
+    if (i >= light.size() || n >= out.size()) std::abort();
     const glm::vec3* d = find_dynamic_light(map.dynamic, static_cast<std::int32_t>(i % kSignedGridSide),
                                             static_cast<std::int32_t>(i / kSignedGridSide));
     const glm::vec3 extra = d ? ease_ground_light(*d, raw) : glm::vec3(0.0f);
     out[n] = glm::vec4(glm::clamp(light[i] + extra, glm::vec3(0.0f), glm::vec3(1.0f)), 1.0f);
   }
-  return true;
 }
 
 std::vector<glm::ivec2> lit_tiles(const DynamicLightTable& table) {

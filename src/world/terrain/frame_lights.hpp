@@ -60,9 +60,8 @@ float ease_ground_light(float d);
 glm::vec3 ease_ground_light(glm::vec3 d, bool raw);
 
 // The ground colour of each grid index as the light passes see it: clamp(light + eased dynamic,
-// 0, 1), alpha 1. False (nothing written past that point) when an index lies past the light grid
-// or past the output.
-bool eased_ground_light(const TerrainMap& map, std::span<const std::uint32_t> indexes, std::span<glm::vec4> out,
+// 0, 1), alpha 1. An index past the light grid (or past the output) ends the client.
+void eased_ground_light(const TerrainMap& map, std::span<const std::uint32_t> indexes, std::span<glm::vec4> out,
                         bool raw);
 
 // The tiles the dynamic table lights: for each of its grid points the four tiles that share it,

@@ -117,7 +117,6 @@ std::vector<engine::Handle<engine::Image>> caustic_frames(assets::AssetContext& 
   for (int n = 0; n < kMostFrames; ++n) {
     if (auto t = assets::load_caustics_texture(ctx, n)) frames.push_back(t->image);
   }
-  ORV_LOG(info, "orv_client::world", "world: {} caustic frames for the water", frames.size());
   return frames;
 }
 

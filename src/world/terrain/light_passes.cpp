@@ -91,7 +91,7 @@ void light_ground(engine::World& world) {
   LightPasses* passes = world.get_resource_mut<LightPasses>();
   const auto hero = hero_translation(world);
   if (passes == nullptr || !world.has_resource<TerrainMap>() || !hero) return;
-  if (passes->has_previous && same_frame_lights(lights, passes->previous)) return;
+  if (same_frame_lights(lights, passes->previous)) return;
   auto ctx = assets::asset_context(world, "light_ground");
   if (!ctx) return;
 
@@ -111,7 +111,6 @@ void light_ground(engine::World& world) {
             lift.jitter);
   }
   passes->previous = std::move(lights);
-  passes->has_previous = true;
 
   const TileTextures textures = map_tile_textures(*ctx, map.record, map_folder(map.record));
   PassGeometry geometry = pass_geometry(map, textures, *hero);

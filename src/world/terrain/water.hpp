@@ -47,7 +47,7 @@ void take_ripples(SeaWaves& waves, WaterRipples& ripples);
 
 // The water frame at a time: frame k = floor(t) mod n with t = (elapsed + offset) x 25, the next
 // frame, and the cross-fade share f = t - floor(t) (0 without the cross-fade). Nothing is shown
-// without frames.
+// without frames, or at a time that is no number.
 struct WaterFrame {
   std::size_t frame = 0;
   std::size_t next = 0;

@@ -22,18 +22,8 @@ namespace orv::world {
 
 namespace {
 
-// ORV_WATER_AT, read once: whether it is set, and its offset in seconds (0 when it does not parse).
-struct WaterAt {
-  bool set = false;
-  double offset = 0.0;
-};
-
-const WaterAt& water_at() {
-  static const WaterAt value{shell::switch_present("ORV_WATER_AT"), shell::orv_water_at()};
-  return value;
-}
-
-double water_offset() { return water_at().offset; }
+// ORV_WATER_AT's offset in seconds, read once (0 when it does not parse).
+double water_offset() { return shell::orv_water_at(); }
 
 struct WaterLog {
   std::mutex mutex;
@@ -48,9 +38,10 @@ void ripple_water(engine::World& world) {
   const double clock = world.resource<engine::Time>().elapsed_secs_f64 + water_offset();
   const float phase = ripple_phase(clock);
   {
+    // Whether the variable is set is asked on every run: the clock lines follow it.
     static WaterLog log;
     std::lock_guard lock(log.mutex);
-    if (water_at().set && clock - log.last >= 0.5) {
+    if (shell::switch_present("ORV_WATER_AT") && clock - log.last >= 0.5) {
       log.last = clock;
       ORV_LOG(info, "orv_client::world", "world: water clock {:.3f} s, ripple phase {:.4f}", clock, phase);
     }
@@ -72,6 +63,8 @@ WaterFrame water_frame(double elapsed, double offset, std::size_t frames, bool c
   WaterFrame out;
   if (frames == 0) return out;
   const double t = (elapsed + offset) * 25.0;
+  // An offset of "nan" or "inf" names no frame (and no whole number to take a frame from).
+  if (!std::isfinite(t)) return out;
   const double whole = std::floor(t);
   const double n = static_cast<double>(frames);
   double k = std::fmod(whole, n);
@@ -87,16 +80,8 @@ void caustics_crossfade(engine::World& world) {
   const Caustics* water = world.get_resource<Caustics>();
   auto* materials = world.get_resource_mut<engine::Assets<engine::StandardMaterial>>();
   if (water == nullptr || materials == nullptr || !water->base || !water->twin) return;
-  const bool enhanced = enhanced_effects(world);
-  auto& [announced, was_enhanced] = world.local<std::pair<bool, bool>>();
-  if (!announced || was_enhanced != enhanced || world.resource_changed<Caustics>()) {
-    announced = true;
-    was_enhanced = enhanced;
-    ORV_LOG(info, "orv_client::world", "world: the caustics {}",
-            enhanced ? "crossfade between the twin overlays (enhanced)" : "step 25 frames a second (vanilla)");
-  }
-  const WaterFrame f =
-      water_frame(world.resource<engine::Time>().elapsed_secs_f64, water_offset(), water->frames.size(), enhanced);
+  const WaterFrame f = water_frame(world.resource<engine::Time>().elapsed_secs_f64, water_offset(),
+                                   water->frames.size(), enhanced_effects(world));
   if (!f.shown) return;
   // Both overlays add their light: the base fades out as the twin with the next frame fades in.
   // Stepping, the twin adds nothing.

@@ -13,6 +13,7 @@
 #include "orv/models/bmd_files.hpp"
 #include "triangle_model.hpp"
 #include "paths/folders.hpp"
+#include "support/log_capture.hpp"
 
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
@@ -123,6 +124,21 @@ TEST_F(Characters, ClassPartsBareHeadsUnderOpenHelmsAndStageFiles) {
   EXPECT_EQ(format_part_path(ctx, "Helm", 1, 2), "Player/HelmClass201.bmd");
   EXPECT_EQ(format_part_path(ctx, "Helm", 1, 1), "Player/HelmClass01.bmd");
   EXPECT_EQ(format_part_path(ctx, "Boot", 12, 1), "Player/BootClass12.bmd");
+
+  // A class without part files, wearing item kinds the model table does not know, is built
+  // quietly: the body has nothing, and the unknown items draw as nothing.
+  orv::test::LogCapture log;
+  GearLook unknown;
+  unknown[kRightHand] = item(0, 510);
+  unknown[kArmour] = item(8, 510);
+  parent = w.spawn();
+  engine::Commands cmd = w.commands();
+  const auto quiet = spawn_player_model_parts(ctx, cmd, parent, 9, 1, unknown, false);
+  w.flush();
+  ASSERT_TRUE(quiet);
+  EXPECT_TRUE(quiet->parts.empty());
+  EXPECT_EQ(log.count("has no model"), 0);
+  EXPECT_EQ(log.count("has no part models"), 0);
 }
 
 TEST_F(Characters, HandItemsInTheHandsOrOnTheBack) {
@@ -440,11 +456,14 @@ TEST(GearBlocks, CharacterRecordsGiveLevelsSlotsAndCompanionBits) {
   EXPECT_EQ(gear[kHelm], (GearSlot{3, 7, 1, 0, 0}));
   EXPECT_EQ(gear[kPet], (GearSlot{0x25, 4, 0, 7, 0}));
   EXPECT_FALSE(gear[kLeftHand].present());
-  // A slot beyond the nine is no slot: the empty look, never another slot's.
+}
+
+// Every caller names one of the nine slots: a tenth is a broken caller, and the program ends.
+TEST(GearSlotLookDeathTest, ASlotBeyondTheNineEndsTheProgram) {
   GearLook worn;
   for (GearSlot& slot : worn.slots) slot = GearSlot{1, 0, 9, 0, 1};
-  EXPECT_FALSE(gear_slot_look(worn, 9).item);
-  EXPECT_EQ(gear_slot_look(worn, 9).glow_level, 0);
+  EXPECT_TRUE(gear_slot_look(worn, 8).item);
+  EXPECT_DEATH(gear_slot_look(worn, 9), "gear slot 9 does not exist");
 }
 
 TEST_F(Characters, TheRightHandItemHidesAndShowsAlone) {

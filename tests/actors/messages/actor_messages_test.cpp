@@ -21,6 +21,7 @@
 #include "engine/core/world.hpp"
 #include "net/events.hpp"
 #include "orv/terrain/terrain.hpp"
+#include "support/log_capture.hpp"
 #include "world/terrain/terrain_map.hpp"
 #include "world/world_state.hpp"
 
@@ -293,8 +294,10 @@ TEST_F(ActorWorld, EventPoseTurnsPlayersOnTheEventMapsOnly) {
 
 TEST_F(ActorWorld, MonstersOfContentThatIsOffAreNotShown) {
   if (std::getenv("ORV_CONTENT") != nullptr) GTEST_SKIP() << "ORV_CONTENT is set";
+  orv::test::LogCapture log;
   frame({monster(110, 406, 10, 10), monster(111, 256, 11, 11)});
   EXPECT_FALSE(world.resource<Actors>().find(110)) << "tier 6 is off unless asked for";
+  EXPECT_EQ(log.count("content tier"), 0) << "the record is passed over without a line of its own";
   EXPECT_TRUE(world.resource<Actors>().find(111)) << "tier 2 is always on";
   EXPECT_EQ(count(), 1u);
 }

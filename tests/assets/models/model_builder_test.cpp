@@ -424,6 +424,50 @@ TEST_F(ModelBuilder, HeldItemsHangFromTheHandBones) {
   GTEST_SKIP() << "no class holds an item with a model file";
 }
 
+TEST_F(ModelBuilder, ARecipeLogsWhatIsUnusualAboutTheClassLook) {
+  // The glowing mesh's word goes by rising, then flickering, then a scroll on that mesh; a hidden
+  // mesh in its own light has its line. The lines come whether or not the model files exist.
+  struct Case {
+    std::uint16_t class_number;
+    const char* line;  // nullptr: no blend-mesh and no own-light line
+  } cases[] = {
+      {49, "assets: monster 49 blend mesh 5 added, rising while it attacks"},
+      {251, "assets: monster 251 blend mesh 4 added, flickering"},
+      {40, "assets: monster 40 blend mesh 3 added, sliding"},
+      {75, "assets: monster 75 mesh 1 drawn in its own light though hidden"},
+      {18, nullptr},  // a glowing mesh without rising, flickering or scroll
+      {0, nullptr},   // a hidden mesh without its own light
+  };
+  for (const Case& c : cases) {
+    Lines log;
+    monster_recipe(ctx, c.class_number);
+    const int unusual = static_cast<int>(log.count("blend mesh") + log.count("own light"));
+    if (c.line) {
+      EXPECT_EQ(log.count(c.line), 1u) << c.class_number;
+      EXPECT_EQ(unusual, 1) << c.class_number;
+    } else {
+      EXPECT_EQ(unusual, 0) << c.class_number;
+    }
+  }
+}
+
+TEST_F(ModelBuilder, ASecondItemAloneHangsFromTheSecondHandBone) {
+  // Class 54 holds nothing first and (4, 14) second; its model's bones are (20, 33).
+  const auto info = *orv::monsters::monster_info(54);
+  const auto held = orv::monsters::monster_held_items(54);
+  ASSERT_FALSE(held.first);
+  ASSERT_TRUE(held.second);
+  const auto row = orv::items::item_model_file(held.second->group, held.second->index);
+  ASSERT_TRUE(row);
+  write_bmd(std::string(info.model), blade_file());
+  write_bmd(std::string(row->path), blade_file());
+  const auto recipe = monster_recipe(ctx, 54);
+  ASSERT_EQ(bodies_of(recipe), (std::vector<int>{0, 1}));
+  EXPECT_EQ(recipe[1].link->bone, 33u);
+  EXPECT_EQ(recipe[1].link->bone, orv::monsters::monster_hand_bones(info.model).second);
+  EXPECT_EQ(recipe[1].look.item, (ItemKind{4, 14}));
+}
+
 TEST_F(ModelBuilder, AMonsterModelIsBuiltOnItsOwnModelFile) {
   const auto info = *orv::monsters::monster_info(77);
   write_bmd(std::string(info.model), blade_file());

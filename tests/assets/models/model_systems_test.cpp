@@ -177,6 +177,37 @@ TEST_F(ModelSystems, ShadowsGetASharedMeshAndOnePiecePerDistinctTexture) {
   EXPECT_EQ(log.count(fmt::format("assets: {} casts a feathered shadow through a cut texture (4 so far)", m)), 1u);
 }
 
+TEST_F(ModelSystems, AShadowPartStartsAsThreeCornersAndIsRefilledWhole) {
+  auto& meshes = w.resource_mut<engine::Assets<engine::Mesh>>();
+  const auto mark = w.resource_mut<engine::Assets<OnceDarkMaterial>>().add(OnceDarkMaterial{});
+  const Entity model = w.spawn(engine::Transform{});
+  engine::Commands commands = w.commands();
+  const auto [root, handle] = empty_shadow_part(commands, meshes, model, mark, w.resource<ApplyDarkMaterial>().handle);
+  w.flush();
+  EXPECT_EQ(w.get<engine::ChildOf>(root)->parent, model);
+  const engine::Mesh* empty = meshes.get(handle);
+  ASSERT_TRUE(empty);
+  EXPECT_EQ(empty->positions, std::vector<glm::vec3>(3, glm::vec3(0.0f))) << "three corners at one point";
+
+  const glm::vec3 points[] = {{0, 0, 5}, {100, 0, 5}, {0, 100, 5}};
+  const glm::vec2 uvs[] = {{0, 0}, {1, 0}, {0, 1}};
+  EXPECT_TRUE(refill_shadow_mesh(meshes, handle, points, uvs, {}, 0.5f, 0.5f, 0.8f));
+  const engine::Mesh& full = *meshes.get(handle);
+  EXPECT_EQ(full.positions, std::vector<glm::vec3>(std::begin(points), std::end(points)));
+  EXPECT_EQ(full.uv0, std::vector<glm::vec2>(std::begin(uvs), std::end(uvs)));
+  EXPECT_EQ(full.normals, std::vector<glm::vec3>(3, glm::vec3(0, 0, 1)));
+  ASSERT_EQ(full.colors.size(), 3u);
+  for (const glm::vec4& c : full.colors) {
+    EXPECT_EQ(glm::vec3(c), glm::vec3(1.0f));
+    EXPECT_NEAR(c.a, 0.2f, 1e-6f) << "white at the product of the three factors";
+  }
+
+  // A mesh gone from the store is left alone.
+  meshes.remove(handle);
+  EXPECT_FALSE(refill_shadow_mesh(meshes, handle, points, uvs, {}, 1.0f, 1.0f, 1.0f));
+  EXPECT_FALSE(meshes.get(handle));
+}
+
 TEST_F(ModelSystems, TheSharedApplyDarkMaterial) {
   const Extended<ApplyDark>* apply =
       w.resource<engine::Assets<Extended<ApplyDark>>>().get(w.resource<ApplyDarkMaterial>().handle);
@@ -213,6 +244,8 @@ void takes_context(engine::World& world) { EXPECT_FALSE(asset_context(world, "ta
 TEST(AssetsPlugin, SetsUpCachesMaterialsAndShadersAndTheContextWaitsForIt) {
   Lines log;
   engine::App app;
+  app.world().run_system(add_material_shaders);  // no shader store yet: nothing to insert into
+  EXPECT_TRUE(log.lines.empty()) << log.lines.front();
   engine::init_asset<engine::Mesh>(app);
   engine::init_asset<engine::StandardMaterial>(app);
   engine::init_asset<engine::Image>(app);

@@ -1,6 +1,7 @@
 // The model-driving kinds: how they move, scale, turn and light; what they keep between passes.
 #include "kind_pass_bench.hpp"
 
+#include "effects/kinds/quake_crack.hpp"
 #include "effects/machinery/models.hpp"
 
 #include <glm/gtc/quaternion.hpp>
@@ -33,28 +34,54 @@ std::map<std::int32_t, float> opacity_by_life(Fx fx, PassBench& bench) {
   return seen;
 }
 
+// Every kind that fades a model, by the life after each pass (-1: the pass left the opacity alone).
 TEST(ModelKinds, FadesFollowTheirLives) {
   struct Case {
-    FxKind kind;
-    std::uint8_t sub;
+    KindPart part;
     std::int32_t life;
     std::map<std::int32_t, float> expected;  // life after the pass -> opacity
   };
   const std::vector<Case> cases = {
-      {FxKind::FadeInOutModel, 0, 250, {{249, 0.1f}, {241, 0.9f}, {240, 1.0f}, {10, 1.0f}, {4, 0.4f}, {0, 0.0f}}},
-      {FxKind::FadeInOutModel, 1, 30, {{29, 0.1f}, {11, 1.9f}, {10, 1.0f}, {3, 0.3f}}},
-      {FxKind::SwellFadeModel, 0, 3, {{2, 1.0f / 1.5f}, {1, 1.0f / 2.25f}}},
-      {FxKind::FadeOutModel, 0, 20, {{19, -1.0f}, {5, -1.0f}, {4, 0.8f}, {1, 0.2f}}},
-      {FxKind::FollowFadeModel, 0, 20, {{19, 1.0f}, {10, 1.0f}, {7, 0.7f}}},
-      {FxKind::LanceFlight, 0, 20, {{19, 19 * 0.3f * 0.05f}}},
-      {FxKind::DropModel, 0, 20, {{10, 0.5f}}},
+      {KindPart::of(FxKind::FadeInOutModel, 0), 250, {{249, 0.1f}, {241, 0.9f}, {240, 1.0f}, {10, 1.0f}, {4, 0.4f}, {0, 0.0f}}},
+      {KindPart::of(FxKind::FadeInOutModel, 1), 30, {{29, 0.1f}, {11, 1.9f}, {10, 1.0f}, {3, 0.3f}}},
+      {KindPart::of(FxKind::SwellFadeModel), 3, {{2, 1.0f / 1.5f}, {1, 1.0f / 2.25f}}},
+      {KindPart::of(FxKind::FadeOutModel), 20, {{19, -1.0f}, {5, -1.0f}, {4, 0.8f}, {1, 0.2f}}},
+      {KindPart::of(FxKind::FollowFadeModel), 20, {{19, 1.0f}, {10, 1.0f}, {7, 0.7f}}},
+      {KindPart::of(FxKind::LanceFlight), 20, {{19, 19 * 0.3f * 0.05f}}},
+      {KindPart::of(FxKind::DropModel), 20, {{10, 0.5f}}},
+      {KindPart::of(FxKind::SideGrowModel), 10, {{9, 0.9f}}},
+      {KindPart::of(FxKind::SteadyGrowModel).set_f32(8, 20.0f), 12, {{11, 0.55f}, {0, 0.0f}}},
+      {KindPart::of(FxKind::DriftGrowModel), 40, {{39, 1.3f}}},  // the model's scale is above 2 after one pass
+      {KindPart::of(FxKind::RisingSpinModel), 20, {{19, 0.95f}}},
+      {KindPart::of(FxKind::StormSweep), 10, {{9, 0.9f}, {1, 0.1f}}},
+      {KindPart::of(FxKind::FadingModel), 20, {{19, 1.9f}, {5, 0.5f}, {0, 0.0f}}},
+      // A 40-pass quake fades in over its first ten passes and out over its last ten.
+      {KindPart::of(FxKind::QuakeField), 40, {{39, 0.1f}, {30, 1.0f}, {29, 2.9f}, {10, 1.0f}, {9, 0.9f}, {0, 0.0f}}},
+      {KindPart::of(FxKind::FlareScorch), 35, {{34, 1.7f}, {20, 1.0f}, {10, 0.5f}}},
+      {KindPart::of(FxKind::GlowModel), 10, {{9, 0.9f}}},
+      {KindPart::of(FxKind::SmokeBolt), 10, {{9, 0.9f}, {0, 0.0f}}},
+      {KindPart::of(FxKind::LightningField).set_f32(16, 1.0f), 32, {{31, 1.0f}, {30, 1.0f / 1.1f}}},
+      {KindPart::of(FxKind::PulsingModel).set_f32(4, 1.0f).set_f32(8, 1.0f), 22, {{21, 1.0f}, {20, 1.0f / 1.2f}, {19, 1.0f / 1.44f}}},
+      {KindPart::of(FxKind::MarkerModel), 20, {{19, 1.0f}, {11, 1.0f}, {10, 0.95f}, {0, 0.45f}}},
+      {quake_crack_part(1, 0, 1.0f, 40, 30, 15), 40, {{39, 0.1f}, {29, 2.9f}}},
+      {KindPart::of(FxKind::FrostBlast), 12, {{11, 0.1f}, {2, 1.0f}, {1, 1.0f}}},  // fading in, high above no ground
+      {KindPart::of(FxKind::FrostMist), 3, {{2, 1.0f / 1.1f}, {1, 1.0f / 1.21f}}},
+      {KindPart::of(FxKind::WaveEmitter).set_f32(4, 1.0f), 3, {{2, 1.0f / 1.6f}, {1, 1.0f / 2.56f}}},
+      {KindPart::of(FxKind::WaveRing).set_f32(4, 1.0f).set_f32(16, 2.0f).set_f32(20, 2.0f).set_f32(24, 1.0f), 3,
+       {{2, 0.5f}, {1, 0.25f}}},
+      {KindPart::of(FxKind::FlashModel), 30, {{29, 0.7f}, {28, 1.0f}, {27, 0.7f}, {26, 0.4f}, {25, 0.1f}, {24, 0.0f}}},
+      {KindPart::of(FxKind::GlowSmoke), 10, {{9, -1.0f}, {8, -1.0f}, {7, 0.875f}}},
+      {KindPart::of(FxKind::ThunderStorm, 1), 20, {{19, 0.1f}, {16, 0.4f}, {10, 0.5f}, {4, 0.4f}}},
+      {KindPart::of(FxKind::ThunderStorm, 0), 250, {{249, 0.1f}, {246, 0.4f}, {245, 0.5f}, {3, 0.3f}}},
   };
   for (const Case& c : cases) {
     PassBench bench;
-    const auto seen = opacity_by_life(fx_of(c.kind, c.life, glm::vec3(0.0f), c.sub), bench);
+    Fx fx = fx_of(c.part.kind(), c.life);
+    fx.part = c.part;
+    const auto seen = opacity_by_life(fx, bench);
     for (const auto& [life, alpha] : c.expected) {
-      ASSERT_TRUE(seen.contains(life)) << static_cast<int>(c.kind) << " life " << life;
-      EXPECT_NEAR(seen.at(life), alpha, 1e-5f) << static_cast<int>(c.kind) << " life " << life;
+      ASSERT_TRUE(seen.contains(life)) << static_cast<int>(c.part.tag()) << " life " << life;
+      EXPECT_NEAR(seen.at(life), alpha, 1e-5f) << static_cast<int>(c.part.tag()) << " life " << life;
     }
   }
 }

@@ -3,6 +3,7 @@
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
+#include "player_core/hero_control.hpp"
 #include "world/components.hpp"
 #include "world/objects/anchors.hpp"
 #include "world/objects/clouds.hpp"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <set>
 
 namespace {
@@ -280,7 +282,7 @@ TEST(SeaWaves, TheSeaTakesTheRipplesAndNoMapKeepsThem) {
   engine::World world;
   world.insert_resource(engine::Time{});
   world.resource_mut<engine::Time>().delta_secs = 0.04f;
-  world.spawn(Hero{}, engine::Transform::from_xyz(5000.0f, 5000.0f, 0.0f));
+  world.spawn(orv::player::Player{}, engine::Transform::from_xyz(5000.0f, 5000.0f, 0.0f));
   TerrainMap map;
   map.record.folder = 25;
   world.insert_resource(std::move(map));
@@ -390,6 +392,9 @@ TEST(Water, FramesStepAt25ASecondAndCrossFade) {
   EXPECT_EQ(b.next, 0u) << "the last frame fades into the first";
   EXPECT_NEAR(b.fade, 0.5f, 1e-6f);
   EXPECT_EQ(water_frame(0.3, 0.04, 8, true).frame, 0u) << "ORV_WATER_AT moves the clock: t = 8.5";
+  for (const double offset : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
+    EXPECT_FALSE(water_frame(1.0, offset, 8, true).shown) << "an offset of " << offset << " names no frame";
+  }
 }
 
 }  // namespace

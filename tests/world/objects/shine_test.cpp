@@ -83,6 +83,44 @@ TEST(ItemShine, LevelGlowByLookLevel) {
   }
 }
 
+// A pulsing part takes its look's strength and nothing else: no tint, no level glow, no shading
+// by its own look. A tint level multiplies before the level glow; a tint colour replaces the
+// colour and leaves the level glow out.
+TEST(ItemShine, PulsesAndTintsBeforeTheLevelGlow) {
+  static constexpr LookRecipe kHalf{.tint = {RecipeTint::Kind::Factor, 0.5f, {}}};
+  static constexpr LookRecipe kBlue{.tint = {RecipeTint::Kind::Colour, 1.0f, {0.2f, 0.4f, 0.6f}}};
+  struct Case {
+    const char* what;
+    orv::TextureRule rule;
+    const LookRecipe* recipe;
+    glm::vec4 want;
+  };
+  const Case cases[] = {
+      {"pulsing", orv::TextureRule::Glow, &kHalf, {0.25f, 0.25f, 0.25f, 0.5f}},
+      {"tint level", orv::TextureRule::Plain, &kHalf, {0.3f, 0.18f, 0.18f, 0.5f}},
+      {"tint colour", orv::TextureRule::Plain, &kBlue, {0.2f, 0.4f, 0.6f, 0.5f}},
+  };
+  for (const Case& k : cases) {
+    StillShine s = part();
+    s.rule = k.rule;
+    s.look.rule = LookRule{};
+    s.look.glow_level = 3;  // (0.6, 0.36, 0.36) at t 0 where the level glow applies
+    s.look.strength = 0.25f;
+    s.look.recipe = k.recipe;
+    ShineFrame f;
+    shine_part(s, false, std::nullopt, 0.0f, f);
+    for (const glm::vec4& c : f.colours) expect_rgba(c, k.want, k.what);
+  }
+  // With an own look a pulsing part is still not shaded by its normals.
+  StillShine s = part(assets::OwnLook{{1.0f, 1.0f, 1.0f}, {}});
+  s.rule = orv::TextureRule::Glow;
+  s.look.strength = 0.25f;
+  ShineFrame f;
+  shine_part(s, false, std::nullopt, 0.0f, f);
+  EXPECT_EQ(f.colours[0], f.colours[3]);
+  expect_rgba(f.colours[3], {0.25f, 0.25f, 0.25f, 0.5f}, "pulsing with an own look");
+}
+
 TEST(ItemShine, ChromeFollowsTheModelsTurn) {
   StillShine s = part();
   s.rule = orv::TextureRule::Shiny;

@@ -129,13 +129,13 @@ TEST(FrameLights, EasedGroundAndPassCorners) {
   add_dynamic_light(map.dynamic, 3, 1, glm::vec3(1.0f));
   const std::uint32_t indexes[] = {259, 0};
   glm::vec4 out[2];
-  ASSERT_TRUE(eased_ground_light(map, indexes, out, false));
+  eased_ground_light(map, indexes, out, false);
   EXPECT_NEAR(out[0].x, 0.7709f, 1e-4f);
   EXPECT_EQ(out[1], glm::vec4(0.2f, 0.2f, 0.2f, 1.0f));
-  ASSERT_TRUE(eased_ground_light(map, indexes, out, true));
+  eased_ground_light(map, indexes, out, true);
   EXPECT_EQ(out[0], glm::vec4(1.0f));
   const std::uint32_t past[] = {65536};
-  EXPECT_FALSE(eased_ground_light(map, past, out, false));
+  EXPECT_DEATH(eased_ground_light(map, past, out, false), "") << "an index past the light grid is fatal";
 }
 
 TEST(FrameLights, LitTilesAndPassGeometry) {

@@ -199,6 +199,41 @@ TEST_F(WorldSystems, TheGroundIsRebuiltOnceWhenItsTilesChange) {
   EXPECT_EQ(w.with<Ground>(), after) << "built once";
 }
 
+// The water batch keeps its texture coordinates as built and a phase of x / 100 per vertex; the
+// ripple moves each v by sin(5 w + phase) x 0.02 with phase = 2 t mod 2 pi, and writes the clock
+// line only while ORV_WATER_AT is set, whatever it holds.
+TEST_F(WorldSystems, WaterRipplesFromTheBuiltCoordinatesAndTheClockLineFollowsTheSwitch) {
+  ::unsetenv("ORV_WATER_AT");
+  WorldApp w;
+  w.app.update();
+  std::vector<Entity> water;
+  for (auto [e, ripple] : w.world().query<const Ripple>()) water.push_back(e);
+  ASSERT_EQ(water.size(), 1u) << "the map's one water batch";
+  EXPECT_EQ(log.count("world: water ripples over "), 1u);
+  const Ripple ripple = *w.world().get<Ripple>(water.front());
+  const auto mesh = [&] {
+    return w.world().resource<engine::Assets<engine::Mesh>>().get(w.world().get<engine::Mesh3d>(water.front())->mesh);
+  };
+  ASSERT_EQ(ripple.phases.size(), mesh()->positions.size());
+  ASSERT_EQ(ripple.base_uvs.size(), ripple.phases.size());
+  for (std::size_t i = 0; i < ripple.phases.size(); ++i) EXPECT_EQ(ripple.phases[i], mesh()->positions[i].x / 100.0f);
+
+  for (int i = 0; i < 3; ++i) w.app.update();  // frames of 0.05 s: a ripple on each
+  const double t = w.world().resource<engine::Time>().elapsed_secs_f64;
+  const float phase = static_cast<float>(std::fmod(2.0 * t, 2.0 * 3.14159265358979));
+  for (std::size_t i = 0; i < ripple.phases.size(); i += 97) {
+    EXPECT_EQ(mesh()->uv0[i].x, ripple.base_uvs[i].x);
+    EXPECT_NEAR(mesh()->uv0[i].y, ripple.base_uvs[i].y + std::sin(5.0f * ripple.phases[i] + phase) * 0.02f, 1e-4f) << i;
+  }
+  EXPECT_EQ(log.count("world: water clock"), 0u);
+  ::setenv("ORV_WATER_AT", "soon", 1);  // no number: the clock keeps its time, the lines come
+  for (int i = 0; i < 12; ++i) w.app.update();
+  ::unsetenv("ORV_WATER_AT");
+  EXPECT_EQ(log.count("world: water clock"), 2u) << "one line every 0.5 s of clock";
+  for (int i = 0; i < 12; ++i) w.app.update();
+  EXPECT_EQ(log.count("world: water clock"), 2u);
+}
+
 // The water tiles slide one texture per period: 20 s on most maps, the other way on map 30.
 TEST_F(WorldSystems, WaterTilesSlideAlongUByThePeriodOfTheMap) {
   WorldApp w(0.5);
