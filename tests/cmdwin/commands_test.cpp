@@ -44,13 +44,12 @@ TEST(CommandPages, EntriesStepThirtyUnitsAndFifteenAfterASpacer) {
   EXPECT_EQ(cmdwin::command_of_value(12), CommandKind::Soccer);
 }
 
-TEST(CommandLabels, TextKeysGameTextsAndTheWindowsFallback) {
+TEST(CommandLabels, TextKeysGameTextsAndTheCardsFallback) {
   provide_texts();
   EXPECT_EQ(cmdwin::command_label(0), "Request to Join");
   EXPECT_EQ(cmdwin::command_label(1), "Trimmok Ball");
   EXPECT_EQ(cmdwin::social_entry_label(CommandKind::Party), "Invite");
-  EXPECT_EQ(cmdwin::social_entry_label(CommandKind::Trade), "") << "game text 943 is missing";
-  EXPECT_EQ(cmdwin::button_label(CommandKind::Trade), "Trade");
+  EXPECT_EQ(cmdwin::social_entry_label(CommandKind::RivalOff), "") << "game text 1322 is missing";
   EXPECT_EQ(cmdwin::button_label(CommandKind::RivalOff), "End Rival");
   EXPECT_EQ(cmdwin::button_label(CommandKind::Party), "Invite");
 }
@@ -174,7 +173,7 @@ TEST(CommandLabels, ThePlayerCardShowsARefusedCommandWithItsReason) {
   const auto rows = cmdwin::command_refusals(kinds, 300, stats, {}, orv::party::Party{{{"Mira"}}});
   EXPECT_EQ(rows, (std::vector<std::pair<CommandKind, std::uint8_t>>{
                       {CommandKind::Trade, 0}, {CommandKind::Party, 1}, {CommandKind::Join, 7}}));
-  EXPECT_EQ(cmdwin::command_labels(rows), (std::vector<std::string>{" (TradeLevel)", "Invite (NotLeader)",
+  EXPECT_EQ(cmdwin::command_labels(rows), (std::vector<std::string>{"Trade (TradeLevel)", "Invite (NotLeader)",
                                                                      "Request to Join (InParty)"}));
 }
 
