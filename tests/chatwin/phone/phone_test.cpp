@@ -35,6 +35,7 @@
 #include "ui/window_env.hpp"
 #include "shell/test_env.hpp"
 #include "support/log_capture.hpp"
+#include "upright_core/upright.hpp"
 
 #include <gtest/gtest.h>
 
@@ -619,6 +620,21 @@ TEST_F(Gestures, SwipesSwitchViewsPastTheirShareOrWithAFlickAndThePullCloses) {
   frame(0, 0, false, 0.2f);
   EXPECT_FALSE(rig.w.resource<orv::ui::Panes>().is_open("chat_win"));
   EXPECT_EQ(log.count("chat: sheet closed"), 1);
+}
+
+TEST_F(Gestures, InTheUprightChatViewThePulledSheetStays) {
+  struct ChatViewOff {
+    ~ChatViewOff() { orv::upright::swap_chat_view(false); }
+  } restore;
+  orv::upright::swap_chat_view(true);
+  frame(X + 40, Y + 20, true);
+  frame(X + 40, Y + 70, true, 0.3f);
+  frame(X + 40, Y + 120, true, 0.3f);
+  frame(X + 40, Y + 120, false);
+  frame(0, 0, false, 0.2f);
+  EXPECT_TRUE(rig.w.resource<orv::ui::Panes>().is_open("chat_win")) << "only the chat view's X closes it";
+  EXPECT_EQ(log.count("px: stays (the upright chat view: only its X leaves)"), 1);
+  EXPECT_EQ(log.count("chat: sheet closed"), 0);
 }
 
 // The dot on the phone's chat key counts the unread lines of the threads, Party and Guild while
