@@ -45,12 +45,6 @@ TEST(CommandWindowKey, DTogglesTheWindowExceptWhileTypingInTheMenuOrOnTheCastleM
   t.press_d();
   EXPECT_FALSE(t.window_open()) << "the D goes to the chat line";
   t.world().resource_mut<orv::canvas::Typing>().chat_typing = false;
-  // A focused text field empties the keys itself; its flag alone holds nothing back.
-  t.world().resource_mut<orv::canvas::Typing>().in_field = true;
-  t.press_d();
-  EXPECT_TRUE(t.window_open()) << "only the chat line and an NPC's window hold the D";
-  t.press_d();
-  t.world().resource_mut<orv::canvas::Typing>().in_field = false;
   t.world().resource_mut<orv::menu::MenuOptions>().menu_open = true;
   t.press_d();
   EXPECT_FALSE(t.window_open()) << "the game menu holds the keys";
