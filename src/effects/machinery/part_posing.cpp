@@ -50,9 +50,7 @@ assets::PartFrame part_anim_frame(const assets::ModelPart& part, const assets::A
   if (part.own_skeleton) {
     if (!part.link) return {action, frame};
     const float clock = part.own_clock && owner.part_settings.value ? *owner.part_settings.value : t;
-    const float at = std::fmod(clock * part_motion_rate(part, action), part_key_count(part));
-    // A clock that is not finite would leave the part at a frame the posing cannot read.
-    return {0, std::isfinite(at) ? at : 0.0f};
+    return {0, std::fmod(clock * part_motion_rate(part, action), part_key_count(part))};
   }
   if (!part.link) return {0, 0.0f};
   const std::size_t bone = part.link->bone;
@@ -61,8 +59,7 @@ assets::PartFrame part_anim_frame(const assets::ModelPart& part, const assets::A
   const float keys = part_key_count(part);
   if (!part.model || part.model->actions.empty() || keys < 2.0f) return {0, 0.0f};
   if (const auto held = posing_held_frame(owner); held && frame >= 5.0f) return {0, *held};
-  const float at = std::fmod(frame, keys);
-  return {0, std::isfinite(at) ? at : 0.0f};
+  return {0, std::fmod(frame, keys)};
 }
 
 void animated_pose(std::vector<glm::mat4>& out, const assets::Animated& owner) { assets::pose_model_bones(out, owner); }

@@ -7,8 +7,7 @@
 namespace orv::effects {
 
 // Reads a file below the game-data folder into the caches: a ".bmd" model together with its
-// textures, any other path as a texture. True when everything loaded; a path that is absolute or
-// climbs out with ".." is refused (logged).
+// textures, any other path as a texture. True when everything loaded.
 inline bool preload_asset(assets::AssetContext& ctx, std::string_view path) { return asset_available(ctx, path); }
 
 }  // namespace orv::effects

@@ -1,9 +1,9 @@
 #include "effects/machinery/sprite_update.hpp"
 
-#include "effects/machinery/map_grid.hpp"
 #include "effects/machinery/spawn.hpp"
 #include "effects_core/clock.hpp"
 #include "engine/core/world.hpp"
+#include "orv/terrain/terrain.hpp"
 #include "world/terrain/terrain_map.hpp"
 
 #include <algorithm>
@@ -80,24 +80,7 @@ bool finished(const Sprite& s) { return s.drawn && (s.life <= 0 || !(s.size > 0.
 }  // namespace
 
 float ground_height_at(std::span<const float> heights, float x, float y) {
-  if (heights.size() < kMapGrid * kMapGrid) return 0.0f;
-  auto cell = [](float v) {
-    const float c = v / 100.0f;
-    return std::isnan(c) ? 0.0f : std::clamp(c, 0.0f, 254.0f);
-  };
-  const float cx = cell(x);
-  const float cy = cell(y);
-  const std::size_t ix = static_cast<std::size_t>(cx);
-  const std::size_t iy = static_cast<std::size_t>(cy);
-  const float fx = cx - static_cast<float>(ix);
-  const float fy = cy - static_cast<float>(iy);
-  const float h00 = heights[iy * kMapGrid + ix];
-  const float h10 = heights[iy * kMapGrid + ix + 1];
-  const float h01 = heights[(iy + 1) * kMapGrid + ix];
-  const float h11 = heights[(iy + 1) * kMapGrid + ix + 1];
-  const float a = h00 + (h10 - h00) * fx;
-  const float b = h01 + (h11 - h01) * fx;
-  return a + (b - a) * fy;
+  return terrain::grid_height_bilinear(heights, x, y);
 }
 
 void step_sprites(std::vector<Sprite>& sprites, std::span<const float> heights) {

@@ -21,9 +21,8 @@ void update_sprites(engine::World& world);
 // map: bouncing sprites then meet ground at height 0).
 void step_sprites(std::vector<Sprite>& sprites, std::span<const float> heights);
 
-// The ground height under a world point, bilinear between the four grid heights around it, the
-// grid coordinates clamped to 0..254 (a point off the map takes the edge's height); 0 when the
-// grid is not a full 256 x 256 one.
+// The ground height under a world point: the terrain's one bilinear height rule
+// (terrain::grid_height_bilinear; 0 when the grid is not a full 256 x 256 one).
 float ground_height_at(std::span<const float> heights, float x, float y);
 
 }  // namespace orv::effects

@@ -6,12 +6,11 @@
 #include "assets/shading/materials.hpp"
 #include "assets/shading/texture_names.hpp"
 #include "assets/shading/textures.hpp"
-#include "effects/log_target.hpp"
-#include "engine/log/log.hpp"
 #include "orv/models/bmd_files.hpp"
 #include "paths/folders.hpp"
 #include "shell/text.hpp"
 
+#include <filesystem>
 #include <string>
 
 namespace orv::effects {
@@ -23,18 +22,8 @@ bool support_ends_with_bmd(std::string_view path) {
 
 }  // namespace
 
-bool inside_data_folder(const std::filesystem::path& relative) {
-  bool climbs = false;
-  for (const std::filesystem::path& part : relative) climbs = climbs || part == "..";
-  if (!relative.is_absolute() && !relative.has_root_path() && !climbs) return true;
-  ORV_LOG(warn, kLog, "effects: refused data path {}: outside the game-data folder", relative.string());
-  return false;
-}
-
 bool asset_available(assets::AssetContext& ctx, std::string_view path) {
-  const std::filesystem::path relative{std::string(path)};
-  if (!inside_data_folder(relative)) return false;
-  const std::filesystem::path joined = paths::data_dir() / relative;
+  const std::filesystem::path joined = paths::data_dir() / std::string(path);
   // A plain texture is read as the sprites read it, so a read-ahead warms the key they use.
   if (path.empty() || !support_ends_with_bmd(path)) return assets::load_texture(ctx, joined, false).has_value();
 

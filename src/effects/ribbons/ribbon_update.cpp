@@ -1,6 +1,5 @@
 #include "effects/ribbons/ribbon_update.hpp"
 
-#include "effects/log_target.hpp"
 #include "effects/machinery/records.hpp"
 #include "effects/machinery/spawn.hpp"
 #include "effects/machinery/sprite_update.hpp"
@@ -8,9 +7,7 @@
 #include "effects_core/clock.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
-#include "engine/log/log.hpp"
 #include "orv/models/posing.hpp"
-#include "player_core/hero_control.hpp"
 #include "world/terrain/terrain_map.hpp"
 
 #include <glm/geometric.hpp>
@@ -18,8 +15,8 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cmath>
+#include <cstdlib>
 
 namespace orv::effects {
 namespace {
@@ -170,10 +167,8 @@ void step_ribbons(Scene& scene, std::uint32_t tick, const RibbonInputs& in, Ribb
   t.tick = tick;
   t.scene = &scene;
   t.frame = &out;
-  // One walk: each ribbon steps, then a finished one goes once drawn (at once while nothing
-  // draws) and the others close up behind it in their order. The list is bounded by its ribbons'
-  // lives: no live one is ever dropped.
-  const bool wait_for_draw = in.drawn_each_frame;
+  // One walk: each ribbon steps, then a finished one goes once drawn and the others close up
+  // behind it in their order. No live one is ever dropped.
   std::vector<Joint>& joints = scene.joints;
   std::size_t kept = 0;
   for (std::size_t at = 0; at < joints.size(); ++at) {
@@ -182,16 +177,10 @@ void step_ribbons(Scene& scene, std::uint32_t tick, const RibbonInputs& in, Ribb
     j.life -= 1;
     const std::int32_t life = j.life;
     const auto kind = static_cast<std::size_t>(j.kind);
-    std::optional<TailPoint> point;
-    if (kind < kRibbonRules.size()) {
-      point = kRibbonRules[kind](j, life, t);
-    } else {
-      // A kind number no rule has: the ribbon keeps still and lives out its life.
-      static std::atomic<bool> told{false};
-      if (!told.exchange(true)) ORV_LOG(info, kLog, "effects: ribbon {} has unknown kind {}", j.id, kind);
-    }
+    if (kind >= kRibbonRules.size()) std::abort();  // a kind no spawner gives: a violated assumption
+    const std::optional<TailPoint> point = kRibbonRules[kind](j, life, t);
     ribbon_common_tail(j, life, point, t);
-    if (j.life < 0 && (j.drawn || !wait_for_draw)) {
+    if (j.life < 0 && j.drawn) {
       spare_tail(scene, j.tail);
       continue;
     }
@@ -238,8 +227,6 @@ void update_ribbons(engine::World& world) {
     in.world = &world;
     in.buffs = world.get_resource<Buffs>();
     in.heights = map ? std::span<const float>(map->terrain.heights) : std::span<const float>();
-    // The batch draw runs (and marks ribbons drawn) only with exactly one hero.
-    in.drawn_each_frame = world.single<const engine::Transform>(engine::With<player::Player>{}).has_value();
     Scene& scene = world.resource_mut<Scene>();
     const std::uint32_t n = clock->ticks_due;
     const std::uint32_t count = clock->tick_count;

@@ -50,8 +50,6 @@ struct RibbonInputs {
   engine::World* world = nullptr;   // entity positions
   const Buffs* buffs = nullptr;
   std::span<const float> heights;   // the map's height grid (may be empty)
-  bool drawn_each_frame = true;     // false while the batch draw cannot run (no hero): finished
-                                    // ribbons then go without waiting to be drawn
 };
 
 // One tick over the ribbon list, stamped `tick`.

@@ -233,7 +233,8 @@ void push_wing_lights(Scene& scene, const WingPass& w, const WingGlowLayout& lay
     sp.pos = w.held(glow.bone);
     sp.life = 1;
     sp.colour *= w.opacity;
-    if (push_sprite(scene, sp) && sp.texture == "Effect/Explotion01.OZJ") scene.blast_points.push_back(w.world(glow.bone));
+    push_sprite(scene, sp);
+    if (sp.texture == "Effect/Explotion01.OZJ") scene.blast_points.push_back(w.world(glow.bone));
   }
 }
 

@@ -6,6 +6,9 @@
 #include "effects_core/buffs.hpp"
 #include "engine/asset/assets.hpp"
 #include "engine/core/visibility.hpp"
+#include "support/log_capture.hpp"
+
+#include <fmt/format.h>
 
 #include <gtest/gtest.h>
 
@@ -52,7 +55,9 @@ TEST(GmMark, TheHeroGetsOneSignOverBoneTwenty) {
   GmScene s;
   const engine::Entity hero = s.rig.hero(player::Player{}, 43);
   s.buffs().by_index[kHeroNumber] = {3, kGameMasterBuff};
+  test::LogCapture log;
   s.frame();
+  EXPECT_EQ(log.count(fmt::format("effects: gm mark on {} (us)", hero)), 1);
   auto signs = s.signs();
   ASSERT_EQ(signs.size(), 1u);
   const engine::Entity sign = signs[0].first;
@@ -71,6 +76,8 @@ TEST(GmMark, TheHeroGetsOneSignOverBoneTwenty) {
   s.buffs().by_index[kHeroNumber] = {3};
   s.frame();
   EXPECT_TRUE(s.signs().empty()) << "gone with the state, in the same frame";
+  EXPECT_EQ(log.count(fmt::format("effects: gm mark off {}", hero)), 1);
+  EXPECT_EQ(log.count("effects: gm mark on "), 1) << "never a second sign";
 }
 
 TEST(GmMark, OnlyPlayersWithTheStateAreMarked) {
@@ -83,8 +90,10 @@ TEST(GmMark, OnlyPlayersWithTheStateAreMarked) {
   s.buffs().by_index[7] = {kGameMasterBuff};
   s.buffs().by_index[8] = {kGameMasterBuff};
   s.buffs().by_index[kHeroNumber] = {kGameMasterBuff};  // no hero in view
+  test::LogCapture log;
   s.frame();
   s.frame();
+  EXPECT_EQ(log.count(fmt::format("effects: gm mark on {} (Oskar)", marked)), 1);
   const auto signs = s.signs();
   ASSERT_EQ(signs.size(), 1u) << "a monster with the state in its list gets none";
   EXPECT_EQ(signs[0].second, marked);
@@ -94,6 +103,7 @@ TEST(GmMark, OnlyPlayersWithTheStateAreMarked) {
   s.rig.world.despawn(marked);
   s.frame();
   EXPECT_TRUE(s.signs().empty()) << "the sign leaves with its wearer";
+  EXPECT_EQ(log.count(fmt::format("effects: gm mark off {}", marked)), 1) << "and its going is logged";
 }
 
 TEST(GmMark, HiddenWhileTheWearerIsFadedOut) {

@@ -6,6 +6,7 @@
 #include "effects/machinery/fx.hpp"
 #include "effects/model_files.hpp"
 #include "engine/asset/assets.hpp"
+#include "support/log_capture.hpp"
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
@@ -49,7 +50,9 @@ struct RavenScene {
 TEST(RavenEffects, DiveRibbonsAndTheOstraneModelOnItsFirstFrame) {
   RavenScene s;
   const glm::vec3 p(500, 600, 300);
+  test::LogCapture log;
   s.send({ambience::RavenDive{false, p, {}}});
+  EXPECT_EQ(log.count("effects: raven dives at "), 0) << "only the first frame of a dive is logged";
   const auto& joints = s.rig.scene().joints;
   ASSERT_EQ(joints.size(), 10u);
   for (const Joint& j : joints) {
@@ -66,6 +69,7 @@ TEST(RavenEffects, DiveRibbonsAndTheOstraneModelOnItsFirstFrame) {
   EXPECT_TRUE(s.fx_of(FxKind::SideGrowModel).empty()) << "no model after the first frame";
 
   s.send({ambience::RavenDive{true, p, {}}});
+  EXPECT_EQ(log.count("effects: raven dives at [500, 600, 300]"), 1);
   EXPECT_EQ(joints.size(), 20u);
   const auto dive = s.fx_of(FxKind::SideGrowModel);
   ASSERT_EQ(dive.size(), 1u);
@@ -121,7 +125,9 @@ TEST(RavenEffects, BurstSpiritsLeaveUpwardWithinSixtyDegreesOfTheAngle) {
   RavenScene s;
   const engine::Entity target = s.rig.world.spawn(engine::Transform{});
   std::vector<glm::vec3> points(40, glm::vec3(10, 20, 30));
+  test::LogCapture log;
   s.send({ambience::RavenBurst{135.0f, target, points}});
+  EXPECT_EQ(log.count("effects: raven burst, 40 spirits"), 1);
   const auto& joints = s.rig.scene().joints;
   ASSERT_EQ(joints.size(), 40u);
   const glm::vec3 ahead = raven_heading(0.0f, 135.0f);
@@ -138,6 +144,7 @@ TEST(RavenEffects, BurstSpiritsLeaveUpwardWithinSixtyDegreesOfTheAngle) {
 
   s.send({ambience::RavenBurst{0.0f, target, {}}});
   EXPECT_EQ(joints.size(), 40u) << "an empty burst makes nothing";
+  EXPECT_EQ(log.count("effects: raven burst, 0 spirits"), 1) << "but is logged";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "effects/events/packet_effects.hpp"
 #include "effects/packets_fixture.hpp"
 #include "effects/wing_rig.hpp"
+#include "support/log_capture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -92,7 +93,9 @@ TEST_F(BodyEffects, ThePulseRestsFifteenTicksAfterASwing) {
 TEST_F(BodyEffects, KebbrinsForgeLightsTheGroundEveryTick) {
   monster(7, 251, {1234, 567, 0});
   set_tick(500);
+  test::LogCapture log;
   run(3);
+  EXPECT_EQ(log.count("effects: Kebbrin's forge lights the ground "), 3) << "tick 500, a multiple of 250";
   ASSERT_EQ(scene().ground_lights.size(), 3u);
   for (const GroundLightRec& l : scene().ground_lights) {
     EXPECT_EQ(l.x, 1234.0f);
@@ -104,6 +107,9 @@ TEST_F(BodyEffects, KebbrinsForgeLightsTheGroundEveryTick) {
     EXPECT_NEAR(l.colour.g, 0.4f * l.colour.r, 1e-6f);
     EXPECT_EQ(l.colour.b, 0.0f);
   }
+  set_tick(501);
+  run();
+  EXPECT_EQ(log.count("effects: Kebbrin's forge lights the ground "), 3) << "tick 501 lights without a line";
 }
 
 TEST_F(BodyEffects, MistyMonstersSmokeMoreWhileAttacking) {

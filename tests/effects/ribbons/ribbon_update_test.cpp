@@ -124,23 +124,24 @@ TEST(RibbonUpdate, FinishedRibbonsGoOnlyOnceDrawn) {
   EXPECT_EQ(scene.joints[0].id, 3u);
 }
 
-TEST(RibbonUpdate, DrivenAndUnknownKindsKeepTheirHeadAndDie) {
+TEST(RibbonUpdate, ADrivenRibbonKeepsItsHeadAndDiesAndAnUnknownKindEndsTheProgram) {
   Scene scene;
-  for (JointKind kind : {JointKind::Driven, static_cast<JointKind>(40)}) {
-    Joint j = straight(1);
-    j.kind = kind;
-    j.head = {5, 6, 7};
-    j.drawn = true;
-    push_joint(scene, j);
-  }
+  Joint j = straight(1);
+  j.kind = JointKind::Driven;
+  j.head = {5, 6, 7};
+  j.drawn = true;
+  push_joint(scene, j);
   step_ribbons(scene, 1, {});
-  ASSERT_EQ(scene.joints.size(), 2u);
-  for (const Joint& j : scene.joints) {
-    EXPECT_EQ(j.head, glm::vec3(5, 6, 7));
-    EXPECT_TRUE(j.tail.empty());
-  }
+  ASSERT_EQ(scene.joints.size(), 1u);
+  EXPECT_EQ(scene.joints[0].head, glm::vec3(5, 6, 7));
+  EXPECT_TRUE(scene.joints[0].tail.empty());
   step_ribbons(scene, 2, {});
   EXPECT_TRUE(scene.joints.empty());
+
+  // No spawner makes a kind beyond the table: one is a violated assumption, not a still ribbon.
+  j.kind = static_cast<JointKind>(40);
+  push_joint(scene, j);
+  EXPECT_DEATH(step_ribbons(scene, 3, {}), "");
 }
 
 TEST(RibbonUpdate, CommonTailFadesAndEmitsHeadAndMiddleSprites) {
@@ -215,22 +216,24 @@ TEST(RibbonUpdate, ExplosionSpritesBecomeBlastPointsAndTheSpriteListIsCapped) {
   EXPECT_EQ(scene.blast_points.size(), 2u);       // never capped
 }
 
-TEST(RibbonUpdate, FinishedRibbonsGoWithoutAHero) {
-  // No hero: the draw never runs, so nothing would ever mark the ribbons drawn.
+TEST(RibbonUpdate, WithoutAHeroFinishedRibbonsWaitForTheDraw) {
+  // No hero: the draw does not run, so nothing is marked drawn and nothing finished leaves.
   engine::World world;
   world.insert_resource(Clock{.carry = 0.0f, .ticks_due = 1, .tick_count = 1});
   world.insert_resource(Scene{});
   push_joint(world.resource_mut<Scene>(), straight(0));
   push_joint(world.resource_mut<Scene>(), straight(5));
   update_ribbons(world);
+  draw_effect_batches(world);
+  update_ribbons(world);
+  ASSERT_EQ(world.resource<Scene>().joints.size(), 2u);
+
+  // With a hero the draw sees them, and the finished one goes at the next tick.
+  world.spawn(player::Player{}, engine::Transform::from_xyz(0, 0, 0));
+  draw_effect_batches(world);
+  update_ribbons(world);
   ASSERT_EQ(world.resource<Scene>().joints.size(), 1u);
   EXPECT_EQ(world.resource<Scene>().joints[0].id, 2u);
-
-  // With a hero they wait for the draw.
-  world.spawn(player::Player{}, engine::Transform::from_xyz(0, 0, 0));
-  push_joint(world.resource_mut<Scene>(), straight(0));
-  update_ribbons(world);
-  EXPECT_EQ(world.resource<Scene>().joints.size(), 2u);
 }
 
 // A crowded town: far more than a thousand ribbons alive at once (orbit rings of buffed
@@ -280,11 +283,16 @@ TEST(RibbonUpdate, FinishedRibbonsLeaveFromAnywhereAndTheirBuffersServeNewOnes) 
     j.head = {0.0f, static_cast<float>(i), 0.0f};
     push_joint(scene, std::move(j));
   }
-  // Nothing draws here: finished ribbons go at once.
+  // Every ribbon is drawn between the ticks: finished ribbons go at once.
+  auto draw = [&] {
+    for (Joint& j : scene.joints) j.drawn = true;
+  };
   RibbonInputs in;
-  in.drawn_each_frame = false;
   RibbonFrameOut out;
-  for (std::uint32_t tick = 1; tick <= 3; ++tick) step_ribbons(scene, tick, in, out);
+  for (std::uint32_t tick = 1; tick <= 3; ++tick) {
+    draw();
+    step_ribbons(scene, tick, in, out);
+  }
   ASSERT_EQ(scene.joints.size(), 20u);
   std::uint32_t want = 1;
   for (const Joint& j : scene.joints) {
@@ -301,11 +309,13 @@ TEST(RibbonUpdate, FinishedRibbonsLeaveFromAnywhereAndTheirBuffersServeNewOnes) 
   push_joint(scene, straight(100));
   EXPECT_EQ(scene.spare_tails.size(), 9u);
   EXPECT_GT(scene.joints.back().tail.room(), 0u);
+  draw();
   step_ribbons(scene, 4, in, out);
   ASSERT_EQ(scene.joints.back().tail.size(), 1u);
   EXPECT_EQ(scene.joints.back().tail[0].position, scene.joints.back().head);
 
   for (std::size_t i = 0; i < 2 * kMostSpareTails; ++i) push_joint(scene, straight(0));
+  draw();
   step_ribbons(scene, 5, in, out);
   EXPECT_EQ(scene.joints.size(), 21u);
   EXPECT_EQ(scene.spare_tails.size(), kMostSpareTails);

@@ -6,6 +6,9 @@
 #include "effects/wing_rig.hpp"
 #include "effects/wings/wing_layouts.hpp"
 #include "effects/wings/wing_sprites.hpp"
+#include "support/log_capture.hpp"
+
+#include <fmt/format.h>
 
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
@@ -155,6 +158,17 @@ TEST(WingSprites, EnergyPointsEveryDueTickOnTheBonesTheWingHasAndLightsOnce) {
   ASSERT_NE(first, nullptr);
   expect_near3(first->pos, world_at(7), "first energy point");
   EXPECT_LE(first->size, 0.1f * 1.92f);
+}
+
+TEST(WingSprites, EachLookIsAnnouncedOnceWhoeverWearsIt) {
+  test::LogCapture log;
+  WingScene s("wingsOfShade", 31);
+  s.rig.world.spawn(kWearerPlace, wing_test::winged_body("wingsOfShade", 31, wing_bone_along_x));
+  s.rig.world.spawn(kWearerPlace, wing_test::winged_body(kEnergyWingLook, 64, wing_bone_along_x));
+  for (int i = 0; i < 3; ++i) s.frame(1);
+  EXPECT_EQ(log.count("effects: wingsOfShade (12/40) on "), 1) << "two wearers of one look, three frames";
+  EXPECT_EQ(log.count(fmt::format("effects: {} (12/40) on ", kEnergyWingLook)), 1);
+  EXPECT_EQ(log.count(": sprites on its 31 bones"), 1);
 }
 
 TEST(WingSprites, AFullSpriteListTakesOnlyWhatFits) {

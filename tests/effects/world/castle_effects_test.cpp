@@ -7,6 +7,7 @@
 #include "effects/model_files.hpp"
 #include "effects_core/event_messages.hpp"
 #include "engine/core/visibility.hpp"
+#include "support/log_capture.hpp"
 #include "world/components.hpp"
 
 #include <gtest/gtest.h>
@@ -112,18 +113,23 @@ TEST_F(CastleEffects, ThunderStrikesPillarTopsWithinReach) {
 TEST_F(CastleEffects, EachBoltCrackles) {
   set_map(18);
   object(3, {1100.0f, 1100.0f, 0.0f});
+  test::LogCapture log;
   std::size_t bolts = 0, crackles = 0;
-  for (int i = 0; i < 100; ++i) {
+  for (int i = 0; i < 5000 && bolts < 27; ++i) {
     const std::size_t before = of_kind(JointKind::Flicker).size();
-    run({}, 2);
+    run({}, 1);
     bolts += of_kind(JointKind::Flicker).size() - before;
     for (const std::string& s : unplaced) {
       EXPECT_TRUE(s == "Sound/eElec1.wav" || s == "Sound/eElec2.wav") << s;
       ++crackles;
     }
+    // The 1st, 26th, 51st ... bolt of the run is logged.
+    ASSERT_EQ(static_cast<std::size_t>(log.count("effects: zaldrin castle thunder on a pillar at ")), (bolts + 24) / 25)
+        << "after " << bolts << " bolts";
   }
-  EXPECT_GT(bolts, 5u);
+  EXPECT_EQ(bolts, 27u);
   EXPECT_EQ(crackles, bolts);
+  EXPECT_EQ(log.count("(1 in view)"), 2);
   const auto bolt = of_kind(JointKind::Flicker)[0];
   EXPECT_EQ(glm::vec3(bolt->params[0], bolt->params[1], bolt->params[2]), glm::vec3(1100.0f, 1100.0f, 0.0f))
       << "without the pillar model the thunder strikes the object's origin";
@@ -146,9 +152,11 @@ TEST_F(CastleEffects, NoSpiritsOnSafeTilesNorSkyOffTheCastle) {
 
 TEST_F(CastleEffects, SpiritsRiseAroundTheHero) {
   set_map(23);
+  test::LogCapture log;
   for (int i = 0; i < 60; ++i) run({}, 5);
   const auto spirits = of_kind(JointKind::Straight);
   ASSERT_GT(spirits.size(), 5u);
+  EXPECT_EQ(static_cast<std::size_t>(log.count("effects: zaldrin castle spirit rises at ")), (spirits.size() + 24) / 25);
   for (const Joint* j : spirits) {
     EXPECT_LE(std::abs(j->head.x - 1050.0f), 400.0f);
     EXPECT_LE(std::abs(j->head.y - 1050.0f), 400.0f);
