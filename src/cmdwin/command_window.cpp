@@ -190,7 +190,7 @@ void toggle_command_window(engine::World& world) {
   const auto* keys = world.get_resource<engine::ButtonInput<engine::KeyCode>>();
   if (!keys || !keys->just_pressed(engine::KeyCode::KeyD)) return;
   if (const auto* typing = world.get_resource<canvas::Typing>();
-      typing && (typing->chat_typing || typing->in_field || typing->npc_window))
+      typing && (typing->chat_typing || typing->npc_window))
     return;
   if (const auto* menu = world.get_resource<menu::MenuOptions>(); menu && menu->menu_open) return;
   if (castle_map(player::walk_grid(world).map)) return;
