@@ -294,6 +294,59 @@ TEST(PartyRequests, TheFakePartyArrivesAsTheServersOwnPackets) {
   EXPECT_EQ(members[1].name, "Partner1");
 }
 
+// The invite hook waits for someone in view, then invites the character under the pointer or,
+// with none there, the nearest one by tile distance, whatever its state, once.
+TEST(PartyRequests, TheInviteHookWaitsForSomeoneAndInvitesTheNearestOnce) {
+  Env env;
+  env.set("ORV_PARTY_INVITE", "0.5");
+  PartyRig t;
+  t.enter();
+  player::Player hero;
+  hero.tile = {100, 100};
+  t.world().spawn(hero);
+  for (int i = 0; i < 10; ++i) t.frame();
+  EXPECT_TRUE(t.packets().empty()) << "nobody in view yet";
+  const auto spawn = [&](std::uint16_t index, actors::Tile tile, bool dying) {
+    actors::Actor a;
+    a.kind = actors::ActorKind::Player;
+    a.index = index;
+    a.tile = tile;
+    a.dying = dying;
+    t.world().spawn(a);
+  };
+  spawn(0x0107, {104, 97}, false);
+  spawn(0x0203, {101, 102}, true);
+  actors::Actor monster;
+  monster.index = 9;
+  monster.tile = {100, 100};
+  t.world().spawn(monster);
+  t.frame();
+  t.frame();
+  EXPECT_EQ(t.packets(), std::vector<net::Packet>{net::Packet({0xC1, 0x05, 0x40, 0x02, 0x03})});
+  for (int i = 0; i < 5; ++i) t.frame();
+  EXPECT_TRUE(t.packets().empty()) << "once";
+}
+
+// Before the character is known the fake party waits, unless ORV_MAP is there (whatever it holds):
+// then the hero is "Hero".
+TEST(PartyRequests, TheFakePartyOfANamelessHeroNeedsOnlyThePresenceOfTheMapSwitch) {
+  Env env;
+  env.set("ORV_FAKE_PARTY", "2");
+  {
+    PartyRig t({}, "");
+    t.enter();
+    for (int i = 0; i < 3; ++i) t.frame();
+    EXPECT_TRUE(t.world().resource<party::Party>().members.empty());
+  }
+  env.set("ORV_MAP", "not a map number");
+  PartyRig t({}, "");
+  t.enter();
+  for (int i = 0; i < 3; ++i) t.frame();
+  const auto& members = t.world().resource<party::Party>().members;
+  ASSERT_EQ(members.size(), 2u);
+  EXPECT_EQ(members[0].name, "Hero");
+}
+
 // The party list card under the pointer in the look-up leads to the party tools, titled with
 // that member's name.
 // The party window: a plain member sees one cross, on his own box; the leader sees one on every
