@@ -203,7 +203,7 @@ void toggle_command_window(engine::World& world) {
   if (const auto* menu = world.get_resource<menu::MenuOptions>(); menu && menu->menu_open) return;
   if (castle_map(player::walk_grid(world).map)) return;
   ui::Panes& panes = world.resource_mut<ui::Panes>();
-  if (!panes.close(kPane)) panes.open_right(kPane);
+  panes.toggle_right(kPane);
 }
 
 void draw_command_window(engine::World& world) {

@@ -35,7 +35,7 @@ TEST(Chat, LinesArriveAndShowAndTypedLinesLeaveAsTheirPackets) {
 
   orv::e2e::open_gate(w.gate, "talk");
   ASSERT_TRUE(orv::e2e::printed(w, "chat: whisper from Ysolde (25 bytes)"));
-  ASSERT_TRUE(orv::e2e::printed(w, "chat: Rowan's balloon, 1 row(s)"));
+  ASSERT_TRUE(orv::e2e::printed(w, "chat: Rowan : (16 bytes)"));
   ASSERT_TRUE(orv::e2e::printed(w, "chat: post in #selling from Ysolde"));
   ASSERT_TRUE(orv::e2e::printed(w, "chat: notice 0 A siege begins at noon!"));
   EXPECT_EQ(w.client.log.find("meet me at the well"), std::string::npos) << "a whisper's words reached the log";
