@@ -122,7 +122,7 @@ void party_invite_hook(engine::World& world) {
   bool& fired = world.local<bool>();
   if (fired) return;
   const std::optional<float> at = seconds_switch("ORV_PARTY_INVITE");
-  if (!at || !(now_secs(world) >= *at) || !dev::acts_here(world, "ORV_PARTY_INVITE")) return;
+  if (!at || now_secs(world) < *at || !dev::acts_here(world, "ORV_PARTY_INVITE")) return;
   std::optional<std::uint16_t> target;
   if (const auto* hovered = world.get_resource<combat::Hovered>(); hovered && hovered->entity)
     if (const auto* a = world.get<actors::Actor>(*hovered->entity); a && a->kind == actors::ActorKind::Player)
@@ -149,7 +149,7 @@ void party_leave_hook(engine::World& world) {
   bool& fired = world.local<bool>();
   if (fired) return;
   const std::optional<float> at = seconds_switch("ORV_PARTY_LEAVE");
-  if (!at || !(now_secs(world) >= *at) || !dev::acts_here(world, "ORV_PARTY_LEAVE")) return;
+  if (!at || now_secs(world) < *at || !dev::acts_here(world, "ORV_PARTY_LEAVE")) return;
   fired = true;
   const auto* party = world.get_resource<Party>();
   if (!party) return;

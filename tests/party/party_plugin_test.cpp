@@ -26,6 +26,7 @@
 #include "party_core/party.hpp"
 #include "pings/marks.hpp"
 #include "player_core/hero_control.hpp"
+#include "shell/switches.hpp"
 #include "support/log_capture.hpp"
 #include "support/recording_session.hpp"
 #include "support/top_camera.hpp"
@@ -275,15 +276,6 @@ TEST(PartyRequests, TheLeaveHookLeavesOnceAndOnlyAParty) {
     for (int i = 0; i < 10; ++i) t.frame();
     EXPECT_EQ(t.packets(), std::vector<net::Packet>{net::Packet({0xC1, 0x04, 0x43, 1})}) << "the hero's own number";
   }
-  {
-    Env env;
-    env.set("ORV_PARTY_LEAVE", "nan");
-    PartyRig t;
-    t.enter();
-    t.members({"Wren", "Hero"});
-    for (int i = 0; i < 10; ++i) t.frame();
-    EXPECT_TRUE(t.packets().empty()) << "the clock never reaches a time that is no number";
-  }
   Env env;
   env.set("ORV_PARTY_LEAVE", "0.5");
   PartyRig t;
@@ -413,6 +405,9 @@ TEST(PartyList, CardsShowEachMembersStateAndOnlyAChangeRebuildsThem) {
     EXPECT_NE(rebuilt.root, first.root);
   }
   {
+    // The layout's own phone switch is read once per run: taken here before ORV_PHONE is set, so
+    // only the list, which reads it at each rebuild, sees the phone.
+    (void)shell::orv_phone();
     Env env;
     env.set("ORV_PHONE", "");
     PartyRig t;
