@@ -229,6 +229,15 @@ TEST(SiegeWarFrame, TheBattleMapShowsNpcsGreen) {
   EXPECT_TRUE(same_hue(*red, orv::ui::rgb255(255, 60, 40))) << "the monster";
   EXPECT_FALSE(dot_at(64.0f, 58.0f)) << "an actor leaving the view has no dot";
 
+  // The picture (256 pixels, one a tile, three texels a pixel) shows tiles 66..194 across and
+  // 72..200 down: the 128-tile window around the hero.
+  std::optional<engine::ImageRect> shown;
+  for (auto [e, c, img] : t.world().query<const WarCtl, const engine::ImageNode>())
+    if (c.kind == WarCtl::Kind::Map) shown = img.rect;
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->min, glm::vec2(66.0f * 3.0f, 72.0f * 3.0f));
+  EXPECT_EQ(shown->max, glm::vec2(194.0f * 3.0f, 200.0f * 3.0f));
+
   // The time left, larger than the frame's other texts.
   std::optional<float> clock;
   for (auto [e, part, text, size] : t.world().query<const orv::ui::Part, const engine::Text, const orv::canvas::CanvasText>())
