@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace {
@@ -135,6 +136,48 @@ TEST(SiegeWarBox, ASealBoxShowsItsElapsedPartAndEndsOnTime) {
     EXPECT_EQ(bar->y0, 172.0f);
     EXPECT_NEAR(bar->width(), 150.0f * 0.4f, 150.0f * 0.02f) << "40 percent";
   }
+}
+
+// The box grows a 15-unit strip for each line past two, while its lines advance 16 units; a box
+// of no time goes on the first draw after it was set.
+TEST(SiegeWarBox, TheBoxGrowsByStripsAndABoxOfNoTimeGoesAtOnce) {
+  struct Case {
+    int lines;
+    float back_height, bottom_y;
+    std::vector<float> strips;
+  };
+  for (const Case& c : {Case{2, 107.0f, 167.0f, {}}, Case{4, 137.0f, 197.0f, {167.0f, 182.0f}}}) {
+    SiegeRig t;
+    t.frame();
+    std::vector<std::string> lines;
+    for (int i = 1; i <= c.lines; ++i) lines.push_back("line " + std::to_string(i));
+    sw::show_war_box(t.war(), lines, 5.0f, t.now());
+    t.frame();
+    std::optional<float> back, bottom;
+    std::vector<float> strips;
+    std::unordered_map<std::string, float> line_y;
+    for (engine::Entity e : t.pane_nodes("siege_box")) {
+      const auto* r = t.world().get<orv::canvas::Virt>(e);
+      if (!r) continue;
+      if (const auto* text = t.world().get<engine::Text>(e)) line_y[text->text] = r->y0;
+      if (r->x0 != 205.0f) continue;
+      if (r->y0 == 102.0f) back = r->y1 - r->y0;
+      else if (r->y1 - r->y0 == 15.0f) strips.push_back(r->y0);
+      else if (r->y1 - r->y0 == 50.0f) bottom = r->y0;
+    }
+    std::sort(strips.begin(), strips.end());
+    EXPECT_EQ(back, c.back_height) << c.lines << " lines";
+    EXPECT_EQ(bottom, c.bottom_y) << c.lines << " lines";
+    EXPECT_EQ(strips, c.strips) << c.lines << " lines";
+    ASSERT_EQ(line_y.size(), lines.size());
+    EXPECT_EQ(line_y[lines.back()] - line_y["line 1"], 16.0f * static_cast<float>(c.lines - 1));
+  }
+  SiegeRig t;
+  t.frame();
+  sw::show_war_box(t.war(), {"gone"}, 0.0f, t.now());
+  t.frame();
+  EXPECT_FALSE(t.war_seen().message_box);
+  EXPECT_TRUE(t.pane_nodes("siege_box").empty());
 }
 
 TEST(SiegeWarFrame, MapGeometryFollowsTheHeroAndTheZoom) {
