@@ -4,6 +4,7 @@
 #include "siege_war/guild_lookups.hpp"
 #include "siege_war/siege_war.hpp"
 #include "actors/actor.hpp"
+#include "audio_core/sfx.hpp"
 #include "actors/motion/frame_rules.hpp"
 #include "actors/motion/frame_systems.hpp"
 #include "assets/models/animated.hpp"
@@ -137,6 +138,60 @@ TEST(SiegeWarBox, ASealBoxShowsItsElapsedPartAndEndsOnTime) {
     EXPECT_NEAR(bar->width(), 150.0f * 0.4f, 150.0f * 0.02f) << "40 percent";
   }
 }
+// The switch and crown packets in the box for 3 s: a switch let go leaves the holders, a switch
+// in use names its user and itself when they are in view (by their low 15 bits) and falls back
+// to texts when not; the crown's fall opens it with its sound.
+TEST(SiegeWarBox, SwitchAndCrownPacketsShowTheirLines) {
+  struct Case {
+    std::vector<std::uint8_t> packet;
+    bool in_view;
+    std::vector<std::string> lines;
+    bool holder_kept;
+    std::uint8_t crown_open;
+  };
+  const auto sw_packet = [](std::uint8_t state) {
+    return std::vector<std::uint8_t>{0xC1, 0x09, 0xB2, 0x14, 0x00, 0x50, 0x80, 0x51, state};
+  };
+  const std::vector<Case> cases{
+      {sw_packet(0), false, {"switch free"}, false, 0},
+      {sw_packet(1), false, {"switch taken"}, true, 0},
+      {sw_packet(2), true, {"Aldo holds it", "switch of Crown Switch"}, true, 0},
+      {sw_packet(2), false, {"someone holds it", "switch of a switch"}, true, 0},
+      {{0xC1, 0x05, 0xB2, 0x16, 0x00}, false, {"crown open"}, true, 1},
+      {{0xC1, 0x05, 0xB2, 0x16, 0x01}, false, {"crown shut"}, true, 0},
+      {{0xC1, 0x05, 0xB2, 0x16, 0x07}, false, {"crown unknown"}, true, 0},
+  };
+  for (const Case& c : cases) {
+    SiegeRig t;
+    t.frame();
+    if (c.in_view) {
+      orv::actors::Actor user, switch_actor;
+      user.index = 0x51;
+      user.name = "Aldo";
+      switch_actor.index = 0x50;
+      switch_actor.name = "Crown Switch";
+      t.world().spawn(user);
+      t.world().spawn(switch_actor);
+    }
+    std::vector<std::uint8_t> held{0xC1, 0x1B, 0xB2, 0x20, 0x00, 0x50, 0x01, 0x00};
+    held.resize(27, 0);
+    t.raw(held);
+    t.raw(c.packet);
+    t.frame();
+    const sw::War& w = t.war_seen();
+    ASSERT_TRUE(w.message_box) << c.lines.front();
+    EXPECT_EQ(w.message_box->lines, c.lines);
+    EXPECT_EQ(w.message_box->seconds, 3.0f);
+    EXPECT_EQ(w.switch_holders.contains(0x50), c.holder_kept) << c.lines.front();
+    EXPECT_EQ(w.crown_open, c.crown_open) << c.lines.front();
+    std::vector<std::string> sounds;
+    for (const orv::audio::Sfx& s : t.world().read<orv::audio::Sfx>()) sounds.push_back(s.path);
+    EXPECT_EQ(sounds, c.crown_open ? std::vector<std::string>{"Sound/BattleCastle/oProtectionDis.wav"}
+                                   : std::vector<std::string>{})
+        << c.lines.front();
+  }
+}
+
 
 // The box grows a 15-unit strip for each line past two, while its lines advance 16 units; a box
 // of no time goes on the first draw after it was set.
