@@ -57,7 +57,13 @@ TEST(SiegeWarPackets, OrdersGatesTimeAndTheBattlesEnd) {
   t.raw({0xC1, 0x08, 0xB2, 0x1D, 0x02, 12, 22, 2});
   t.raw({0xC1, 0x07, 0xB2, 0x13, 0x01, 0x00, 0x2A});
   t.raw({0xC1, 0x06, 0xB2, 0x1E, 0x01, 0x05});
+  t.raw({0xC1, 0x0D, 0xB2, 0x18, 0x00, 'L', 'i', 'o', 'n', 's', 0, 0, 0});
+  t.raw({0xC1, 0x0D, 0xB2, 0x18, 0x03, 'W', 'o', 'l', 'v', 'e', 's', 0, 0});
   t.frame();
+  const orv::chat::ChatLog& chat = t.world().resource<orv::chat::ChatLog>();
+  ASSERT_GE(chat.lines.size(), 2u);
+  EXPECT_EQ(chat.lines[chat.lines.size() - 2].text, "Lions won the castle") << "result 0";
+  EXPECT_EQ(chat.lines[chat.lines.size() - 1].text, "Wolves failed") << "any other result";
   const sw::War& w = t.war_seen();
   ASSERT_EQ(w.orders.size(), 2u);
   EXPECT_EQ(w.orders.back().group, 2);
