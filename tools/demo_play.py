@@ -956,7 +956,7 @@ def unpack_at_dannoch(run, keep, after):
     bags = re.findall(r"inventory: \d+:[^\n]*", told)
     if not bags or bags[-1].count("Vale Jewel") - bags[-1].count("Vale Jewel Bundle") < 10:
         run.failed.append("Dannoch's unpacking did not bring ten jewels into the bag")
-    picked = len(re.findall(r"hud: notice: [^\n]* picked up", told))
+    picked = len(re.findall(r"audio: picked up, ", told))
     if picked > 1:
         run.failed.append(f"Dannoch's unpacking posted {picked} \"picked up\" lines")
 
@@ -1501,10 +1501,12 @@ def pictures(args):
         # The result box comes with the way back: it shows once the vale is drawn again.
         run.wait_line("events: result Castle", 90, after)
         # The way back switches the map before the frame that hands the result on, so the vale's
-        # arrival notice may come just before the result's line: the first notice after the talk
-        # is the keep's own, the next the vale's.
-        keep_notice = run.log().find("hud: notice: You have entered", after)
-        run.wait_line("hud: notice: You have entered", 60, keep_notice + 1)
+        # loading may come just before the result's line: the first map loaded after the talk is
+        # the keep, the next the vale, which is drawn once its loading screen lifts.
+        keep_load = run.log().find("orv_client::world: loading ", after)
+        run.wait_line("orv_client::world: loading ", 60, keep_load + 1)
+        vale_load = run.log().find("orv_client::world: loading ", keep_load + 1)
+        run.wait_line("world: loading screen lifted", 60, vale_load)
         time.sleep(3)
         keep["demo-event-result.png"] = run.shot("event-result.png")
 

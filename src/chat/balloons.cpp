@@ -183,7 +183,6 @@ void spawn_balloon(engine::World& world, std::optional<engine::Entity> speaker, 
                 kBalloonLine, balloon_text_node(), engine::BackgroundColor{back}, engine::Pickable::ignore(),
                 engine::ChildOf{root});
 
-  ORV_LOG(info, kLog, "chat: {}'s balloon, {} row(s) until {:.1f} s", name, rows.size(), rows.back().until);
   if (!labels.empty()) ORV_LOG(info, kLog, "chat: {}'s balloon carries {}", name, fmt::join(labels, " / "));
   if (crown) ORV_LOG(info, kLog, "chat: Gold Member crown on {}'s balloon", name);
 }

@@ -9,7 +9,6 @@
 #include "chat/chat_line.hpp"
 #include "chat/chat_log.hpp"
 #include "chat/chat_panel.hpp"
-#include "chat/log_target.hpp"
 #include "chat/macros.hpp"
 #include "chat/notice_ring.hpp"
 #include "chat/phone_chat.hpp"
@@ -17,7 +16,6 @@
 #include "chat/slash_commands.hpp"
 #include "chatwin_core/post_gate.hpp"
 #include "engine/core/app.hpp"
-#include "engine/log/log.hpp"
 #include "net/events.hpp"
 #include "screen/screen.hpp"
 #include "tooltip/tooltip.hpp"
@@ -27,10 +25,8 @@
 namespace orv::chat {
 
 void post_arrival_notices(engine::World& world) {
-  for (const world::ArrivalNotice& notice : world.read<world::ArrivalNotice>()) {
-    ORV_LOG(info, kLog, "chat: notice: {}", notice.text);
+  for (const world::ArrivalNotice& notice : world.read<world::ArrivalNotice>())
     post_notice(world.resource_mut<ChatLog>(), notice.text, notice.colour);
-  }
 }
 
 void leave_world_chat(engine::World& world) {

@@ -94,8 +94,7 @@ bool trading_window_open(const Line& l) {
         if (open->talk->kind == kind) return true;
     if (windows::side_is(*open, "trade")) return true;
   }
-  const auto* panes = l.world.get_resource<ui::Panes>();
-  return panes && panes->is_open("trade");
+  return false;
 }
 
 // The check before codes 0..9; the refusal's notice, when one applies.
@@ -401,7 +400,7 @@ std::optional<std::string> social_target(engine::World& world, std::string_view 
     if (!found) {
       const float hero_yaw = hero->yaw_degrees * std::numbers::pi_v<float> / 180.0f;
       for (auto [e, a, t] : world.query<const actors::Actor, const engine::Transform>()) {
-        if (a.kind != actors::ActorKind::Player || a.dying || !near(a)) continue;
+        if (a.kind != actors::ActorKind::Player || !near(a)) continue;
         const float yaw = player::heading_degrees(t.rotation) * std::numbers::pi_v<float> / 180.0f;
         float d = std::fmod(yaw - hero_yaw, 2.0f * std::numbers::pi_v<float>);
         if (d < 0.0f) d += 2.0f * std::numbers::pi_v<float>;

@@ -11,7 +11,6 @@
 #include <fmt/format.h>
 
 #include <cstdlib>
-#include <initializer_list>
 
 namespace orv::cmdwin {
 
@@ -44,11 +43,8 @@ const actors::Actor* living_player(engine::World& world, std::uint16_t index) {
 
 const actors::Actor* actor_for_command(engine::World& world) {
   const auto* hovered = world.get_resource<combat::Hovered>();
-  if (!hovered) return nullptr;
-  for (const std::optional<engine::Entity>& e : {hovered->player, hovered->entity})
-    if (e && world.alive(*e))
-      if (const actors::Actor* actor = world.get<actors::Actor>(*e)) return actor;
-  return nullptr;
+  if (!hovered || !hovered->entity || !world.alive(*hovered->entity)) return nullptr;
+  return world.get<actors::Actor>(*hovered->entity);
 }
 
 void tell(engine::World& world, const Notice& notice) {

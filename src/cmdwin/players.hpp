@@ -28,9 +28,8 @@ const actors::Actor* actor_of_index(engine::World& world, std::uint16_t index);
 // The same, only a living player.
 const actors::Actor* living_player(engine::World& world, std::uint16_t index);
 
-// The actor under the pointer that an armed command goes to, as its pointer tag names it: the
-// player the pointer's pick meets (also one a monster nearer the camera covers), else the actor it
-// meets first; null over no actor.
+// The actor under the pointer (the hovered actor) that an armed command goes to, as its pointer
+// tag names it; null over no actor.
 const actors::Actor* actor_for_command(engine::World& world);
 
 // Posts the notice to the chat's notice ring and log.

@@ -5,6 +5,7 @@
 #include "combat/combat_systems.hpp"
 #include "combat_core/hovered.hpp"
 #include "combat_core/pk_states.hpp"
+#include "combat_core/targeting.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
@@ -13,9 +14,9 @@
 #include "engine/log/log.hpp"
 #include "engine/window/window.hpp"
 #include "orv/images/oz_texture.hpp"
-#include "orv/terrain/terrain.hpp"
 #include "paths/folders.hpp"
 #include "player_core/hero_control.hpp"
+#include "player_core/hero_state.hpp"
 #include "skills_core/target_rule.hpp"
 #include "ui/ui_plugin.hpp"
 #include "windows_core/pointer_over_ui.hpp"
@@ -50,18 +51,11 @@ const std::optional<RgbaImage>& image_of(CursorState& state, std::string_view fi
   return state.images.emplace(std::string(file), std::move(image)).first->second;
 }
 
-// The hero's tile and whether it is a safe one.
-std::pair<std::pair<std::int32_t, std::int32_t>, bool> hero_tile(engine::World& world, const world::TerrainMap* map) {
-  std::pair<std::int32_t, std::int32_t> tile{0, 0};
-  for (auto [e, t] : world.query<const engine::Transform>(engine::With<player::Player>{})) {
-    tile = {orv::terrain::tile_of(t.translation.x), orv::terrain::tile_of(t.translation.y)};
-    break;
-  }
-  bool safe = false;
-  if (map != nullptr && tile.first >= 0 && tile.first < 256 && tile.second >= 0 && tile.second < 256) {
-    const std::size_t at = std::size_t(tile.first) + 256 * std::size_t(tile.second);
-    safe = at < map->terrain.attributes.size() && (map->terrain.attributes[at] & 1) != 0;
-  }
+// The hero's tile (its state record's) and whether it is a safe one.
+std::pair<player::Tile, bool> hero_tile(engine::World& world, const world::TerrainMap* map) {
+  const player::Player* hero = player::hero_state(world);
+  const player::Tile tile = hero != nullptr ? hero->tile : player::Tile{0, 0};
+  const bool safe = map != nullptr && safe_tile_at(map->terrain.attributes, tile.first, tile.second);
   return {tile, safe};
 }
 

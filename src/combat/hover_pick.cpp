@@ -10,6 +10,7 @@
 #include "engine/render/scene/camera.hpp"
 #include "engine/window/window.hpp"
 #include "siege_war/siege_war.hpp"
+#include "upright_core/upright.hpp"
 #include "windows_core/pointer_over_ui.hpp"
 #include "world/terrain/terrain_map.hpp"
 
@@ -25,24 +26,10 @@ namespace {
 constexpr const char* kPickLog = "orv_client::combat";
 
 
-struct WorldCamera {
-  engine::ComputedCamera computed;
-  engine::GlobalTransform transform;
-};
-
-// The one active 3D camera of the world, if exactly one exists (overlay cameras, such as the
-// windows' item camera, draw over the world and do not count).
-std::optional<WorldCamera> world_camera(engine::World& world) {
-  std::optional<WorldCamera> found;
-  int count = 0;
-  for (auto [e, camera, computed, transform] :
-       world.query<const engine::Camera, const engine::ComputedCamera, const engine::GlobalTransform>(
-           engine::With<engine::Camera3d>{}, engine::Without<engine::OverlayCamera>{})) {
-    if (!camera.is_active || !computed.valid) continue;
-    ++count;
-    found = WorldCamera{computed, transform};
-  }
-  if (count != 1) return std::nullopt;
+// The world's camera as every pick and placement sees it, once its matrices are known.
+std::optional<engine::ActiveCamera3d> world_camera(engine::World& world) {
+  std::optional<engine::ActiveCamera3d> found = engine::sole_active_camera_3d(world);
+  if (!found || !found->computed.valid) return std::nullopt;
   return found;
 }
 
@@ -96,7 +83,6 @@ bool ray_hits_box(glm::vec3 origin, glm::vec3 direction, const PickBox& box) {
 void pick_hovered(engine::World& world) {
   auto& hovered = world.init_resource<Hovered>();
   hovered.entity.reset();
-  hovered.player.reset();
   if (const auto* over = world.get_resource<windows::PointerOverUi>(); over != nullptr && over->value) return;
 
   const bool siege = siege_war::crown_open();
@@ -113,11 +99,8 @@ void pick_hovered(engine::World& world) {
   const auto camera = world_camera(world);
   if (window == nullptr || !camera) return;
   const glm::mat4 to_world = map_to_world(world);
-  Best best, player;
-  const auto offer = [&](engine::Entity e, float d, const actors::Actor& actor) {
-    best.offer(e, d, actor.index);
-    if (actor.kind == actors::ActorKind::Player) player.offer(e, d, actor.index);
-  };
+  Best best;
+  const auto offer = [&](engine::Entity e, float d, const actors::Actor& actor) { best.offer(e, d, actor.index); };
 
   if (world.get_resource<dev::HoverAtCentre>() == nullptr) {
     if (!window->cursor_position) return;
@@ -134,12 +117,14 @@ void pick_hovered(engine::World& world) {
       offer(e, glm::dot(d, d), actor);
     }
   } else {
-    // Desktop layout: the whole logical area (the portrait cap belongs to the phone layout).
-    const glm::vec2 centre{window->resolution.width() * 0.5f, window->resolution.height() * 0.5f};
+    // The window's logical area, its height capped from the width in the portrait layout; each
+    // actor's world point lifted 100 units up (the world frame's y).
+    const glm::vec2 centre = upright::logical_size(window->resolution.physical_width, window->resolution.physical_height,
+                                                   window->resolution.effective_scale()) *
+                             0.5f;
     for (auto [e, actor, t] : world.query<const actors::Actor, const engine::Transform>()) {
       if (actor.dying || actors::is_trap_class(actor, siege)) continue;
-      const glm::vec3 lifted = t.translation + glm::vec3(0.0f, 100.0f, 0.0f);
-      const glm::vec3 at = glm::vec3(to_world * glm::vec4(lifted, 1.0f));
+      const glm::vec3 at = glm::vec3(to_world * glm::vec4(t.translation, 1.0f)) + glm::vec3(0.0f, 100.0f, 0.0f);
       const auto on_screen = engine::world_to_viewport(camera->computed, camera->transform, at);
       if (!on_screen) continue;
       const float distance = glm::length(*on_screen - centre);
@@ -147,7 +132,6 @@ void pick_hovered(engine::World& world) {
     }
   }
   hovered.entity = best.entity;
-  hovered.player = player.entity;
 }
 
 }  // namespace orv::combat

@@ -10,9 +10,6 @@ namespace orv::combat {
 // from nothing every frame in the early input stage.
 struct Hovered {
   std::optional<engine::Entity> entity;
-  // The nearest player character the same pick meets, even where a monster nearer the camera
-  // covers him (a player fighting beside a monster): what the commands aimed at players take.
-  std::optional<engine::Entity> player;
 };
 
 // Whether a ground item is under the pointer this frame. The ground-item hover writes it; the

@@ -1,7 +1,6 @@
 #pragma once
 // The ground-item feature's systems, registered by DropsPlugin, and the common pick-up request.
 #include "drops/drops.hpp"
-#include "player_core/hero_control.hpp"
 
 #include <glm/vec3.hpp>
 
@@ -22,14 +21,8 @@ namespace orv::drops {
 
 inline constexpr const char* kLog = "orv_client::drops";
 
-// The tile the server last put the hero on (world entry, respawn, the hero's own moves), for the
-// Space pick-up while the hero's entity is not there yet.
-struct SeenHeroTile {
-  std::optional<player::Tile> tile;
-};
-
 // Indexes the raw copies announced as newly dropped, waiting for their spawn message. A map
-// switch or a cleared view empties it too: an index announced before can never spawn there.
+// switch empties it too: an index announced on the map left can never spawn on the new one.
 struct NewDrops {
   std::vector<std::uint16_t> indexes;
 };
@@ -56,8 +49,7 @@ std::size_t forget_all_drops(engine::World& world);
 void request_pick_up(engine::World& world, const Drop& drop, const inventory::Inventory* inventory,
                      const net::Server* server);
 
-// The hero on the map's ground plane: its entity's position, else the centre of the tile the
-// server last put it on.
+// The hero on the map's ground plane: its entity's position; none without the hero.
 std::optional<glm::vec3> hero_position(engine::World& world);
 
 }  // namespace orv::drops

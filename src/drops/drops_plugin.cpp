@@ -17,7 +17,6 @@ void DropsPlugin::build(engine::App& app) {
   app.add_message<Hop>();
   app.init_resource<HoveredDrop>();
   app.init_resource<ShowNames>();
-  app.init_resource<SeenHeroTile>();
   app.add_message<net::NetEvent>();
   app.add_message<world::MapSwitched>();
   app.add_message<effects::MedalLands>();

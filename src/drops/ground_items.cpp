@@ -263,29 +263,20 @@ void ground_item_messages(engine::World& world) {
   if (frame.empty()) return;
   Drops& drops = world.init_resource<Drops>();
   std::vector<std::uint16_t>& fresh = world.init_resource<NewDrops>().indexes;
-  SeenHeroTile& hero = world.init_resource<SeenHeroTile>();
   for (const net::NetEvent& event : frame) {
     if (const auto* d = std::get_if<net::GroundDrop>(&event)) {
       spawn_drop(world, drops, fresh, Spawn{d->index, d->x, d->y, d->item, d->money});
     } else if (const auto* gone = std::get_if<net::GroundGone>(&event)) {
       ORV_LOG(info, kLog, "drops: gone {}", index_list(gone->indexes));
       for (std::uint16_t index : gone->indexes) forget(world, drops, index);
-    } else if (const auto* r = std::get_if<net::Respawned>(&event)) {
-      hero.tile = player::Tile{r->x, r->y};
+    } else if (std::holds_alternative<net::Respawned>(event)) {
       view_cleared(world);
-      // A view cleared with the hero's data: announcements that never came are void too.
-      fresh.clear();
     } else if (const auto* t = std::get_if<net::Toggle>(&event)) {
       ORV_LOG(info, kLog, "drops: drop of slot {} {}", t->value, t->on ? "accepted" : "refused");
-    } else if (const auto* w = std::get_if<net::EnteredWorld>(&event)) {
-      hero.tile = player::Tile{w->x, w->y};
-    } else if (const auto* m = std::get_if<net::Moved>(&event)) {
-      if (!m->who) hero.tile = player::Tile{m->x, m->y};
     } else if (const auto* raw = std::get_if<net::Raw>(&event)) {
       const std::span<const std::uint8_t> bytes(raw->bytes);
       if (is_hero_teleport(bytes)) {
         view_cleared(world);
-        fresh.clear();
       } else if (const std::optional<std::string> line = pick_answer_line(bytes)) {
         ORV_LOG(info, kLog, "{}", *line);
       } else {

@@ -138,10 +138,7 @@ void show_ground_item_names(engine::World& world) {
   if (keys && (keys->just_released(engine::KeyCode::AltLeft) || keys->just_released(engine::KeyCode::AltRight))) {
     const auto* typing = world.get_resource<canvas::Typing>();
     const bool text_entry = typing && (typing->chat_typing || typing->in_field);
-    if (!text_entry && !alt_click.clicked) {
-      names.on = !names.on;
-      ORV_LOG(info, kLog, "drops: item names {}", names.on ? "shown" : "hidden");
-    }
+    if (!text_entry && !alt_click.clicked) names.on = !names.on;
     alt_click.clicked = false;
   }
   const bool shown = names.on || alt;

@@ -1,5 +1,6 @@
 // Picking ground items up: the common request, the Space key and a click on the hovered item.
 #include "orv/terrain/terrain.hpp"
+#include "player_core/hero_control.hpp"
 #include "player_core/hero_state.hpp"
 #include "actors/looks/animation_rules.hpp"
 #include "assets/models/animated.hpp"
@@ -75,9 +76,7 @@ void send(std::uint16_t index, const net::Server* server) {
 std::optional<glm::vec3> hero_position(engine::World& world) {
   if (auto hero = world.single<const engine::Transform>(engine::With<player::Player>{}))
     return std::get<1>(*hero).translation;
-  const auto* seen = world.get_resource<SeenHeroTile>();
-  if (!seen || !seen->tile) return std::nullopt;
-  return glm::vec3((seen->tile->first + 0.5f) * 100.0f, (seen->tile->second + 0.5f) * 100.0f, 0.0f);
+  return std::nullopt;
 }
 
 void request_pick_up(engine::World& world, const Drop& drop, const inventory::Inventory* inventory,

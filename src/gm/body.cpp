@@ -204,9 +204,7 @@ void draw_item_maker_tab(ui::Painter& p, const BodyInput& in, const Geometry& g)
     small_label(p, def->wing_tier != 0 ? "Wing options" : "Excellent", x0 + 216, y, 196, kHeading);
     for (const auto& [bit, text] : takes.exc) {
       y += 13;
-      // Without the game's texts the option's own row is empty: name its bit instead.
-      const std::string label = text.empty() ? fmt::format("option bit {}", bit) : text;
-      draw_check_row(p, (plan.excellent >> (bit % 8)) & 1, label, act::ToggleExcellent{bit}, x0 + 216, 196, x0 + 220, y);
+      draw_check_row(p, (plan.excellent >> (bit % 8)) & 1, text, act::ToggleExcellent{bit}, x0 + 216, 196, x0 + 220, y);
     }
     y += 17;
   }

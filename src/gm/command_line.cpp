@@ -11,13 +11,6 @@
 
 namespace orv::gm {
 
-std::optional<std::string> single_word_problem(std::string_view label, std::string_view value) {
-  for (char c : value)
-    if (shell::is_ascii_space(c)) return std::string(label) + " must be one word";
-  if (!value.empty() && value.front() == '/') return std::string(label) + " cannot start with /";
-  return std::nullopt;
-}
-
 FilledLine fill_template(std::string_view text, const ValueSource& values) {
   std::string line;
   for (std::string_view word : shell::words(text)) {
@@ -29,8 +22,6 @@ FilledLine fill_template(std::string_view text, const ValueSource& values) {
         if (p->optional) break;
         return LineError{std::string(placeholder_label(p->name)) + " is needed"};
       }
-      if (p->name != "text")
-        if (auto problem = single_word_problem(placeholder_label(p->name), value)) return LineError{*problem};
       piece = value;
     } else {
       piece = word;

@@ -23,13 +23,9 @@ struct LineError {
 using FilledLine = std::variant<std::string, LineError>;
 using ValueSource = std::function<std::string(std::string_view name)>;
 
-// The template with its placeholders filled from `values` (trimmed). A single-word placeholder
-// (every one but "text") refuses a value with white space inside or a leading "/": either would
-// smuggle another argument or another command into the server's line.
+// The template with its placeholders filled from `values` (trimmed): an empty optional one ends
+// the line, an empty required one fails it, and a line past the chat limit fails.
 FilledLine fill_template(std::string_view text, const ValueSource& values);
-
-// Whether a player or receiver name may go into a command line as one word.
-std::optional<std::string> single_word_problem(std::string_view label, std::string_view value);
 
 // Logs and sends the line as the hero's chat line. The status shows "Sent ..." (display only:
 // nothing here assumes the server accepted it), or, in the error colour, that it did not go

@@ -83,7 +83,6 @@ struct Console {
   // Players tab
   std::vector<PlayerRow> players;
   std::optional<std::vector<PlayerRow>> incoming;
-  std::uint64_t incoming_dropped = 0;  // rows of that answer past kMaxWhoRows
   std::string filter;
   std::optional<std::string> picked;
   std::optional<float> who_done_at;

@@ -62,10 +62,6 @@ void create_item(engine::World& world, Console& console) {
       set_console_status(console, "Create: pick a player on the Players tab first", kErrorColour);
       return;
     }
-    if (auto problem = single_word_problem("Create: the player's name", *receiver)) {
-      set_console_status(console, *problem, kErrorColour);
-      return;
-    }
   }
   const auto* stats = world.get_resource<canvas::Stats>();
   const std::string line = shell::replace_all(build_item_command(plan, receiver), "{me}", stats ? stats->name : std::string());
@@ -96,7 +92,6 @@ T clamp_step(T value, std::int32_t by, std::int32_t lo, std::int32_t hi) {
 std::span<const CatalogueItem> item_catalogue() {
   static const std::span<const CatalogueItem> catalogue = [] {
     const std::vector<CatalogueItem>& rows = items::game_master_item_list();
-    ORV_LOG(info, kLog, "gm: item catalogue of {} kinds", rows.size());
     return std::span<const CatalogueItem>(rows);
   }();
   return catalogue;

@@ -85,23 +85,19 @@ void take_console_notice(Console& console, const std::string& text, float now) {
   if (line && std::holds_alternative<WhoBegin>(*line)) {
     const WhoBegin& b = std::get<WhoBegin>(*line);
     console.incoming.emplace();
-    // The begin line's count is a hint only.
-    console.incoming->reserve(static_cast<std::size_t>(std::min<std::uint64_t>(b.count, kMaxWhoRows)));
-    console.incoming_dropped = 0;
+    // The begin line's count is a hint only, capped before it reserves anything.
+    console.incoming->reserve(static_cast<std::size_t>(std::min<std::uint64_t>(b.count, kWhoReserveHint)));
     console.server_number = b.server;
     return;
   }
   if (line && std::holds_alternative<PlayerRow>(*line)) {
     if (!console.incoming) return;
-    if (console.incoming->size() < kMaxWhoRows) console.incoming->push_back(std::get<PlayerRow>(*line));
-    else ++console.incoming_dropped;
+    console.incoming->push_back(std::get<PlayerRow>(*line));
     return;
   }
   if (line) {
     std::vector<PlayerRow> rows = console.incoming ? std::move(*console.incoming) : std::vector<PlayerRow>{};
     console.incoming.reset();
-    if (const std::uint64_t dropped = std::exchange(console.incoming_dropped, 0))
-      ORV_LOG(warn, kLog, "gm: /who: {} rows past the first {} dropped", dropped, kMaxWhoRows);
     const auto gm = std::ranges::count_if(rows, [](const PlayerRow& r) { return r.kind == PlayerKind::Gm; });
     const auto ai = std::ranges::count_if(rows, [](const PlayerRow& r) { return r.kind == PlayerKind::Ai; });
     const auto total = static_cast<std::ptrdiff_t>(rows.size());

@@ -28,9 +28,8 @@ std::optional<WhoLine> parse_who_line(std::string_view text);
 // The text of a type-1 server notice packet; nothing for any other packet.
 std::optional<std::string> notice_text(std::span<const std::uint8_t> packet);
 
-// The most rows one /who answer keeps; a server that sends more is cut there, so a bad peer can
-// neither fill memory nor the log (one line per kept row).
-inline constexpr std::size_t kMaxWhoRows = 2000;
+// The most rows the begin line's count may reserve room for: the count is the server's word only.
+inline constexpr std::size_t kWhoReserveHint = 2000;
 
 bool player_matches_filter(const PlayerRow& row, std::string_view filter);
 std::size_t shown_players(const Console& console);

@@ -238,7 +238,7 @@ void guild_key(engine::World& world) {
   const bool free = !menu::hot_keys_held(world);
   if (free && keys && keys->just_pressed(engine::KeyCode::KeyG)) {
     ui::Panes& panes = world.resource_mut<ui::Panes>();
-    if (!panes.close(kGuildPane)) panes.open_right(kGuildPane);
+    panes.toggle_right(kGuildPane);
   }
   const auto* panes = world.get_resource<ui::Panes>();
   const bool open = panes && panes->is_open(kGuildPane);

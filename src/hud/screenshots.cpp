@@ -75,7 +75,6 @@ void take_screenshots(engine::World& world) {
   counter = (*free + 1) % kShotNames;
   const engine::Entity request = engine::request_screenshot(world, dev::screen_target(world));
   world.init_resource<PendingScreenshots>().shots[request] = {folder / name, name};
-  ORV_LOG(info, kLog, "hud: screenshot asked for {}", (folder / name).string());
 }
 
 void save_screenshots(engine::World& world) {

@@ -52,7 +52,6 @@ struct NoticeFrame {
 
 void notify(NoticeFrame& f, std::string text, engine::Color colour) {
   if (text.empty()) return;
-  ORV_LOG(info, kLog, "hud: notice: {}", text);
   if (f.log != nullptr) chat::post_notice(*f.log, std::move(text), colour);
 }
 

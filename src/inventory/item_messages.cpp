@@ -55,13 +55,13 @@ std::optional<std::uint8_t> parse_extension_switch(std::optional<std::string_vie
   if (!value) return std::nullopt;
   std::string_view v = *value;
   if (!v.empty() && v.front() == '+') v.remove_prefix(1);
-  if (v.empty() || v.size() > 3) return std::nullopt;
+  if (v.empty()) return std::nullopt;
   unsigned n = 0;
   for (char c : v) {
     if (c < '0' || c > '9') return std::nullopt;
     n = n * 10 + static_cast<unsigned>(c - '0');
+    if (n > 255) return std::nullopt;  // checked per digit, so a long run of digits cannot wrap
   }
-  if (n > 255) return std::nullopt;
   return static_cast<std::uint8_t>(n);
 }
 

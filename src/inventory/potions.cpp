@@ -24,8 +24,9 @@ std::vector<ItemKind> family_of(std::uint16_t top, std::uint16_t bottom) {
   return out;
 }
 
-// Full: at or above the maximum, so that a maximum not yet known (0) never sends a drink.
-bool full(std::uint32_t value, std::uint32_t maximum) { return value >= maximum; }
+// Full: the maximum less one below the value, in wrapping 32-bit arithmetic; a maximum of 0
+// (the hero's figures not known yet) is never full.
+bool full(std::uint32_t value, std::uint32_t maximum) { return maximum - 1u < value; }
 
 }  // namespace
 

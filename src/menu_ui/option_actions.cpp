@@ -45,13 +45,6 @@ bool hero_dead(engine::World& world) {
   return false;
 }
 
-// Closes the pane when open, else opens it in the right column; whether it is open now.
-bool toggle_right(ui::Panes& panes, std::string_view name) {
-  if (panes.close(name)) return false;
-  panes.open_right(name);
-  return true;
-}
-
 void toggle_help_pane(ui::Panes& panes) {
   if (panes.close("help")) panes.open("help chat", 0, 0, 0, 0);
   else if (!panes.close("help chat")) panes.open("help", 0, 0, 0, 0);
@@ -218,7 +211,7 @@ void act(engine::World& world, const MenuClick& c) {
       break;
     case kBarGuild:
       menu.bar_menu_open = false;
-      if (panes) toggle_right(*panes, "guild");
+      if (panes) panes->toggle_right("guild");
       break;
     case kBarMove:
       menu.bar_menu_open = false;
@@ -230,12 +223,12 @@ void act(engine::World& world, const MenuClick& c) {
       break;
     case kBarCommand:
       menu.bar_menu_open = false;
-      if (panes) toggle_right(*panes, "command");
+      if (panes) panes->toggle_right("command");
       ORV_LOG(info, kLog, "menu: Command window from the bar's menu");
       break;
     case kBarParty:
       menu.bar_menu_open = false;
-      if (panes) toggle_right(*panes, "party");
+      if (panes) panes->toggle_right("party");
       ORV_LOG(info, kLog, "menu: party window from the bar's menu");
       break;
     case kReport:

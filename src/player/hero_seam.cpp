@@ -12,6 +12,7 @@
 #include "player_core/move_rules.hpp"
 #include "player_core/path_search.hpp"
 #include "player_core/screen_geometry.hpp"
+#include "shell/switches.hpp"
 #include "ui/window_env.hpp"
 #include "world/terrain/terrain_map.hpp"
 
@@ -20,7 +21,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <map>
 #include <numbers>
 
@@ -101,12 +101,17 @@ std::optional<CursorHeading> cursor_heading_now(engine::World& world) {
 // The developer override ORV_WEAR on the snapshot. A slot's spare byte carries its option bits
 // through; the override's state byte 1 ("x") comes back as option bit 1.
 void apply_wear_override(Worn& worn) {
-  if (std::getenv("ORV_WEAR") == nullptr) return;
+  const std::optional<std::string>& value = shell::orv_wear();
+  apply_wear_override(worn, value ? std::optional<std::string_view>(*value) : std::nullopt);
+}
+
+void apply_wear_override(Worn& worn, std::optional<std::string_view> value) {
+  if (!value) return;
   GearSlots gear;
   for (std::size_t k = 0; k < worn.size(); ++k) {
     if (worn[k]) gear[k] = WornSlot{worn[k]->index, worn[k]->group, worn[k]->level, worn[k]->options, 0};
   }
-  wear_override(gear);
+  wear_override_from(gear, value);
   for (std::size_t k = 0; k < worn.size(); ++k) {
     const WornSlot& slot = gear[k];
     if (slot.empty()) worn[k].reset();

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 namespace engine {
 class World;
@@ -41,8 +42,10 @@ std::optional<CursorHeading> cursor_heading_now(engine::World& world);
 // (in a window taller than 4:3 it sits at the bottom, not in the middle).
 CanvasPlacement heading_canvas(const engine::Window& window);
 
-// The developer override of the worn items (ORV_WEAR).
+// The developer override of the worn items (ORV_WEAR, read once per run).
 void apply_wear_override(Worn& worn);
+// The same for a given value of the switch (none: unset or not valid text).
+void apply_wear_override(Worn& worn, std::optional<std::string_view> value);
 
 // The game-text number that refuses the equipment entry to map 7 or 10, if any.
 std::optional<std::uint32_t> map_entry_refusal_now(engine::World& world, std::uint16_t map);

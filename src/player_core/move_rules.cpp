@@ -105,8 +105,9 @@ std::optional<EchoSummary> step_echo_summary(std::span<const float> latencies, s
 }
 
 void wear_override(GearSlots& gear) {
-  // A value that is not valid text counts as unset: nothing changes, not even the wings.
-  const std::optional<std::string> value = shell::env_text("ORV_WEAR");
+  // Read once per run; a value that is not valid text counts as unset: nothing changes, not even
+  // the wings.
+  const std::optional<std::string>& value = shell::orv_wear();
   wear_override_from(gear, value ? std::optional<std::string_view>(*value) : std::nullopt);
 }
 

@@ -53,6 +53,11 @@ const std::optional<std::string>& orv_clerk_look() {
   return cell.get_or_init([] { return env_text("ORV_CLERK_LOOK"); });
 }
 
+const std::optional<std::string>& orv_wear() {
+  static engine::OnceCell<std::optional<std::string>> cell;
+  return cell.get_or_init([] { return env_text("ORV_WEAR"); });
+}
+
 std::optional<std::pair<float, float>> parse_stall(std::optional<std::string_view> value) {
   if (!value) return std::nullopt;
   auto comma = value->find(',');

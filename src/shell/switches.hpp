@@ -32,6 +32,9 @@ const std::optional<std::string>& orv_stage();
 // ORV_CLERK_LOOK: the value, the empty one included.
 const std::optional<std::string>& orv_clerk_look();
 
+// ORV_WEAR: the value as it is (the gear override's entries), none when unset or not valid text.
+const std::optional<std::string>& orv_wear();
+
 // ORV_STALL: two numbers split at the first comma, each side trimmed.
 std::optional<std::pair<float, float>> parse_stall(std::optional<std::string_view> value);
 const std::optional<std::pair<float, float>>& orv_stall();

@@ -179,7 +179,7 @@ void place_head_bars(engine::World& world) {
   const glm::vec2 viewport = camera ? camera->computed.logical_viewport_size() : glm::vec2(0.0f);
   if (camera && std::abs(viewport.x - gw) <= 2.0f && std::abs(viewport.y - gh) <= 2.0f)
     for (auto [e, t] : world.query<const engine::GlobalTransform>(engine::With<player::Player>{}))
-      head = viewport_point_in_window(camera, point_up(t, 200.0f), game);
+      head = engine::world_to_viewport(camera->computed, camera->transform, point_up(t, 200.0f));
   const float width = m->width(), height = ui::usable_height(*m, env);
   auto& logged = world.local<std::optional<std::pair<glm::vec2, glm::vec2>>>();
   if (mode && head) {

@@ -11,6 +11,7 @@
 #include "touch_core/pictures.hpp"
 
 #include <array>
+#include <cstdlib>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -151,8 +152,9 @@ void load_touch_pictures(engine::World& world) {
   if (auto* text = world.get_resource_mut<engine::TextPipeline>()) {
     const std::string_view font = detail::touch_font_bytes();
     engine::text::FontLoad loaded = engine::text::add_font(text->fonts, std::vector<std::uint8_t>(font.begin(), font.end()));
-    if (loaded.id) pictures.font = *loaded.id;
-    else ORV_LOG(warn, "orv_client::touch_hud", "touch_hud: the touch font did not load: {}", loaded.error);
+    // The font is built into the program: one that does not load is a broken build.
+    if (!loaded.id) std::abort();
+    pictures.font = *loaded.id;
   }
   ORV_LOG(info, "orv_client::touch_hud", "touch_hud: {} pictures", pictures.pictures.size());
   world.commands().insert_resource(std::move(pictures));

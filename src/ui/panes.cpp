@@ -59,6 +59,12 @@ bool Panes::close(std::string_view name) {
   return true;
 }
 
+bool Panes::toggle_right(std::string_view name) {
+  if (close(name)) return false;
+  open_right(name);
+  return true;
+}
+
 void Panes::open_right(std::string_view name) {
   for (const PaneEntry& e : entries)
     if (in_column(e) && e.name != name) ORV_LOG(info, kLog, "ui: {} closes: {} takes the right column", e.name, name);

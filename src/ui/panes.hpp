@@ -61,6 +61,8 @@ struct Panes {
   bool close(std::string_view name);
   // Opens the pane in the right column, closing whatever held it.
   void open_right(std::string_view name);
+  // Closes the pane when it is open, else opens it in the right column; whether it is open now.
+  bool toggle_right(std::string_view name);
   bool close_right();
   // Re-aligns the right column to the current right edge; true when a pane moved or the column
   // closed (a canvas narrower than the column).

@@ -147,6 +147,7 @@ TEST_F(Balloons, AGildedSpeakerWearsTheCrown) {
   EXPECT_EQ(rig.w.count<actors::CrownIcon>(), 1u);
   EXPECT_EQ(capture.count("chat: Gold Member crown on Auric's balloon"), 1);
   EXPECT_EQ(capture.count("crown on Plain"), 0);
+  EXPECT_EQ(capture.count("'s balloon,"), 0) << "a balloon is logged only for its crown or its guild lines";
   // The name boxes read which entities a balloon speaks for.
   std::vector<engine::Entity> over;
   for (auto [e, mark] : rig.w.query<const actors::BalloonOver>()) over.push_back(mark.speaker);

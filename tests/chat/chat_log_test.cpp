@@ -59,6 +59,7 @@ TEST_F(Notices, TheRingKeepsTheSixNewest) {
 }
 
 TEST_F(Notices, ArrivalNoticesOfTheWorldArePosted) {
+  orv::test::LogCapture capture;
   engine::App app;
   app.world().insert_resource(chat::MacroFile{testing::TempDir() + "/no-such-folder/macro.txt"});
   app.add_plugins(chat::ChatPlugin{});
@@ -70,6 +71,7 @@ TEST_F(Notices, ArrivalNoticesOfTheWorldArePosted) {
   EXPECT_EQ(log.notice_ring[0].text, "You are in Nowhere");
   ASSERT_EQ(log.lines.size(), 1u);
   EXPECT_EQ(log.lines[0].channel, chat::kSystemChannel);
+  EXPECT_EQ(capture.count("chat: notice: "), 0) << "the notice is shown, not logged";
 }
 
 TEST(ChatMessages, PeersRoutingAndIgnoredSenders) {

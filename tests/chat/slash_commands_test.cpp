@@ -121,7 +121,7 @@ TEST_F(Slash, SocialCommandsAimAtThePlayerInFront) {
   EXPECT_EQ(capture.count("chat: /party Bob: nobody pointed at"), 1);
   EXPECT_TRUE(rig.log().notice_ring.empty());
 
-  facing_player("Ysolde", 42);
+  const engine::Entity ysolde = facing_player("Ysolde", 42);
   say("/party whoever");
   const auto social = rig.messages<ui::Social>();
   ASSERT_EQ(social.size(), 1u);
@@ -129,6 +129,13 @@ TEST_F(Slash, SocialCommandsAimAtThePlayerInFront) {
   EXPECT_EQ(social[0].index, 42);
   EXPECT_EQ(rig.log().notice_ring.back().text, "Ysolde is invited");
   EXPECT_TRUE(rig.sent().empty());
+
+  // A player in front of the hero is aimed at whatever his actor's state.
+  rig.w.get_mut<actors::Actor>(ysolde)->dying = true;
+  say("/trade");
+  const auto trade = rig.messages<ui::Social>();
+  ASSERT_EQ(trade.size(), 1u);
+  EXPECT_EQ((std::pair{trade[0].action, trade[0].index}), (std::pair{ui::SocialAction::Trade, std::uint16_t{42}}));
 }
 
 TEST_F(Slash, TheStoreTitlesCommandsCarryTheirSwitch) {
@@ -213,6 +220,10 @@ TEST_F(Slash, BuyIsRefusedWhileAShopVaultMachineOrTradeWindowIsOpen) {
   rig.w.resource_mut<windows::Open>().side = windows::SideWindow{.name = "store"};
   say("/buy merchant");
   EXPECT_EQ(rig.messages<ui::Social>().size(), 1u) << "the hero's own store does not stop a purchase";
+  rig.w.resource_mut<windows::Open>() = {};
+  rig.w.init_resource<ui::Panes>().open("trade", 0.0f, 0.0f, 0.0f, 0.0f);
+  say("/buy merchant");
+  EXPECT_EQ(rig.messages<ui::Social>().size(), 1u) << "only the windows' own record of an open window stops it";
 }
 
 TEST_F(Slash, GesturesPlayUnlessTheHeroIsBusyAndTheLineStillGoesOut) {

@@ -161,7 +161,9 @@ struct CursorWorld : ::testing::Test {
     map.terrain.attributes.assign(terrain::kCells, 0);
     world.insert_resource(std::move(map));
     world.insert_resource(Hovered{});
-    world.spawn(engine::Transform::from_xyz(1050, 1050, 0), player::Player{});
+    player::Player hero;
+    hero.tile = {10, 10};
+    world.spawn(engine::Transform::from_xyz(1050, 1050, 0), std::move(hero));
   }
   void TearDown() override {
     std::filesystem::remove_all(data);
@@ -204,6 +206,9 @@ TEST_F(CursorWorld, SafeTileOrMissingFileFallsBackToThePlainPointer) {
   monster.plain_monster = true;
   hover(monster);
   world.resource_mut<world::TerrainMap>().terrain.attributes[10 + 256 * 10] = 1;
+  // Stepping off toward (11, 10): the hero's tile is its record's, the safe one, wherever its
+  // figure stands meanwhile.
+  for (auto [e, t] : world.query<engine::Transform>(engine::With<player::Player>{})) t.translation.x = 1120.0f;
   // "Cursor.ozt" is not in the data folder: the system's own pointer stands in.
   const engine::CursorIcon plain = run(2.0f);
   EXPECT_FALSE(plain.custom);

@@ -5,13 +5,20 @@
 #include "assets/models/edge_shells.hpp"
 #include "combat/hover.hpp"
 #include "combat_core/hovered.hpp"
+#include "dev_core/hover_centre.hpp"
+#include "engine/render/scene/camera.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
 #include "engine/window/window.hpp"
+#include "safe/safe_area.hpp"
 #include "siege_war/siege_war.hpp"
 #include "windows_core/pointer_over_ui.hpp"
+#include "world/terrain/terrain_map.hpp"
+#include "support/log_capture.hpp"
 #include "support/top_camera.hpp"
 
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
 namespace orv::combat {
@@ -90,23 +97,22 @@ TEST_F(PickWorld, NearestToTheCameraWins) {
   EXPECT_EQ(pick(), raised);
 }
 
-// A monster nearer the camera covers a player on the same ray: it is the one hovered, and the
-// player is the pick's player (what commands aimed at players take).
-TEST_F(PickWorld, APlayerCoveredByAMonsterIsStillThePicksPlayer) {
+// A monster nearer the camera covers a player on the same ray: the monster is the hovered actor,
+// whatever the player behind it is.
+TEST_F(PickWorld, AMonsterNearerTheCameraCoversAPlayer) {
   const engine::Entity player = actor(7, {0, 0, 0});
   world.get_mut<actors::Actor>(player)->kind = actors::ActorKind::Player;
   const engine::Entity monster = actor(3, {10, 0, 100});
-  pick();
-  EXPECT_EQ(world.resource<Hovered>().entity, monster);
-  EXPECT_EQ(world.resource<Hovered>().player, player);
-  world.get_mut<actors::Actor>(player)->dying = true;
-  pick();
-  EXPECT_EQ(world.resource<Hovered>().player, std::nullopt) << "a dying player is passed over";
+  EXPECT_EQ(pick(), monster);
 }
 
+// A trap is never hovered, and its line is written once however often the pick meets it.
 TEST_F(PickWorld, TrapsAreNeverHoveredAndAWindowBlocksThePick) {
+  orv::test::LogCapture log;
   const engine::Entity trap = actor(5, {0, 0, 0}, 104);
   EXPECT_EQ(pick(), std::nullopt);
+  EXPECT_EQ(pick(), std::nullopt);
+  EXPECT_EQ(log.count("combat: trap 5 (m5) left out of the pick"), 1);
   world.get_mut<actors::Actor>(trap)->class_number = 216;
   EXPECT_EQ(pick(), std::nullopt) << "216 is a trap while the siege war is off";
   siege_war::set_crown_open(true);
@@ -132,6 +138,57 @@ TEST_F(PickWorld, NoPointerInTheWindowNothingHovered) {
   actor(1, {0, 0, 0});
   world.get_mut<engine::Window>(window)->cursor_position.reset();
   EXPECT_EQ(pick(), std::nullopt);
+}
+
+// The test mode (ORV_HOVER): the actor drawn nearest the window's centre, its world point lifted
+// 100 units up; the map root turns the map frame (z up) into the world's (y up).
+TEST_F(PickWorld, TestModeTakesTheActorDrawnNearestTheCentreLiftedUp) {
+  world.insert_resource(dev::HoverAtCentre{});
+  world::TerrainMap map;
+  map.root = world.spawn(engine::GlobalTransform{
+      engine::Transform::from_rotation(glm::angleAxis(-glm::half_pi<float>(), glm::vec3(1.0f, 0.0f, 0.0f))).matrix()});
+  world.insert_resource(std::move(map));
+  // Lifted 100 up, this one stands on the camera's axis; one lifted 100 along the map's y would.
+  const engine::Entity lifted = actor(1, {0, 0, -100});
+  actor(2, {0, 0, 0});
+  actor(3, {900, 0, 0});  // more than 400 pixels off
+  EXPECT_EQ(pick(), lifted);
+}
+
+// In the portrait layout the centre is that of the window's top view: the height capped at the
+// width times 0.5625.
+TEST(PickTestMode, PortraitLayoutCapsTheHeightFromTheWidth) {
+  engine::World world;
+  engine::Window w;
+  w.resolution.physical_width = 600;
+  w.resolution.physical_height = 1000;
+  world.spawn(std::move(w), engine::PrimaryWindow{});
+  const test_support::TopCamera camera = test_support::spawn_top_camera(world, 600, 1000);
+  world.insert_resource(dev::HoverAtCentre{});
+  siege_war::set_crown_open(false);
+  // A point on the ground under a screen point, lowered by the test mode's lift.
+  const auto under = [&](glm::vec2 screen) {
+    const auto ray = engine::viewport_to_world(camera.computed, camera.eye, screen);
+    const glm::vec3 ground = ray->point_at(ray->origin.z / -ray->direction.z);
+    return ground - glm::vec3(0.0f, 100.0f, 0.0f);
+  };
+  const auto spawn = [&](std::uint16_t index, glm::vec3 at) {
+    actors::Actor a;
+    a.index = index;
+    a.class_number = 1;
+    return world.spawn(engine::Transform::from_translation(at), std::move(a));
+  };
+  const engine::Entity window_centre = spawn(1, under({300, 500}));
+  const engine::Entity view_centre = spawn(2, under({300, 169}));
+  const auto pick = [&] {
+    world.run_system(pick_hovered);
+    return world.resource<Hovered>().entity;
+  };
+  EXPECT_EQ(pick(), window_centre);
+  safe::set_portrait_layout(true);
+  const auto upright = pick();
+  safe::set_portrait_layout(false);
+  EXPECT_EQ(upright, view_centre) << "round(600 x 0.5625) = 338 high: its centre at 169";
 }
 
 // The outline follows the hovered actor, and an actor hovered before its body is built gets its

@@ -1,7 +1,9 @@
 // The pacing shared by swings and casts, the attack's direction byte, the PK levels read from raw
-// packets and the Arena's ground.
+// packets and the Arena's ground with its report.
 #include "combat_core/pacing.hpp"
 #include "combat_core/targeting.hpp"
+#include "combat_fixture.hpp"
+#include "support/log_capture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -107,3 +109,34 @@ TEST(ArenaGround, PensFreeGroundAndSafeTiles) {
   EXPECT_FALSE(combat::safe_tile_at(grid, -1, 0));
   EXPECT_FALSE(combat::safe_tile_at(std::span(grid).first(100), 10, 40));
 }
+
+// The Arena report: a line when the hero's kind of ground changes, none while it stays; the frame
+// of a map switch says nothing (the new map's terrain may not be in place), and leaving the Arena
+// is told once.
+TEST(ArenaGround, TheReportFollowsTheHerosGroundAndTellsTheLeavingOnce) {
+  combat_test::CombatWorld w;
+  w.map().record.map = combat::kArenaMap;
+  w.map().terrain.attributes[16 + 80 * 256] = 1;
+  orv::test::LogCapture log;
+  const auto frame = [&](orv::player::Tile tile) {
+    w.place_hero(tile);
+    w.world.run_system(combat::report_arena_ground);
+  };
+  frame({16, 90});
+  frame({15, 91});
+  frame({16, 80});
+  frame({20, 20});
+  EXPECT_EQ(log.count("combat: the Arena at 16,90: a hunting pen (Ctrl, as elsewhere)"), 1);
+  EXPECT_EQ(log.count("combat: the Arena at 15,91"), 0) << "still in a pen";
+  EXPECT_EQ(log.count("combat: the Arena at 16,80: a safe tile"), 1);
+  EXPECT_EQ(log.count("combat: the Arena at 20,20: free ground (players are targets without Ctrl)"), 1);
+
+  w.map().record.map = 0;
+  w.world.write(orv::world::MapSwitched{});
+  frame({20, 20});
+  EXPECT_EQ(log.count("combat: off the Arena"), 0) << "the switch's own frame says nothing";
+  frame({20, 20});
+  frame({21, 20});
+  EXPECT_EQ(log.count("combat: off the Arena (map 0), its free PvP is over"), 1);
+}
+

@@ -1,7 +1,9 @@
 // The ground-item feature driven frame by frame: spawning and forgetting from the server's
 // messages, the new-drop list, hops, Space, the show-names toggle and the actor under the pointer.
 #include "actors/actor.hpp"
+#include "assets/assets_plugin.hpp"
 #include "assets/models/animated.hpp"
+#include "canvas/world_text.hpp"
 #include "chat/chat_log.hpp"
 #include "drops/drop_systems.hpp"
 #include "drops/drops.hpp"
@@ -26,6 +28,7 @@
 #include "world/terrain/terrain_map.hpp"
 #include "windows_core/pointer_over_ui.hpp"
 #include "world/world_state.hpp"
+#include "support/log_capture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -139,8 +142,8 @@ TEST(GroundItemMessages, UnreadableItemBytesGiveAGreyItemName) {
 }
 
 // The list of announced indexes: an announcement whose message never comes waits for a later
-// spawn, but not across a map switch or a cleared view.
-TEST(NewDrops, AnnouncedIndexesWaitForTheirSpawnUntilTheViewIsCleared) {
+// spawn, through a cleared view too; a map switch empties it.
+TEST(NewDrops, AnnouncedIndexesWaitForTheirSpawnUntilTheMapSwitches) {
   DropsApp app;
   const auto waiting = [&] { return app.world().resource<NewDrops>().indexes; };
   app.send(announced(9));
@@ -151,16 +154,21 @@ TEST(NewDrops, AnnouncedIndexesWaitForTheirSpawnUntilTheViewIsCleared) {
   app.frame();
   EXPECT_EQ(waiting(), (std::vector<std::uint16_t>{12})) << "12's message never came; it still waits";
 
-  // A map switch and a cleared view drop what still waits.
-  app.world().write(world::MapSwitched{});
-  app.frame();
-  EXPECT_TRUE(waiting().empty());
-  app.send(announced(11));
+  // The hero's data and the teleport clear the view, not the announcements.
   app.send(net::Respawned{0, 10, 10});
-  app.frame();
-  EXPECT_TRUE(waiting().empty());
-  app.send(announced(13));
   app.send(net::Raw{{0xC3, 7, 0x1C, 0x0F, 0x01, 0, 0}});
+  app.frame();
+  EXPECT_EQ(waiting(), (std::vector<std::uint16_t>{12}));
+  orv::test::LogCapture log;
+  app.send(sword(12, 10, 11));
+  app.frame();
+  EXPECT_EQ(log.count(", falling in"), 1) << "a later spawn of 12 falls in";
+  EXPECT_TRUE(waiting().empty());
+
+  // A map switch drops what still waits.
+  app.send(announced(11));
+  app.frame();
+  app.world().write(world::MapSwitched{});
   app.frame();
   EXPECT_TRUE(waiting().empty());
 }
@@ -189,7 +197,7 @@ TEST(Hop, FullBagHopsInsteadOfAsking) {
 
 TEST(SpacePickUp, TakesTheLowestIndexNearTheHeroUnlessTyping) {
   DropsApp app;
-  app.send(net::EnteredWorld{"Hero", 0, 0, 0, 0, 0, 10, 10, 0});
+  app.world().spawn(player::Player{}, engine::Transform::from_xyz(1050.0f, 1050.0f, 0.0f));
   app.send(pelk(9, 12, 10, 1));  // 200 away
   app.send(pelk(4, 12, 12, 1));  // 283 away
   app.send(pelk(2, 13, 10, 1));  // 300 away: too far
@@ -208,6 +216,17 @@ TEST(SpacePickUp, TakesTheLowestIndexNearTheHeroUnlessTyping) {
   app.release(engine::KeyCode::Space);
   app.frame();
   EXPECT_TRUE(take_pick_up_requests().empty()) << "only the press asks";
+
+  // The hero's position is its entity's: without the hero, the server's word of its tile takes
+  // nothing.
+  std::vector<engine::Entity> heroes;
+  for (auto [e, hero] : app.world().query<const player::Player>()) heroes.push_back(e);
+  for (const engine::Entity e : heroes) app.world().despawn(e);
+  app.send(net::EnteredWorld{"Hero", 0, 0, 0, 0, 0, 10, 10, 0});
+  app.frame();
+  app.press(engine::KeyCode::Space);
+  app.frame();
+  EXPECT_TRUE(take_pick_up_requests().empty());
 }
 
 TEST(ClickPickUp, TakesWithin150UnitsElseWalksThere) {
@@ -330,6 +349,42 @@ TEST(HoverGroundItem, TheModelBoxUnderThePointerUnlessAnActorStandsOverIt) {
   app.world().insert_resource(windows::PointerOverUi{true});
   app.frame();
   EXPECT_FALSE(hovered());
+}
+
+// The item under the pointer: its name box shows and follows the pointer although names are off,
+// and every part below its model is lit (the model entity itself is not); when the pointer
+// leaves it, the box goes back to its world anchor and the light moves off.
+TEST(HoverGroundItem, TheHoveredBoxFollowsThePointerAndItsModelPartsAreLit) {
+  DropsApp app;
+  look_down_at_tile_one(app.world());
+  app.send(pelk(3, 1, 1, 5));
+  app.frame();
+  // A model with a pile part and a mesh below it (the test data has no coin model).
+  engine::World& w = app.world();
+  const engine::Entity model = w.spawn(engine::Transform{});
+  const engine::Entity coin = w.spawn(engine::Transform{}, engine::ChildOf{model});
+  const engine::Entity mesh = w.spawn(engine::Transform{}, engine::ChildOf{coin});
+  w.resource_mut<Drops>().by_index.at(3).second = model;
+  const engine::Entity box = app.drops().by_index.at(3).first;
+  app.frame();
+  app.frame();
+  ASSERT_TRUE(w.resource<HoveredDrop>().item);
+  EXPECT_EQ(*w.get<engine::Visibility>(box), engine::Visibility::Inherited);
+  // The pointer plus (0, half the box's height - 15 x the canvas scale): no laid-out height here,
+  // a canvas scale of 1 in a 640 x 480 window.
+  EXPECT_EQ(w.get<canvas::WorldText>(box)->anchor, (canvas::TextAnchor{canvas::ScreenPoint{{320.0f, 225.0f}}}));
+  EXPECT_TRUE(w.has<assets::Picked>(coin));
+  EXPECT_TRUE(w.has<assets::Picked>(mesh));
+  EXPECT_FALSE(w.has<assets::Picked>(model));
+
+  for (auto [e, window] : w.query<engine::Window>()) window.cursor_position.reset();
+  app.frame();
+  app.frame();
+  EXPECT_FALSE(w.resource<HoveredDrop>().item);
+  EXPECT_EQ(*w.get<engine::Visibility>(box), engine::Visibility::Hidden);
+  EXPECT_TRUE(std::holds_alternative<canvas::WorldPoint>(w.get<canvas::WorldText>(box)->anchor));
+  EXPECT_FALSE(w.has<assets::Picked>(coin));
+  EXPECT_FALSE(w.has<assets::Picked>(mesh));
 }
 
 // A click on the hovered item while the hero swings is ignored until the swing's last key; while

@@ -26,7 +26,6 @@ using namespace std::chrono_literals;
 TEST(Chat, LinesArriveAndShowAndTypedLinesLeaveAsTheirPackets) {
   orv::e2e::ScriptedWorld w;
   ASSERT_TRUE(orv::e2e::start_world(w, "chat", {.script = "chat.script", .env = {{"ORV_SAY", "scripted hello"}}, .interface_art = true}));
-  ASSERT_TRUE(orv::e2e::printed(w, "chat: the chat panel is spawned"));
   ASSERT_TRUE(orv::e2e::enter_world(w));
   orv::e2e::open_gate(w.gate, "people");
   std::this_thread::sleep_for(4s);  // Rowan and the baker fade in; the entry notices settle
@@ -35,7 +34,7 @@ TEST(Chat, LinesArriveAndShowAndTypedLinesLeaveAsTheirPackets) {
 
   orv::e2e::open_gate(w.gate, "talk");
   ASSERT_TRUE(orv::e2e::printed(w, "chat: whisper from Ysolde (25 bytes)"));
-  ASSERT_TRUE(orv::e2e::printed(w, "chat: Rowan's balloon, 1 row(s)"));
+  ASSERT_TRUE(orv::e2e::printed(w, "chat: Rowan : (16 bytes)"));
   ASSERT_TRUE(orv::e2e::printed(w, "chat: post in #selling from Ysolde"));
   ASSERT_TRUE(orv::e2e::printed(w, "chat: notice 0 A siege begins at noon!"));
   EXPECT_EQ(w.client.log.find("meet me at the well"), std::string::npos) << "a whisper's words reached the log";

@@ -40,9 +40,12 @@ TEST(GroundItem, DroppedSwordFallsInShowsItsNameAndIsPickedUpWithSpace) {
   EXPECT_NE(line.find("+3"), std::string::npos) << line;
   EXPECT_NE(line.find(", falling in"), std::string::npos) << line;
 
-  // A lone Alt tap shows every name.
+  // A lone Alt tap shows every name: once Alt is up again, the pointer on the sword's name box
+  // (over the item, right of the hero) finds the sword by its name.
   press(w.input, "AltLeft");
-  ASSERT_TRUE(orv::e2e::printed(w, "drops: item names shown"));
+  std::this_thread::sleep_for(500ms);
+  orv::e2e::send_input(w.input, "cursor 358 225\n");
+  ASSERT_TRUE(orv::e2e::printed(w, "drops: 5 at [129, 120] under the cursor (its name)")) << w.client.log;
 
   // Space takes the one item within three tiles; the packet carries its index high byte first.
   press(w.input, "Space");

@@ -31,7 +31,6 @@ TEST(HudNotices, WelcomeHitNumbersAndTheWayBackAfterTheLineDrops) {
   orv::e2e::ScriptedWorld w;
   ASSERT_TRUE(orv::e2e::start_world(w, "hud", {.script = "hud_notices.script", .interface_art = true}));
   ASSERT_TRUE(orv::e2e::enter_world(w));
-  ASSERT_TRUE(orv::e2e::printed(w, "hud: notice: Welcome to ORV, Hero!"));
   std::this_thread::sleep_for(3s);  // the hero fades in and the camera settles over it
 
   ASSERT_TRUE(orv::e2e::take_shot(w, "hud-before"));
@@ -119,7 +118,7 @@ TEST(HudNotices, WelcomeHitNumbersAndTheWayBackAfterTheLineDrops) {
 
   // The server closes the line: the notice with the reason, the box, and Refresh leads back.
   orv::e2e::open_gate(w.gate, "drop");
-  ASSERT_TRUE(orv::e2e::printed(w, "hud: notice: Disconnected from the server: "));
+  ASSERT_TRUE(orv::e2e::printed(w, "hud: connection lost ("));  // read in the frame that posts the notice
   ASSERT_TRUE(orv::e2e::take_shot(w, "hud-notice"));
   const auto noticed = orv::e2e::read_picture(w.shots / "hud-notice.png");
   ASSERT_TRUE(noticed) << "a picture cannot be read";

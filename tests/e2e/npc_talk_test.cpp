@@ -119,7 +119,7 @@ TEST(NpcTalk, ChoiceMenusAnswerByDigitAndClickAndAServerMoveEndsTheTalk) {
   // window) over the balloon, which it hides.
   orv::e2e::send_input(w.input, "cursor 560 400\n");  // the pointer off the balloon
   orv::e2e::open_gate(w.gate, "say");
-  ASSERT_TRUE(orv::e2e::printed(w, "chat: Hero's balloon, 1 row(s)"));
+  ASSERT_TRUE(orv::e2e::printed(w, "chat: Hero : (16 bytes)"));
   const std::optional<engine::ImageData> balloon = shot_now(w, "balloon");
   ASSERT_TRUE(balloon);
   orv::e2e::open_gate(w.gate, "room-again");

@@ -3,7 +3,8 @@
 // buy it and Enter buys it. Then the hero opens his own store: S opens the store window, the
 // sword carried into the store box brings up the price box, the title is typed and the open
 // button asks before the title goes out; the server's answer puts our own box over the hero.
-// Between the two, the command window's Party reaches Ivo through the wolf standing before him.
+// Between the two, the command window's Party aimed at Ivo through the wolf standing before him
+// goes to the wolf, the actor under the pointer, and is dropped.
 #include "scripted_world.hpp"
 
 #include <gtest/gtest.h>
@@ -77,15 +78,16 @@ TEST(PersonalStore, ASellersTitleBrowsedAndBoughtFromThenOurOwnStoreOpened) {
   ASSERT_TRUE(orv::e2e::wait_recorded(w.record, "c3103f070104" "49766f00000000000000")) << w.client.log;
 
   // The command window's Party aimed at Ivo's middle, where the wolf in front of him covers his
-  // figure: the command goes to the player under the pointer, not to the wolf.
+  // figure: the wolf is the actor under the pointer, so the command is dropped and no invitation
+  // goes to Ivo.
   orv::e2e::send_input(w.input, "key KeyD\n");
   ASSERT_TRUE(orv::e2e::printed(w, "ui: command opens in the right column at x 450"));
   click_at(w, 545, 152);  // Party on the Player page
-  ASSERT_TRUE(orv::e2e::printed(w, "cmdwin: Party armed"));
   orv::e2e::send_input(w.input, "cursor 205 240\n");
   std::this_thread::sleep_for(500ms);
   orv::e2e::send_input(w.input, "press right\nrelease right\n");
-  ASSERT_TRUE(orv::e2e::wait_recorded(w.record, "c105400104")) << "the invitation goes to Ivo\n" << w.client.log;
+  ASSERT_TRUE(orv::e2e::printed(w, "cmdwin: Party dropped, no player in reach (")) << w.client.log;
+  EXPECT_TRUE(orv::e2e::recorded_game_packets(w.record, "c10540").empty()) << "no invitation\n" << w.client.log;
   orv::e2e::send_input(w.input, "key KeyD\n");
 
   // Our own store: S, the sword into the store box, its price, the title, open.

@@ -3,6 +3,8 @@
 #include "engine/ui/text.hpp"
 #include "gm/command_table.hpp"
 #include "gm_rig.hpp"
+#include "items/item_def.hpp"
+#include "gm/item_maker.hpp"
 #include "items/item_tables.hpp"  // install_item_tables
 #include "online/session_record.hpp"
 #include "shell/test_env.hpp"
@@ -381,12 +383,12 @@ TEST(Commands, TemplatesPresetsAndMoveLeaveAsChatLines) {
   rig.frame();
   EXPECT_TRUE(rig.lines().empty());
   EXPECT_EQ(rig.console().status->text, "Cancelled");
-  // A name that is two words is refused, not sent as two arguments.
-  rig.set("char", "Abc Def");
+  // An empty name is needed first.
+  rig.set("char", "  ");
   rig.act(PlayerAction{0});
   rig.frame();
   EXPECT_TRUE(rig.lines().empty());
-  EXPECT_EQ(rig.console().status->text, "Go to: Character must be one word (pick a player)");
+  EXPECT_EQ(rig.console().status->text, "Go to: Character is needed (pick a player)");
 }
 
 TEST(Commands, TheMapListOpensAboveAFieldNearTheBottomAndAPickedRowIsChosen) {
@@ -432,17 +434,18 @@ TEST(ItemMaker, PickingAKindLearnsWhetherItTakesAnOptionAndLuck) {
     EXPECT_EQ(rig.console().takes.opt, c.opt) << int(c.group) << "/" << c.index;
     EXPECT_EQ(rig.console().takes.luck, c.luck) << int(c.group) << "/" << c.index;
   }
-  // The test world has no game texts: the excellent rows are named by their bit.
+  // Each excellent row the kind takes gets its check box, whose click toggles its bit.
   GmRig rig;
   rig.act(Toggle{});
   rig.act(Tab{5});
   rig.act(PickItem{0, 1});
   rig.frame();
   ASSERT_EQ(rig.console().takes.exc.size(), 6u);
-  std::vector<std::string> texts;
-  for (auto [e, text] : rig.world().query<const engine::Text>()) texts.push_back(text.text);
-  for (const char* label : {"option bit 0", "option bit 5"})
-    EXPECT_NE(std::ranges::find(texts, label), texts.end()) << label;
+  std::vector<std::uint8_t> bits;
+  for (auto [e, hit] : rig.world().query<const gm::Hit>())
+    if (const auto* t = std::get_if<ToggleExcellent>(&hit.act)) bits.push_back(t->bit);
+  std::ranges::sort(bits);
+  EXPECT_EQ(bits, (std::vector<std::uint8_t>{0, 1, 2, 3, 4, 5}));
 }
 
 TEST(ItemMaker, CreateReadsTheTrimmedFieldsAndKeepsRecentUnique) {
@@ -489,6 +492,85 @@ TEST(ItemMaker, CreateReadsTheTrimmedFieldsAndKeepsRecentUnique) {
   rig.frame();
   EXPECT_EQ(rig.console().kind_filter, 16u);
   EXPECT_EQ(rig.field("dur"), "7");
+}
+
+// The item maker's rows in the shared picture list: nine catalogue rows from the scroll offset
+// (clamped to the last hit), the planned item with its durability rule and shine, and another
+// window's rows left first and as they were.
+void pictures_follow_the_list_and_the_plan() {
+  GmRig rig;
+  orv::windows::Picture other;
+  other.pane = "inv";
+  other.item.index = 77;
+  rig.world().insert_resource(orv::windows::Pictures{{other}});
+  rig.act(Toggle{});
+  rig.act(Tab{2});
+  rig.frame();
+  const auto rows = [&](bool plan) {
+    std::vector<orv::windows::Picture> out;
+    for (const auto& r : rig.world().resource<orv::windows::Pictures>().entries)
+      if (r.pane == gm::kPane && (r.x0 - 20.0f > 100.0f) == plan) out.push_back(r);
+    return out;
+  };
+  const auto hits = gm::search_item_catalogue("", 0);
+  ASSERT_GE(hits.size(), 10u);
+  ASSERT_EQ(rows(false).size(), 9u);
+  EXPECT_EQ(rig.world().resource<orv::windows::Pictures>().entries.front(), other) << "another window's row kept first";
+  EXPECT_EQ(rows(false)[0].item.index, hits[0].index);
+  EXPECT_FLOAT_EQ(rows(false)[8].y0, 24.0f + 81 + 22 * 8);
+  EXPECT_FLOAT_EQ(rows(false)[0].x1, 20.0f + 31);
+  EXPECT_EQ(rows(false)[0].item.durability, 1);
+  rig.console_mut().scroll[2] = static_cast<std::uint32_t>(hits.size() + 40);
+  rig.frame();
+  ASSERT_EQ(rows(false).size(), 1u) << "an offset past the list counts as its last hit";
+  EXPECT_EQ(rows(false)[0].item.index, hits.back().index);
+  EXPECT_TRUE(rows(true).empty()) << "no plan, no plan row";
+
+  rig.act(PickItem{0, 1});
+  rig.frame();
+  const auto def = orv::items::item_def(0, 1);
+  ASSERT_TRUE(def);
+  struct Case {
+    const char* typed;
+    int durability;
+  };
+  for (const Case& c : {Case{"", std::clamp<int>(def->durability, 1, 255)}, Case{"0", std::clamp<int>(def->durability, 1, 255)},
+                        Case{" 1 ", 1}, Case{"300", std::clamp<int>(def->durability, 1, 255)}}) {
+    rig.set("dur", c.typed);
+    rig.frame();
+    ASSERT_EQ(rows(true).size(), 1u);
+    EXPECT_EQ(rows(true)[0].item.durability, c.durability) << "typed \"" << c.typed << "\"";
+    EXPECT_FLOAT_EQ(rows(true)[0].y1, 24.0f + 135);
+  }
+  rig.console_mut().plan.ancient = 5;
+  rig.console_mut().plan.ancient_bonus = 0;
+  rig.frame();
+  EXPECT_EQ(rows(true)[0].item.ancient_bonus, 1);
+  rig.console_mut().plan.ancient_bonus = 5;
+  rig.frame();
+  EXPECT_EQ(rows(true)[0].item.ancient_bonus, 2);
+  rig.act(Tab{0});
+  rig.frame();
+  EXPECT_TRUE(rows(false).empty() && rows(true).empty()) << "another tab: the rows go in that frame";
+  EXPECT_EQ(rig.world().resource<orv::windows::Pictures>().entries, std::vector<orv::windows::Picture>{other});
+}
+
+// In a process of its own, so that the catalogue is built from this test's twelve names.
+TEST(ItemMaker, ItsPicturesFollowTheListAndThePlan) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  orv::test::TempDir data;
+  std::string names;
+  for (int i = 0; i < 12; ++i) names += "0 " + std::to_string(i) + " Blade " + std::to_string(i) + "\n";
+  data.write("Local/item_names.txt", names);
+  orv::test::ScopedEnv env;
+  env.set("ORV_DATA", data.path().string()).unset("ORV_BUNDLE_DATA").unset("ORV_CONTENT");
+  const auto run = [&] {
+    orv::items::install_item_tables();
+    pictures_follow_the_list_and_the_plan();
+    std::filesystem::remove_all(data.path());  // the child's own folder; exit skips destructors
+    return !::testing::Test::HasFailure();
+  };
+  EXPECT_EXIT(std::exit(run() ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }
 
 // The search text typed into the Item maker's field finds item names in any letter case, accented

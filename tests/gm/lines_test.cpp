@@ -61,11 +61,9 @@ TEST(FillTemplate, PlaceholdersOptionalEndsRequiredFailsAndTheLengthLimit) {
       {"/killall", {}, std::string("/killall")},
       {"/goldnotice {text}", {{"text", text48}}, "/goldnotice " + text48},
       {"/goldnotice {text}", {{"text", text52}}, gm::LineError{"too long for chat (64 of 60 characters)"}},
-      // Free text may hold spaces; a one-word value may not smuggle in another word or command.
+      // A value goes in as typed, trimmed at its ends only.
       {"/goldnotice {text}", {{"text", "hello all"}}, std::string("/goldnotice hello all")},
-      {"/disconnect {char}", {{"char", "Abc Def"}}, gm::LineError{"Character must be one word"}},
-      {"/setlevel {level} {char}", {{"level", "400"}, {"char", "/killall"}}, gm::LineError{"Character cannot start with /"}},
-      {"/setmoney {pelk} {char}", {{"pelk", "1\t2"}, {"char", "Abc"}}, gm::LineError{"Pelk must be one word"}},
+      {"/disconnect {char}", {{"char", " Abc Def "}}, std::string("/disconnect Abc Def")},
   };
   for (const Case& c : cases) {
     g_values = c.values;
@@ -170,17 +168,16 @@ TEST(WhoLines, BeginRowsEndAndWhatIsNoWhoLine) {
     EXPECT_FALSE(gm::parse_who_line(bad)) << bad;
 }
 
-TEST(WhoLines, AnAnswerKeepsAtMostTheRowCapAndTheNextStartsAfresh) {
+TEST(WhoLines, AnAnswerKeepsEveryRowWhateverItsCountSaysAndTheNextStartsAfresh) {
   gm::Console console;
-  gm::take_console_notice(console, "#who begin 1 5", 0.0f);
-  for (std::size_t i = 0; i < gm::kMaxWhoRows + 3; ++i) gm::take_console_notice(console, "#who Abc acc1 1 0 0 1 1 real 0", 0.0f);
+  gm::take_console_notice(console, "#who begin 1 18446744073709551615", 0.0f);
+  for (std::size_t i = 0; i < gm::kWhoReserveHint + 3; ++i) gm::take_console_notice(console, "#who Abc acc1 1 0 0 1 1 real 0", 0.0f);
   gm::take_console_notice(console, "#who end", 0.0f);
-  EXPECT_EQ(console.players.size(), gm::kMaxWhoRows);
+  EXPECT_EQ(console.players.size(), gm::kWhoReserveHint + 3);
   gm::take_console_notice(console, "#who begin 1 1", 1.0f);
   gm::take_console_notice(console, "#who Abc acc1 1 0 0 1 1 real 0", 1.0f);
   gm::take_console_notice(console, "#who end", 1.0f);
   EXPECT_EQ(console.players.size(), 1u);
-  EXPECT_EQ(console.incoming_dropped, 0u);
 }
 
 TEST(NoticeText, OnlyTypeOneNoticesLongerThanThirteenBytes) {

@@ -8,7 +8,19 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 namespace {
+
+// Answers the box gets in the coming frame, sent from inside it as the toolkit sends them.
+struct AnswersToSend {
+  std::vector<orv::ui::Answer> answers;
+};
+
+void send_answers(engine::World& world) {
+  for (orv::ui::Answer& a : std::exchange(world.resource_mut<AnswersToSend>().answers, {})) world.write(std::move(a));
+}
 
 struct BoxWorld {
   engine::App app;
@@ -17,6 +29,8 @@ struct BoxWorld {
     app.add_message<orv::ui::Answer>();
     app.add_message<orv::screen::ToServerList>();
     app.world().init_resource<orv::ui::Asks>();
+    app.world().init_resource<AnswersToSend>();
+    app.add_systems(engine::Update, send_answers).before(orv::hud::disconnect_box);
     app.add_systems(engine::Update, orv::hud::disconnect_box);
   }
   engine::World& w() { return app.world(); }
@@ -53,10 +67,11 @@ TEST(DisconnectBox, TwoOfflineLinesPutUpTwoBoxesAndTwoAnswersInOneFrameGoBackOnc
   t.w().write(orv::net::NetEvent{orv::net::Status{"no server"}});
   t.app.update();
   EXPECT_EQ(t.w().resource<orv::ui::Asks>().queue.size(), 2u);
-  t.w().write(orv::ui::Answer{"lost", 0, 1});
-  t.w().write(orv::ui::Answer{"lost", 0, 1});
+  t.w().resource_mut<AnswersToSend>().answers = {orv::ui::Answer{"lost", 0, 1}, orv::ui::Answer{"lost", 0, 1}};
   t.app.update();
   EXPECT_EQ(t.back(), 1u) << "reading stops at the first answer of the box";
+  t.app.update();
+  EXPECT_EQ(t.back(), 1u) << "the answer behind it is read in the next frame";
 }
 
 TEST(DisconnectBox, AnAnnouncedRestartGoesBackWithoutABoxForTenMinutesPastItsTime) {

@@ -7,6 +7,7 @@
 #include "engine/input/keys.hpp"
 #include "engine/render/scene/render_plugin.hpp"
 #include "hud/screenshots.hpp"
+#include "support/log_capture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -68,10 +69,12 @@ class ScreenshotSystemTest : public ::testing::Test {
 };
 
 TEST_F(ScreenshotSystemTest, TheNoticeComesAfterThePictureIsWrittenOwnerOnly) {
+  orv::test::LogCapture log;
   press(engine::KeyCode::PrintScreen);
   const auto asked = requests();
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_TRUE(notices().empty()) << "nothing is said before the file exists";
+  EXPECT_EQ(log.count("hud: screenshot"), 0) << "nor logged";
   const std::filesystem::path dir = folder.user() / "screenshots";
   struct stat st {};
   ASSERT_EQ(::stat(dir.c_str(), &st), 0);
@@ -86,6 +89,7 @@ TEST_F(ScreenshotSystemTest, TheNoticeComesAfterThePictureIsWrittenOwnerOnly) {
   ASSERT_EQ(::stat((dir / name).c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   EXPECT_EQ(notices().back().colour, engine::Color::srgba(1.0f, 0.8f, 0.4f, 1.0f));
+  EXPECT_EQ(log.count("hud: screenshot saved " + (dir / name).string()), 1);
 }
 
 TEST_F(ScreenshotSystemTest, TwoPressesGiveTwoCountersAndHeldKeysDoNotRepeat) {

@@ -10,6 +10,7 @@
 #include "party_core/party.hpp"
 #include "player_core/hero_control.hpp"
 #include "player_core/pick_up_list.hpp"
+#include "support/log_capture.hpp"
 #include "windows_core/open.hpp"
 #include "world/terrain/terrain_map.hpp"
 #include "world/world_state.hpp"
@@ -141,6 +142,7 @@ TEST(ServerNotices, ShieldAndBaseStatsFromRawPackets) {
 
 TEST(ServerNotices, NoticesOfDisconnectionDeathAndLoot) {
   NoticesRig t;
+  orv::test::LogCapture log;
   t.frame({net::Status{"offline: offline: the server closed the line"}, net::Status{"offline"},
            net::Status{"connected"}, net::Killed{std::uint16_t{700}, 512}, net::Killed{std::nullopt, 700},
            net::ItemAdded{{0x01}, 0}});
@@ -150,6 +152,7 @@ TEST(ServerNotices, NoticesOfDisconnectionDeathAndLoot) {
   const auto& ring = t.w().resource<chat::ChatLog>().notice_ring;
   EXPECT_EQ(ring[0].colour, engine::Color::linear_rgba(1.0f, 30.0f / 255.0f, 0.0f, 1.0f));
   EXPECT_EQ(ring[3].colour, engine::Color::linear_rgba(100.0f / 255.0f, 150.0f / 255.0f, 1.0f, 1.0f));
+  EXPECT_EQ(log.count("hud: notice"), 0) << "the notices go to the chat log, not the program's log";
 }
 
 TEST(ServerNotices, EnteringAMapNamesItButMap74) {

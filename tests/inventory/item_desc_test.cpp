@@ -151,6 +151,26 @@ TEST(RequirementRows, ShownValueReductionAndLack) {
   }
 }
 
+TEST(SpecialItemRows, FixedAndKeyedTextsOfTheFourKinds) {
+  struct Case {
+    std::uint8_t group;
+    std::uint16_t index;
+    DescRows want;
+  };
+  const Case cases[] = {
+      {13, 145, {row("A Golden Tarn may come while you hunt"), row("Only you and your party can hit it")}},
+      {14, 170,
+       {row("Puts Strength, Agility, Vitality, Energy and Command back"),
+        row("to their start: the points come back to spend again.")}},
+      {14, 171, {row("Monsters near you go for you before your party"), row("Works on top of your other boosts")}},
+      {14, 172, {row("Clears your PK status, whatever your kills.")}},
+      {14, 145, {}},
+      {13, 170, {}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(special_item_rows(c.group, c.index), c.want) << int{c.group} << "/" << c.index;
+}
+
 std::int64_t g_value = 0;
 std::int64_t fixed_value(const Item&, bool selling) { return selling ? g_value / 3 : g_value; }
 
@@ -335,6 +355,62 @@ TEST(ItemDescription, KindRulesOfTheBuilder) {
   EXPECT_EQ(item_desc_extra_line(hero, look_alike, lucky, tables), t(94));
 }
 
+// Kinds with the figures the magic, resistance, requirement and option-block rules read.
+std::optional<ItemDef> figures_def(std::uint8_t g, std::uint16_t i) {
+  ItemDef d;
+  if (g == 5 && i == 7) d.magic_power = 40, d.level = 40, d.req_agility = 100;
+  if (g == 5 && i == 21) d.magic_power = 30;
+  if (g == 2 && i == 9) d.level = 30;
+  if (g == 0 && i == 2) d.req_strength = 100;
+  if (g == 9 && i == 2) d.resistances[1] = 1, d.resistances[4] = 1;
+  if (g == 13 && i == 9) d.resistances[0] = 1;
+  if (g == 13 && i == 8) d.bonus_stat = 3;
+  return d;
+}
+
+TEST(ItemDescription, MagicResistancesReductionsAndTheOptionBlock) {
+  canvas::Stats hero;
+  hero.strength = 100;
+  hero.agility = 150;  // above the staff's 136, so its reduced row is gold, not lacking
+  item_info::HarmonyTable harmony;
+  item_info::HarmonyOption weaker;
+  weaker.name = "Less strength";
+  weaker.values[0] = 5;
+  harmony[2] = weaker;  // weapons, kind 3: the strength requirement
+  item_info::HarmonyOption nimbler;
+  nimbler.name = "Less agility";
+  nimbler.values[0] = 4;
+  harmony[12] = nimbler;  // staves, kind 3: the agility requirement
+  std::vector<std::uint8_t> add_options(32 + 16, 0);
+  add_options[32] = 2, add_options[34] = 7, add_options[36] = 9;  // (0, 2): kind 2 value 7, kind 9 (none)
+  const DescTables tables{&figures_def, nullptr, &harmony, add_options};
+  auto describe = [&](const Item& it) { return item_description(it, hero, {}, {}, false, {}, tables); };
+
+  Item staff = thing(5, 7);
+  EXPECT_TRUE(has_run(describe(staff), {kGap, row(t(79, {20}), 1, 1)})) << "40 / 2";
+  staff.excellent = 1;
+  EXPECT_TRUE(has_run(describe(staff), {kGap, row(t(79, {32}), 1, 1)})) << "the fixed 25 in place of the excellent gain";
+  EXPECT_TRUE(has_run(describe(thing(5, 21, 2)), {kGap, row(t(1691, {22}), 1, 1)})) << "(30 + 6) / 2 + 4";
+  EXPECT_TRUE(has_run(describe(thing(2, 9, 3)), {kGap, row(t(1234, {0}), 1, 1)})) << "no magic value: 0";
+
+  EXPECT_TRUE(has_run(describe(thing(9, 2, 2)), {row(t(72, {T(49), 3})), row(t(72, {T(52), 3}))}));
+  EXPECT_TRUE(has_text(describe(thing(13, 9, 2)), t(72, {T(48), 2}))) << "shown with the item level itself";
+
+  Item sword = thing(0, 2);
+  sword.harmony_kind = 3;
+  sword.add_option = true;
+  const DescRows rows = describe(sword);
+  EXPECT_EQ(colour_of(rows, t(73, {15})), 3) << "20 less the harmony's 5";
+  EXPECT_TRUE(has_run(rows, {kGap, row(t(2185, {7}), 11, 1), kGap, kGap, row("Less strength +5", 3, 1), kGap}));
+  Item light = thing(5, 7);
+  light.harmony_kind = 3;
+  EXPECT_EQ(colour_of(describe(light), t(75, {136})), 3) << "140 less the harmony's 4";
+
+  Item pendant = thing(13, 8);
+  pendant.ancient_bonus = 2;
+  EXPECT_TRUE(has_run(describe(pendant), {row(t(988, {10}), 1), row(t(1165), 1)}));
+}
+
 TEST(KindRows, TablesFruitsBundlesAndCounts) {
   canvas::Stats hero;
   auto body = [&](const Item& it) {
@@ -382,6 +458,67 @@ TEST(KindRows, TablesFruitsBundlesAndCounts) {
   DescRows count;
   middle_rows(count, thing(14, 50), {&desc_def, nullptr, nullptr, table});
   EXPECT_EQ(count, (DescRows{row(t(961, {0x1234}), 9)}));
+}
+
+TEST(KindRows, HeadRowsAndTheBlocksByLevelOrExcellentBits) {
+  canvas::Stats hero;
+  hero.level = 100;
+  const SkillValue skill_value = [](std::uint16_t skill) { return static_cast<std::uint16_t>(skill == 22 ? 5 : skill == 24 ? 9 : 0); };
+  auto head = [&](const Item& it) {
+    DescRows rows;
+    head_rows(rows, it, skill_value);
+    return rows;
+  };
+  struct Case {
+    const char* what;
+    Item item;
+    DescRows want;
+  };
+  const Case heads[] = {
+      {"14/24", thing(14, 24), {row(t(730)), row(t(731), 2), row(t(732), 2)}},
+      {"14/19", thing(14, 19), {row(t(638)), row(t(639))}},
+      {"13/20 at level 2", thing(13, 20, 2), {row(t(924, {80})), row(t(731), 2), row(t(732), 2), row(t(733), 2)}},
+      {"13/20 at level 3", thing(13, 20, 3), {row(t(926), 2)}},
+      {"13/20 at level 4", thing(13, 20, 4), {}},
+      {"13/38", thing(13, 38), {row(t(926), 2)}},
+      {"13/47", thing(13, 47), {row(t(2259, {T(56)}), 1), row(t(2270), 1), kGap}},
+      {"a sword", thing(0, 1), {}},
+  };
+  for (const Case& c : heads) EXPECT_EQ(head(c.item), c.want) << c.what;
+
+  const DescRows tail_of_weapon = {row(t(628), 1), row(t(633, {7}), 1), row(t(634), 1), row(t(635), 1)};
+  auto weapon = [&](std::string damage, std::uint16_t speed, std::uint16_t strength, std::uint16_t agility, DescRows forms) {
+    DescRows want = {row(t(730)), row(t(815), 7), kGap, row(std::move(damage)), row(t(64, {speed})),
+                     row(t(73, {strength})), row(t(75, {agility})), kGap, row(t(87), 1), row(t(94), 1)};
+    want.insert(want.end(), forms.begin(), forms.end());
+    want.insert(want.end(), tail_of_weapon.begin(), tail_of_weapon.end());
+    return want;
+  };
+  EXPECT_EQ(head(thing(13, 19, 0)), weapon(T(42) + ": 107 ~ 110", 20, 132, 32,
+                                           {row(t(79, {53}), 1, 1), row(t(631), 1), row(t(632, {2}), 1)}));
+  EXPECT_EQ(head(thing(13, 19, 1)), weapon(T(40) + ": 110 ~ 120", 35, 381, 149,
+                                           {row(t(84, {5}), 1), row(t(629), 1), row(t(630, {2}), 1)}));
+  EXPECT_EQ(head(thing(13, 19, 5)), weapon(T(41) + ": 120 ~ 140", 35, 140, 350,
+                                           {row(t(86, {9}), 1), row(t(629), 1), row(t(630, {2}), 1)}));
+
+  auto tail = [&](std::uint8_t excellent) {
+    Item it = thing(13, 37);
+    it.excellent = excellent;
+    DescRows rows;
+    tail_rows(rows, it, hero, {});
+    return rows;
+  };
+  EXPECT_EQ(tail(4), (DescRows{row(t(1928, {0}), 1), row(t(1867, {50}), 1), row(t(1868, {50}), 1), row(t(1869, {8}), 1),
+                               row(t(1870, {4}), 1), kGap, row(t(1871), 4), row(t(1872), 4), kGap, row(t(1920), 3)}));
+  EXPECT_EQ(tail(2), (DescRows{row(t(1928, {0}), 1), row(t(1861, {10}), 1), row(t(579), 1), kGap, row(t(1920), 3)}));
+  EXPECT_EQ(tail(3), (DescRows{row(t(1928, {0}), 1), kGap, row(t(1920), 3)})) << "other bits add nothing";
+
+  DescRows charm;
+  body_rows(charm, thing(14, 7, 0), hero);
+  EXPECT_EQ(charm, (DescRows{row(t(1417), 7), row(t(1418), 7), row(t(1419), 7)}));
+  charm.clear();
+  body_rows(charm, thing(14, 7, 2), hero);
+  EXPECT_EQ(charm, (DescRows{row(t(1638), 7), row(t(1639), 7), row(t(1472), 7)}));
 }
 
 }  // namespace

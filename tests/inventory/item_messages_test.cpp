@@ -212,7 +212,8 @@ TEST_F(ItemMessages, TheExtensionCountFollowsTheServerOrTheSwitch) {
       {"7", pick_answer(0xC1, 89, 1), 4},        {"+2", pick_answer(0xC1, 89, 1), 2},
       {"3", pick_answer(0xC1, 10, 0), 3},        {"300", pick_answer(0xC1, 89, 1), 1},
       {"-1", pick_answer(0xC1, 89, 1), 1},       {" 2", pick_answer(0xC1, 89, 1), 1},
-      {"+", pick_answer(0xC1, 89, 1), 1},
+      {"+", pick_answer(0xC1, 89, 1), 1},        {"0007", pick_answer(0xC1, 89, 1), 4},
+      {"+000255", pick_answer(0xC1, 89, 1), 4},  {"99999999999999999999", pick_answer(0xC1, 89, 1), 1},
   };
   for (const Case& c : cases) {
     inv().open_extensions = 0;

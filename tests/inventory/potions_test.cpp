@@ -87,12 +87,18 @@ TEST(TryDrinkPotion, PacesHealingAndManaPotions) {
 
   Drinks rested;
   rested.heal_age = rested.mana_age = 5.0f;
-  for (const canvas::Stats& full : {vitals(100, 100, 10, 80), vitals(0, 0, 10, 80), vitals(120, 100, 10, 80)}) {
+  for (const canvas::Stats& full : {vitals(100, 100, 10, 80), vitals(120, 100, 10, 80)}) {
     Drinks t = rested;
-    EXPECT_FALSE(try_drink_potion(t, inv, 20, full, 0.5f)) << "full life, or not known yet";
+    EXPECT_FALSE(try_drink_potion(t, inv, 20, full, 0.5f)) << "full life";
   }
   Drinks t = rested;
   EXPECT_FALSE(try_drink_potion(t, inv, 21, vitals(50, 100, 80, 80), 0.5f)) << "full mana";
+  // max - 1 < value in unsigned arithmetic: a maximum of 0 (not known yet) is never full.
+  t = rested;
+  EXPECT_TRUE(try_drink_potion(t, inv, 20, vitals(0, 0, 10, 80), 0.5f)) << "a maximum life of 0";
+  t = rested;
+  EXPECT_TRUE(try_drink_potion(t, inv, 21, vitals(50, 100, 7, 0), 0.5f)) << "a maximum mana of 0";
+  t = rested;
   t.wait = 2.0f;
   EXPECT_FALSE(try_drink_potion(t, inv, 20, hurt, 0.5f)) << "the server's wait";
   EXPECT_TRUE(try_drink_potion(t, inv, 21, hurt, 0.5f)) << "holds back no mana potion";

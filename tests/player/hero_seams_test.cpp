@@ -63,24 +63,40 @@ TEST(HeroSeams, TheGearOverrideRewritesTheNamedSlotsAndEmptiesTheWings) {
   worn[7] = WornItem{12, 5, 0, 0};
   worn[8] = WornItem{13, 37, 0, 3};  // a pet's option bits
   Worn untouched = worn;
-  unsetenv("ORV_WEAR");
-  apply_wear_override(untouched);
-  EXPECT_EQ(untouched, worn);
-  setenv("ORV_WEAR", "0:4,18,11;3:8,5,x;2:7,abc", 1);
-  apply_wear_override(worn);
-  unsetenv("ORV_WEAR");
+  apply_wear_override(untouched, std::nullopt);
+  EXPECT_EQ(untouched, worn) << "unset, or not valid text";
+  apply_wear_override(worn, "0:4,18,11;3:8,5,x;2:7,abc");
   EXPECT_EQ(worn[0], (WornItem{4, 18, 11, 0}));
   EXPECT_EQ(worn[3], (WornItem{8, 5, 0, 1}));  // "x": state 1
   EXPECT_FALSE(worn[2].has_value());            // an index that does not read empties the slot
   EXPECT_FALSE(worn[7].has_value());
   EXPECT_EQ(worn[8], (WornItem{13, 37, 0, 3}));  // not named: kept, option bits and all
+}
 
-  // A value that is not valid text is no override: the helm and the wings stay.
-  Worn garbled = untouched;
-  setenv("ORV_WEAR", "2:7,\xff", 1);
-  apply_wear_override(garbled);
-  unsetenv("ORV_WEAR");
-  EXPECT_EQ(garbled, untouched);
+// ORV_WEAR is read once per run, at its first use: a later change of the environment changes
+// nothing, and a value that is not valid text is no override. Each run in a process of its own.
+TEST(HeroSeams, TheGearOverrideReadsItsSwitchOncePerRun) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto read_once = [] {
+    ::setenv("ORV_WEAR", "0:4,18", 1);
+    Worn first{};
+    apply_wear_override(first);
+    ::setenv("ORV_WEAR", "0:5,1", 1);
+    Worn second{};
+    apply_wear_override(second);
+    return first[0] == WornItem{4, 18, 0, 0} && second[0] == WornItem{4, 18, 0, 0};
+  };
+  EXPECT_EXIT(std::exit(read_once() ? 0 : 1), ::testing::ExitedWithCode(0), "");
+  const auto garbled = [] {
+    ::setenv("ORV_WEAR", "2:7,\xff", 1);
+    Worn worn{};
+    worn[2] = WornItem{7, 3, 9, 0};
+    worn[7] = WornItem{12, 5, 0, 0};
+    const Worn before = worn;
+    apply_wear_override(worn);
+    return worn == before;
+  };
+  EXPECT_EXIT(std::exit(garbled() ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }
 
 // The orbit camera at yaw 0 looks along -x (map frame): screen right is +y on the ground, screen

@@ -120,6 +120,18 @@ TEST(HeadBars, OverTheHeroWhileTheBarIsAwayAndBesideASplitColumn) {
   ASSERT_EQ(fills.size(), 2u);
   EXPECT_TRUE(fills == (std::vector<float>{50.0f, 0.0f}) || fills == (std::vector<float>{0.0f, 50.0f}))
       << "half the life; no mana bar without a maximum";
+  // A head point beyond the view's edge still places the bars, partly off the screen.
+  for (auto [e, place] : t.world().query<engine::GlobalTransform>(engine::With<orv::player::Player>{}))
+    place.matrix[3].x = 1000.0f;
+  t.frame();
+  const auto* c = t.world().get<engine::ComputedCamera>(t.camera);
+  const auto* ct = t.world().get<engine::GlobalTransform>(t.camera);
+  const auto beyond = engine::world_to_viewport(*c, *ct, glm::vec3(1000.0f, 200.0f, 0.0f));
+  ASSERT_TRUE(beyond && beyond->x > 800.0f);
+  EXPECT_TRUE(t.shown(*bars));
+  EXPECT_FLOAT_EQ(t.node(*bars).left.value, std::round(beyond->x - 30.0f));
+  for (auto [e, place] : t.world().query<engine::GlobalTransform>(engine::With<orv::player::Player>{}))
+    place.matrix[3].x = 0.0f;
 
   // The chat's split column takes 300 px: while the camera still draws the whole window the bars
   // wait, then they stand over the hero in the narrowed view, and the experience line stops at

@@ -53,6 +53,19 @@ TEST(Panes, CloseIsAToggleAndLogsOnlyForTheRightColumn) {
   EXPECT_THAT(log.take(), ElementsAre("ui: quest npc closes"));
 }
 
+TEST(Panes, ToggleRightOpensInTheColumnOrClosesWhatIsOpen) {
+  Panes p;
+  p.open_right("party");
+  EXPECT_TRUE(p.toggle_right("command"));
+  ASSERT_THAT(names(p), ElementsAre("command")) << "it takes the right column";
+  EXPECT_EQ(p.entries[0].column, Column::Right);
+  EXPECT_FALSE(p.toggle_right("command"));
+  EXPECT_TRUE(p.entries.empty());
+  p.open("command", 0, 0, 10, 10);
+  EXPECT_FALSE(p.toggle_right("command")) << "an open free pane of the name closes";
+  EXPECT_TRUE(p.entries.empty());
+}
+
 TEST(Panes, AnNpcWindowTakesTheColumnFromAnother) {
   toolkit_test::LogLines log;
   Panes p;

@@ -218,7 +218,7 @@ TEST_F(LookUp, TheHoverFollowsWhatAClickWouldPick) {
   const auto hover = [&](bool armed, bool over_ui) {
     w.insert_resource(web::Lookup{armed});
     w.insert_resource(windows::PointerOverUi{over_ui});
-    w.insert_resource(combat::Hovered{elsewhere, std::nullopt});
+    w.insert_resource(combat::Hovered{elsewhere});
     w.insert_resource(drops::HoveredDrop{drops::HoveredDrop::Item{1, 30, 10}});
     w.run_system(wiki::feed_look_up_hover);
     return std::pair{w.resource<combat::Hovered>().entity, w.resource<drops::HoveredDrop>().item};

@@ -65,7 +65,9 @@ std::pair<std::uint32_t, std::uint32_t> bar_figure_of(const canvas::Stats& s, Fi
 }  // namespace
 
 std::uint32_t potion_count(const inventory::Inventory& inventory, std::uint8_t slot) {
-  return inventory::find_quick_slot_item(inventory, std::min<std::uint8_t>(slot, 3)).carried;
+  // The bar has four potion keys; a readout for a fifth is a broken bar, not a figure.
+  if (slot > 3) engine::fatal(fmt::format("hud: potion hot key {} does not exist", slot));
+  return inventory::find_quick_slot_item(inventory, slot).carried;
 }
 
 float exp_tenths(std::uint16_t level, std::uint64_t experience) {
@@ -205,7 +207,7 @@ void update_bar_readouts(engine::World& world) {
       case Figure::Shield: value = stats.sd, shown = shield_on; break;
       case Figure::Experience: value = static_cast<std::uint32_t>(tenths), shown = !small && !phone_env; break;
       case Figure::Fixed:
-        value = bag ? potion_count(*bag, std::min<std::uint8_t>(n.slot, 3)) : 0;
+        value = bag ? potion_count(*bag, n.slot) : 0;
         shown = value != 0;
         break;
     }

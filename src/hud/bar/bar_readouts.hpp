@@ -33,8 +33,8 @@ using world::map_group;
 float exp_tenths(std::uint16_t level, std::uint64_t experience);
 float glow_start_fraction(std::uint16_t level, std::uint64_t last, std::uint64_t now);
 
-// A potion hot key's count (slot 0..3): what the inventory's search for the key's potions finds
-// carried.
+// A potion hot key's count (slot 0..3; any other slot ends the program): what the inventory's
+// search for the key's potions finds carried.
 std::uint32_t potion_count(const inventory::Inventory& inventory, std::uint8_t slot);
 
 }  // namespace orv::hud

@@ -153,13 +153,6 @@ struct TargetCache {
 
 std::string target_bar_text(std::string_view name, std::optional<std::uint16_t> level) {
   if (!level) return std::string(name);
-  // A kind whose name the game data does not give yet shows its level alone, not a dangling
-  // separator.
-  if (name.empty()) {
-    std::string alone = i18n::fill_placeholders(i18n::tr("hud.lv_lv"), {{"lv", *level}});
-    const auto first = alone.find_first_not_of(' ');
-    return first == std::string::npos ? std::string() : alone.substr(first);
-  }
   return i18n::fill_placeholders(i18n::tr("hud.name_lv_lv"), {{"name", name}, {"lv", *level}});
 }
 

@@ -20,7 +20,7 @@ struct TargetBarSizes {
 };
 TargetBarSizes target_bar_sizes(float scale);
 
-// "{name} · Lv {lv}" with a level, the name alone without; "Lv {lv}" for a kind without a name.
+// "{name} · Lv {lv}" with a level, the name alone without.
 std::string target_bar_text(std::string_view name, std::optional<std::uint16_t> level);
 
 // Each frame, after the target health.

@@ -205,10 +205,7 @@ ItemView view_of(const ShownItem& shown, const ModelSource& source) {
     }
   } else if (const auto fit = fit_into_cells(*source.model, source.bones, shown.rect, view.pose, view.rotation, shown.cell_scale)) {
     view.fitted = true, view.fit_scale = fit->fit.scale, view.centre = fit->fit.centre;
-    const bool turned = std::abs(glm::dot(fit->rotation, view.rotation)) < 0.9999f;
     view.rotation = fit->rotation;
-    ORV_LOG(info, kLog, "windows: {}/{} ({}) drawn beyond its cells by its pose, fitted into them at {:.2}{}", item.group,
-            item.index, source.file, fit->fit.scale, turned ? ", turned a quarter" : "");
   }
   return view;
 }

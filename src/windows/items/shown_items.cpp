@@ -115,11 +115,13 @@ std::vector<ShownItem> shown_items(const ShownItemsInput& in) {
     if (!rect) continue;
     ShownItem shown{item, *rect, 1.0f, kOwnInventory, slot, {}, same_source(open.held, kOwnInventory, slot), {}, {}};
     if (slot < kBagFirst) {
-      shown.rect = {rect->x0 + s, rect->y0, rect->x1 - 3.0f * s, rect->y1 - 4.0f * s};
+      // The tint covers the inset slot box; the body armour's model alone sits higher in it.
+      const PanelRect inset{rect->x0 + s, rect->y0, rect->x1 - 3.0f * s, rect->y1 - 4.0f * s};
+      shown.rect = inset;
       if (slot == 3) shown.rect.y0 -= 10.0f * s, shown.rect.y1 -= 10.0f * s;
       shown.cell_scale = s;
       if (const auto colour = equipment_tint_colour(item, slot, in.stats, class_code, in.map))
-        shown.tint = TintQuad{shown.rect, *colour, true};
+        shown.tint = TintQuad{inset, *colour, true};
     } else {
       shown.cell_scale = layout.docked() ? layout.cell / kCell : 1.0f;
       with_cell_look(shown);

@@ -130,7 +130,6 @@ void vault_pelk_box(engine::World& world) {
         ORV_LOG(info, kLog, "vault: {} {}", what, amount);
         if (const auto* server = world.get_resource<net::Server>()) net::send_packet(*server, pelk_move_packet(deposit, amount));
       } else {
-        ORV_LOG(info, kLog, "vault: {} of {} refused (carried {}, in the vault {})", what, amount, carried, vault->pelk);
         // Taken mutably so the change shows: the message box is drawn only when Asks changed.
         world.init_resource<ui::Asks>();
         world.resource_mut<ui::Asks>().tell(item_info::game_text(423));

@@ -166,6 +166,7 @@ TEST_F(BarReadouts, PotionCountsAddUpTheFamily) {
   EXPECT_EQ(hud::potion_count(bag, 1), 0u);
   bag.quick_slots[1] = inventory::QuickSlot{2, 13, 0};
   EXPECT_EQ(hud::potion_count(bag, 1), 9u) << "a key tied to another kind counts that kind";
+  EXPECT_DEATH(hud::potion_count(bag, 4), "potion hot key 4 does not exist") << "the bar has four keys";
 }
 
 TEST(MapDisplayName, GroupsShareOneName) {

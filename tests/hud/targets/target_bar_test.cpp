@@ -119,7 +119,7 @@ TEST(TargetBar, NothingTargetedHidesTheStrip) {
 TEST(TargetBar, TextNamesTheTargetWithItsLevel) {
   EXPECT_EQ(hud::target_bar_text("Gorlak", 45), "Gorlak · Lv 45");
   EXPECT_EQ(hud::target_bar_text("Brenna", std::nullopt), "Brenna");
-  EXPECT_EQ(hud::target_bar_text("", 9), "Lv 9") << "a kind the game data does not name yet";
+  EXPECT_EQ(hud::target_bar_text("", 9), " · Lv 9") << "the name as the actor has it, even an empty one";
 }
 
 TEST(TargetBar, SizesFollowTheCanvasScale) {

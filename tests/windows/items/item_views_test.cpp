@@ -18,6 +18,7 @@
 #include "item_info/equipment.hpp"
 #include "items/item_models.hpp"
 #include "ui/art.hpp"
+#include "support/log_capture.hpp"
 #include "windows/windows_rig.hpp"
 #include "windows_core/item_view.hpp"
 
@@ -216,7 +217,9 @@ TEST(ItemViews, AModelDrawsOnTheItemLayerThroughTheItemCamera) {
   ViewsRig t;
   t.with_model_assets();
   t.inv().items[12] = view_item(0, 0, 20);
+  orv::test::LogCapture capture;
   t.frame();
+  EXPECT_EQ(capture.count("windows: 0/0"), 0) << "a model fitted into its cells is drawn so, not logged";
   EXPECT_TRUE(t.with<ItemStandIn>().empty());
   const auto views = t.with<ItemView>();
   ASSERT_EQ(views.size(), 1u);

@@ -121,6 +121,11 @@ TEST(ShownItems, InventoryCellsTheirTintsAndTheHeldItemsCell) {
   const PanelRect frame = *inventory_item_rect(layout, item_info::slot::kArmour, &armour->item);
   EXPECT_EQ(armour->rect, (PanelRect{frame.x0 + 1, frame.y0 - 10, frame.x1 - 3, frame.y1 - 4 - 10}))
       << "inset into its frame and moved up";
+  c.inv.items[item_info::slot::kArmour].durability = 0;
+  armour = c.find(kOwnInventory, item_info::slot::kArmour);
+  ASSERT_TRUE(armour && armour->tint);
+  EXPECT_EQ(armour->tint->rect, (PanelRect{frame.x0 + 1, frame.y0, frame.x1 - 3, frame.y1 - 4}))
+      << "its tint covers the inset slot box, not moved up";
 
   const ShownItem* potion = c.find(kOwnInventory, 20);
   ASSERT_TRUE(potion && potion->tint && potion->count);

@@ -2,6 +2,7 @@
 // bits), the request sent or refused, and the box closing with the vault.
 #include "engine/ui/interaction.hpp"
 #include "phone/phone.hpp"
+#include "support/log_capture.hpp"
 #include "ui/asks.hpp"
 #include "ui/components.hpp"
 #include "ui/fields.hpp"
@@ -93,6 +94,7 @@ TEST(PelkBox, AWithdrawalSentWithEnterARefusalToldAndNothingSent) {
   t.frame();
   EXPECT_EQ(t.action(), kWithdrawPelk) << "an empty amount leaves the box open";
   // Typed into the field and sent with Enter.
+  orv::test::LogCapture capture;
   t.type("301");
   t.key(engine::KeyCode::Enter, engine::NamedKey::Enter);
   t.frame();
@@ -104,6 +106,7 @@ TEST(PelkBox, AWithdrawalSentWithEnterARefusalToldAndNothingSent) {
   EXPECT_GT(t.pane_nodes("msgbox").size(), 0u) << "the refusal's message box is drawn";
   EXPECT_EQ(t.box_nodes(), 0u);
   EXPECT_FALSE(t.world().resource<orv::ui::Fields>().focus);
+  EXPECT_EQ(capture.count("vault: "), 0) << "a refusal is told in its box only";
 
   t.world().resource_mut<orv::ui::Asks>().queue.clear();
   t.press(WinButtonKind::Withdraw);
