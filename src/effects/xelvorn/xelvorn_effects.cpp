@@ -36,8 +36,12 @@ float wrap180(float d) {
   return d;
 }
 
-// Moves `v` toward `to` by at most `step`, never past it.
-float approach(float v, float to, float step) { return v < to ? std::min(v + step, to) : std::max(v - step, to); }
+// Moves `v` one whole `step` toward `to`; a step that would pass `to` is not taken.
+float approach(float v, float to, float step) {
+  if (v < to) return v + step <= to ? v + step : v;
+  if (v > to) return v - step >= to ? v - step : v;
+  return v;
+}
 
 // A sprite row; taken as one braced list so that its draws come in the order written.
 struct Row {

@@ -228,6 +228,18 @@ TEST_F(Xelvorn, TheGhostStandsThirtyFramesThenWalksTowardPlusXMinusY) {
   EXPECT_GT(ghost->pos.z, 0.0f) << "past frame 6 it rises";
 }
 
+// The ghost turns toward 45 degrees in growing steps (0.6, 0.9, 1.2, 1.5, ...); the step that
+// would carry it past 45 is not taken, so it stops short instead of landing on 45.
+TEST_F(Xelvorn, TheGhostsTurnStopsShortOfFortyFiveRatherThanPassIt) {
+  FxContext ctx = fx_context(world, nullptr);
+  queue_fx_spawn(ctx, ghost_walk_part(40.0f), 200, {500.0f, 500.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, std::nullopt, std::nullopt);
+  world.flush();
+  for (int i = 0; i < 34; ++i) animate();
+  EXPECT_NEAR(first_of(Sub::GhostWalk)->part.f32(kGhostTurn), 44.2f, 1e-4f) << "four walking steps";
+  for (int i = 0; i < 10; ++i) animate();
+  EXPECT_NEAR(first_of(Sub::GhostWalk)->part.f32(kGhostTurn), 44.2f, 1e-4f) << "every later step would pass 45";
+}
+
 TEST_F(Xelvorn, APieceHoldsByItsOrderThenFallsAndLands) {
   FxContext ctx = fx_context(world, nullptr);
   queue_fx_spawn(ctx, piece_part(3, 6, 0, 0.0f, 0.0f), 500, {0.0f, 0.0f, 1000.0f}, {0.0f, -1.0f, 0.0f}, std::nullopt,
