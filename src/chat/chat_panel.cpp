@@ -177,7 +177,6 @@ void spawn_chat_panel(engine::World& world) {
                    engine::Pickable::ignore());
   // 19: the centre notice rows.
   spawn_centre_rows(world);
-  ORV_LOG(info, kLog, "chat: the chat panel is spawned");
 }
 
 bool apply_button(std::uint32_t index, std::uint8_t& channel, bool& whispers_blocked, ChatLog& log) {

@@ -64,14 +64,8 @@ engine::Entity button_for(ui::Painter& p, std::string_view label, ui::At at, boo
   return lit ? lit_button(p, label, at) : entry_button(p, label, at);
 }
 
-std::string window_title() {
-  std::string title = item_info::game_text(938);
-  if (title.empty()) title = std::string(i18n::tr("cmdwin.command_window"));
-  return title;
-}
-
 void draw_back(ui::Painter& p, float x) {
-  p.panel_back({x, 0.0f, kWindowWidth, kWindowHeight}, window_title(), std::nullopt);
+  p.panel_back({x, 0.0f, kWindowWidth, kWindowHeight}, item_info::game_text(938), std::nullopt);
 }
 
 void draw_tabs(ui::Painter& p, float x, std::uint64_t page) {
@@ -104,7 +98,7 @@ void draw_entries(ui::Painter& p, const DrawFacts& f) {
     switch (e.kind) {
       case EntryKind::Command: {
         const bool lit = f.armed.active && f.armed.command == e.command;
-        const engine::Entity b = button_for(p, button_label(e.command), at, lit);
+        const engine::Entity b = button_for(p, social_entry_label(e.command), at, lit);
         p.commands.entity(b).insert(CmdButton{e.command});
         break;
       }
@@ -157,13 +151,11 @@ void draw_close_and_tags(ui::Painter& p, float x) {
   const engine::Entity close = p.picture_button("newui_exit_00.OZT", {x + 13.0f, 392.0f, 36.0f, 29.0f}, std::nullopt, 7);
   p.commands.entity(close).insert(ui::Close{kPane}, CloseButton{});
 
-  // Without the game's text for it the tip would be an empty black box: then there is none.
-  if (std::string tip_text = item_info::game_text_fmt(927, {"D"}); !tip_text.empty()) {
-    const engine::Entity tip = p.fill({x, 0.0f, 60.0f, 12.0f}, ui::rgb255(0, 0, 0, 180), 30);
-    p.commands.entity(tip).insert(hidden_canvas_node(), CloseTip{});
-    const engine::Entity text = p.plain_text(std::move(tip_text), {x, 0.0f, 60.0f}, kWhiteText, ui::Justify::Centre, 31);
-    p.commands.entity(text).insert(hidden_canvas_node(), CloseTip{});
-  }
+  const engine::Entity tip = p.fill({x, 0.0f, 60.0f, 12.0f}, ui::rgb255(0, 0, 0, 180), 30);
+  p.commands.entity(tip).insert(hidden_canvas_node(), CloseTip{});
+  const engine::Entity text =
+      p.plain_text(item_info::game_text_fmt(927, {"D"}), {x, 0.0f, 60.0f}, kWhiteText, ui::Justify::Centre, 31);
+  p.commands.entity(text).insert(hidden_canvas_node(), CloseTip{});
 
   if (const std::optional<engine::Entity> box = p.image("newui_Cursorid_wnd.OZJ", {x, 0.0f, 128.0f, 32.0f}, 30))
     p.commands.entity(*box).insert(hidden_canvas_node(), TagBox{});
@@ -198,7 +190,7 @@ void toggle_command_window(engine::World& world) {
   const auto* keys = world.get_resource<engine::ButtonInput<engine::KeyCode>>();
   if (!keys || !keys->just_pressed(engine::KeyCode::KeyD)) return;
   if (const auto* typing = world.get_resource<canvas::Typing>();
-      typing && (typing->chat_typing || typing->in_field || typing->npc_window))
+      typing && (typing->chat_typing || typing->npc_window))
     return;
   if (const auto* menu = world.get_resource<menu::MenuOptions>(); menu && menu->menu_open) return;
   if (castle_map(player::walk_grid(world).map)) return;
@@ -220,10 +212,7 @@ void draw_command_window(engine::World& world) {
   const ui::PaneEntry* entry = panes.find(kPane);
   if (!entry) {
     // A command armed in the window goes with it; one armed from the fan waits for its player.
-    if (const Armed& armed = world.resource<Armed>(); armed.active && !armed.from_fan) {
-      ORV_LOG(info, kLog, "cmdwin: {} disarmed, the window closed", command_name(armed.command));
-      world.resource_mut<Armed>().active = false;
-    }
+    if (const Armed& armed = world.resource<Armed>(); armed.active && !armed.from_fan) world.resource_mut<Armed>().active = false;
     ui::Painter::begin(world, engine::text::kDefaultFont, kPane);
     return;
   }
@@ -254,7 +243,6 @@ void handle_command_buttons(engine::World& world) {
     const CommandKind command = world.get<CmdButton>(e)->command;
     const Armed& armed = world.resource<Armed>();
     if (armed.active && armed.command == command) continue;
-    ORV_LOG(info, kLog, "cmdwin: {} armed", command_name(command));
     world.resource_mut<Armed>() = Armed{true, command, false};
   }
   for (engine::Entity e : pressed_with<CommandsButton>(world)) {
@@ -262,16 +250,6 @@ void handle_command_buttons(engine::World& world) {
     ORV_LOG(info, kLog, "cmdwin: Commands and shortcuts guide");
     wiki::open_wiki_target(wiki::GuidePage{"guide-commands-and-keys.html"}, i18n::tr("cmdwin.commands_and_shortcuts"),
                            world.init_resource<chat::ChatLog>());
-  }
-  // The look-up's own toggle acts on these two; a command armed here gives way to the look-up.
-  for (engine::Entity e : pressed_with<web::WikiButton>(world)) {
-    (void)e;
-    ORV_LOG(info, kLog, "cmdwin: Wiki");
-  }
-  for (engine::Entity e : pressed_with<web::LookUpButton>(world)) {
-    (void)e;
-    ORV_LOG(info, kLog, "cmdwin: Look up");
-    world.resource_mut<Armed>().active = false;
   }
   for (engine::Entity e : pressed_with<RulesButton>(world)) {
     (void)e;

@@ -34,8 +34,7 @@ void spawn_cmd_button(engine::Commands& commands, engine::Entity parent, const s
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const auto [kind, label] = rows[i];
     const bool grey = kind == CommandKind::Trade && !trade_in_reach;
-    std::string text = command_label(label);
-    if (text.empty()) text = button_label(kind);
+    const std::string text = command_label(label);
     const engine::Entity r =
         commands
             .spawn(row_node(kTitleHeight + static_cast<float>(i) * kRowPitch, kMenuRowHeight), engine::Button{},

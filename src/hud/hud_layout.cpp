@@ -44,11 +44,11 @@ struct LaidVirtNode {
 
 }  // namespace
 
-LayoutFrame layout_frame(const ui::WindowMetrics& w, const ui::PlacementEnv& env) {
+LayoutFrame layout_frame(const ui::WindowMetrics& w, const ui::PlacementEnv& env, bool chat_open) {
   LayoutFrame f;
   f.plain = ui::ui_canvas_fit(w, env);
   f.sliding = ui::ui_canvas_fit_sliding(w, env);
-  f.chat = ui::chat_line_placement(w, env, false);
+  f.chat = ui::chat_line_placement(w, env, chat_open);
   f.bottom_list = ui::bottom_bar_offset(w, env);
   f.short_side = ui::usable_height(w, env);
   f.small_screen = ui::small_touch(w, env);
@@ -102,7 +102,9 @@ NodePlacement place_node(const LayoutFrame& f, canvas::Virt rect, const std::opt
 void place_virt_nodes(engine::World& world) {
   const auto metrics = ui::primary_window_metrics(world);
   if (!metrics) return;
-  const LayoutFrame frame = layout_frame(*metrics, ui::placement_env());
+  // The chat's nodes stand where its hit tests look for them: raised while the chat line is open.
+  const canvas::Typing* typing = world.get_resource<canvas::Typing>();
+  const LayoutFrame frame = layout_frame(*metrics, ui::placement_env(), typing != nullptr && typing->chat_typing);
   std::vector<LaidVirtNode> nodes;
   for (auto [e, rect, zoom, on_bar, in_list, corner, top, stretched, chat, hud, own_size] :
        world.query<const canvas::Virt, engine::Maybe<const canvas::Zoom>, engine::Maybe<const canvas::OnBar>,
@@ -204,11 +206,10 @@ void show_phone_exp_digit(engine::World& world) {
     engine::Node node = *world.get<engine::Node>(big);
     node.display = phone && in_world ? engine::Display::Flex : engine::Display::None;
     world.set_if_neq(big, node);
-    if (!phone || stats == nullptr) continue;
     const engine::Children* children = world.get<engine::Children>(big);
-    if (children == nullptr || children->empty()) continue;
+    if (stats == nullptr || children == nullptr || children->empty()) continue;
     const engine::Entity text = children->entities.front();
-    if (const engine::TextFont* font = world.get<engine::TextFont>(text); bold && font && font->font != bold->font)
+    if (const engine::TextFont* font = world.get<engine::TextFont>(text); phone && bold && font && font->font != bold->font)
       world.get_mut<engine::TextFont>(text)->font = bold->font;
     const std::string digit = std::to_string(exp_tenth_digit(stats->level, stats->experience));
     if (const engine::Text* t = world.get<engine::Text>(text); t && t->text != digit) {

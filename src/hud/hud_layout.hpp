@@ -25,7 +25,8 @@ struct LayoutFrame {
   ui::Margins safe, inset;
   float scale_factor = 1.0f;
 };
-LayoutFrame layout_frame(const ui::WindowMetrics& w, const ui::PlacementEnv& env);
+// `chat_open`: the chat line is open (the chat's nodes take its raised placement).
+LayoutFrame layout_frame(const ui::WindowMetrics& w, const ui::PlacementEnv& env, bool chat_open = false);
 
 struct Markers {
   bool on_bar = false, list_part = false, pin_corner = false, pin_top = false, stretched = false, chat_scaled = false,

@@ -414,6 +414,20 @@ TEST(TouchKeys, TheThreeRectanglesAroundWhatCoversTheScreen) {
   wide.open("all", 0.0f, 0.0f, 640.0f, 429.0f);
   const chat::CoveredRects stopped = chat::covered_rects(window, env, {std::nullopt, &wide});
   EXPECT_FLOAT_EQ(stopped.top_right.x1, fit.scale * 207.0f + 50.0f);  // never left of the left column
+  // The docked column from canvas x 450 to the right pushes the key left of its edge.
+  EXPECT_FLOAT_EQ(chat::covered_rects(window, env, {450.0f, nullptr}).top_right.x1, fit.x + 450.0f * fit.scale - 6.0f);
+
+  // The fan key under the HUD's top-left panel (25 high): 12 + 1.6 x 25 from the top at this size.
+  EXPECT_EQ(free.fan_key, (chat::CoveredRect{14, 52, 58, 96}));
+  // Its bottom below a third of the height moves it right by the side inset; the chat key stays.
+  ui::PlacementEnv notched;
+  notched.safe.left = notched.safe.right = 30.0f;
+  EXPECT_EQ(chat::covered_rects(window, notched).fan_key.x0, 14.0f) << "high enough on a tall window";
+  ui::WindowMetrics low = window;
+  low.physical_height = 200;
+  const chat::CoveredRects shifted = chat::covered_rects(low, notched);
+  EXPECT_EQ(shifted.fan_key.x0, 44.0f);
+  EXPECT_EQ(shifted.chat_key.x0, 14.0f);
 
   window.physical_height = 300;
   EXPECT_FLOAT_EQ(chat::covered_rects(window, env).top_right.y0, 12 * 0.85f);

@@ -37,7 +37,17 @@ inline void provide_texts() {
                                                  {507, "That player is no guild master."},
                                                  {2704, "You must be level %d to duel."},
                                                  {944, "Invite"},
-                                                 {927, "Close (%s)"}});
+                                                 {927, "Close (%s)"},
+                                                 {938, "Command Window"},
+                                                 {943, "Trade"},
+                                                 {1124, "Buy"},
+                                                 {945, "Whisper"},
+                                                 {946, "Guild"},
+                                                 {947, "Friend"},
+                                                 {948, "Follow"},
+                                                 {949, "Duel"},
+                                                 {1321, "Rival"},
+                                                 {1352, "Alliance"}});
 }
 
 struct SocialLog {

@@ -1,9 +1,16 @@
 // The command table and pages, the refusal rules, and what a command on a player becomes.
 #include "cmdwin/commands.hpp"
+#include "cmdwin/menu_buttons.hpp"
 #include "cmdwin/refusals.hpp"
 #include "cmdwin_rig.hpp"
+#include "engine/core/system_state.hpp"
+#include "engine/ui/node.hpp"
+#include "engine/ui/text.hpp"
+#include "touch_core/menu_row.hpp"
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace {
 
@@ -44,13 +51,12 @@ TEST(CommandPages, EntriesStepThirtyUnitsAndFifteenAfterASpacer) {
   EXPECT_EQ(cmdwin::command_of_value(12), CommandKind::Soccer);
 }
 
-TEST(CommandLabels, TextKeysGameTextsAndTheWindowsFallback) {
+TEST(CommandLabels, TextKeysGameTextsAndTheCardsFallback) {
   provide_texts();
   EXPECT_EQ(cmdwin::command_label(0), "Request to Join");
   EXPECT_EQ(cmdwin::command_label(1), "Trimmok Ball");
   EXPECT_EQ(cmdwin::social_entry_label(CommandKind::Party), "Invite");
-  EXPECT_EQ(cmdwin::social_entry_label(CommandKind::Trade), "") << "game text 943 is missing";
-  EXPECT_EQ(cmdwin::button_label(CommandKind::Trade), "Trade");
+  EXPECT_EQ(cmdwin::social_entry_label(CommandKind::RivalOff), "") << "game text 1322 is missing";
   EXPECT_EQ(cmdwin::button_label(CommandKind::RivalOff), "End Rival");
   EXPECT_EQ(cmdwin::button_label(CommandKind::Party), "Invite");
 }
@@ -174,8 +180,29 @@ TEST(CommandLabels, ThePlayerCardShowsARefusedCommandWithItsReason) {
   const auto rows = cmdwin::command_refusals(kinds, 300, stats, {}, orv::party::Party{{{"Mira"}}});
   EXPECT_EQ(rows, (std::vector<std::pair<CommandKind, std::uint8_t>>{
                       {CommandKind::Trade, 0}, {CommandKind::Party, 1}, {CommandKind::Join, 7}}));
-  EXPECT_EQ(cmdwin::command_labels(rows), (std::vector<std::string>{" (TradeLevel)", "Invite (NotLeader)",
+  EXPECT_EQ(cmdwin::command_labels(rows), (std::vector<std::string>{"Trade (TradeLevel)", "Invite (NotLeader)",
                                                                      "Request to Join (InParty)"}));
+}
+
+// The touch player menu's rows read their label numbers: a game text the table lacks is an empty
+// label, the text keys stand for 0 and 1.
+TEST(CommandLabels, TheTouchMenuRowsAreLabelledByTheirNumbers) {
+  CommandRig t;
+  engine::SystemState state;
+  t.world().run_as(state, [](engine::World& w) {
+    engine::Commands commands = w.commands();
+    const engine::Entity parent = commands.spawn(engine::Node{}).id();
+    const std::pair<CommandKind, std::int32_t> rows[] = {
+        {CommandKind::Party, 944}, {CommandKind::RivalOff, 1322}, {CommandKind::Join, 0}};
+    cmdwin::spawn_cmd_button(commands, parent, "Mira", true, rows);
+  });
+  std::map<std::uint64_t, std::string> labels;
+  for (auto [e, row, children] : t.world().query<const orv::touch::MenuRow, const engine::Children>())
+    for (engine::Entity c : children.entities)
+      if (const engine::Text* text = t.world().get<engine::Text>(c)) labels[row.entry] = text->text;
+  EXPECT_EQ(labels, (std::map<std::uint64_t, std::string>{{static_cast<std::uint64_t>(CommandKind::Party), "Invite"},
+                                                          {static_cast<std::uint64_t>(CommandKind::RivalOff), ""},
+                                                          {static_cast<std::uint64_t>(CommandKind::Join), "Request to Join"}}));
 }
 
 }  // namespace

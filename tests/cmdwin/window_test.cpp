@@ -77,9 +77,10 @@ TEST(CommandWindowDrawing, ThePagesDrawTheirButtonsAtTheirHeightsAndTheTabSwitch
   ASSERT_TRUE(t.press<cmdwin::PageTab>([](const cmdwin::PageTab& tab) { return tab.page == 1; }));
   EXPECT_EQ(t.world().resource<cmdwin::Page>().page, 1u);
   const std::vector<std::string> social = t.window_texts();
-  for (const char* want : {"Whisper", "Friend", "Guild", "Alliance", "Rival", "End Rival", "Trimmok Ball"})
+  for (const char* want : {"Whisper", "Friend", "Guild", "Alliance", "Rival", "Trimmok Ball"})
     EXPECT_TRUE(has_text(social, want)) << want;
   EXPECT_FALSE(has_text(social, "Duel"));
+  EXPECT_FALSE(has_text(social, "End Rival")) << "game text 1322 is missing: its button's label is empty";
 }
 
 TEST(CommandWindowDrawing, GlobalChatOpensAtLevelTenAndTheConsoleNeedsTheGameMastersMark) {
@@ -146,6 +147,12 @@ TEST(CommandWindowButtons, GlobalChatAndPartyRulesDisarmAndDoTheirPart) {
   EXPECT_FALSE(t.world().resource<cmdwin::Armed>().active);
   ASSERT_EQ(t.socials().size(), 1u);
   EXPECT_EQ(t.socials()[0].action, orv::ui::SocialAction::Chat);
+
+  // The Look up button is the wiki's: an armed command stays armed.
+  t.press_command(CommandKind::Whisper);
+  t.press<cmdwin::PageTab>([](const cmdwin::PageTab& tab) { return tab.page == 2; });
+  ASSERT_TRUE(t.press<orv::web::LookUpButton>([](const auto&) { return true; }));
+  EXPECT_EQ(t.world().resource<cmdwin::Armed>(), (cmdwin::Armed{true, CommandKind::Whisper, false}));
 }
 
 TEST(CommandLookUp, TheSpotUnderThePointerIsRegisteredOnlyWhileTheLookUpIsArmed) {

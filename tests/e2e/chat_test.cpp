@@ -26,7 +26,6 @@ using namespace std::chrono_literals;
 TEST(Chat, LinesArriveAndShowAndTypedLinesLeaveAsTheirPackets) {
   orv::e2e::ScriptedWorld w;
   ASSERT_TRUE(orv::e2e::start_world(w, "chat", {.script = "chat.script", .env = {{"ORV_SAY", "scripted hello"}}, .interface_art = true}));
-  ASSERT_TRUE(orv::e2e::printed(w, "chat: the chat panel is spawned"));
   ASSERT_TRUE(orv::e2e::enter_world(w));
   orv::e2e::open_gate(w.gate, "people");
   std::this_thread::sleep_for(4s);  // Rowan and the baker fade in; the entry notices settle

@@ -83,7 +83,6 @@ TEST(PersonalStore, ASellersTitleBrowsedAndBoughtFromThenOurOwnStoreOpened) {
   orv::e2e::send_input(w.input, "key KeyD\n");
   ASSERT_TRUE(orv::e2e::printed(w, "ui: command opens in the right column at x 450"));
   click_at(w, 545, 152);  // Party on the Player page
-  ASSERT_TRUE(orv::e2e::printed(w, "cmdwin: Party armed"));
   orv::e2e::send_input(w.input, "cursor 205 240\n");
   std::this_thread::sleep_for(500ms);
   orv::e2e::send_input(w.input, "press right\nrelease right\n");

@@ -93,7 +93,8 @@ TEST(WindowsPanels, InventoryCharacterAndTheVaultsPelkBox) {
   if (r.client.wait_line("world: loading screen lifted")) {
     std::this_thread::sleep_for(3s);  // the arrival's circles fade
     orv::e2e::send_input(r.input, "key KeyV\n");
-    if (r.client.wait_line("windows: window parts rebuilt")) inventory = panel_shot(r, "window-inventory");
+    std::this_thread::sleep_for(1s);
+    inventory = panel_shot(r, "window-inventory");
     orv::e2e::send_input(r.input, "key KeyC\n");
     std::this_thread::sleep_for(1s);
     character = panel_shot(r, "window-character");

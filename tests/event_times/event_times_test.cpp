@@ -1,6 +1,7 @@
 // The event-times window: the requests' brackets, the server's answers, the timetable when none
 // comes, and the window's rows.
 #include "canvas/canvas.hpp"
+#include "engine/core/time.hpp"
 #include "event_times/event_times.hpp"
 #include "menu/menu_options.hpp"
 #include "net/events.hpp"
@@ -83,6 +84,27 @@ TEST(EventTimes, HAsksTheServerAndTakesItsAnswers) {
   t.press_h();
   EXPECT_FALSE(t.world().resource<orv::ui::Panes>().is_open("event times"));
   EXPECT_TRUE(t.pane_nodes("event times").empty());
+}
+
+// A slot the server leaves unanswered for 3 s takes the timetable's answer and stops waiting.
+TEST(EventTimes, ThreeSecondsWithoutAnAnswerFallBackOnTheTimetable) {
+  TimesRig t;
+  t.world().insert_resource(engine::TimeUpdateStrategy{0.0});  // the clock moves only as set here
+  t.world().init_resource<engine::Time>().elapsed_secs_f64 = 10.0;
+  t.press_h();
+  t.raw({0xC1, 0x07, 0x91, 0x02, 0x05, 0x00, 0x00});  // Skarvane Keep answers: in 5 min
+  t.world().resource_mut<engine::Time>().elapsed_secs_f64 = 12.9;
+  t.frame();
+  EXPECT_EQ(t.times().slots[0].state, Slot::State::Asked);
+  EXPECT_TRUE(orv::event_times::answer_pending());
+  t.world().resource_mut<engine::Time>().elapsed_secs_f64 = 13.0;
+  t.frame();
+  for (std::size_t i : {0u, 2u}) {
+    const Slot::State s = t.times().slots[i].state;
+    EXPECT_TRUE(s == Slot::State::Now || s == Slot::State::In || s == Slot::State::NoSchedule) << i;
+  }
+  EXPECT_EQ(t.times().slots[1], (Slot{Slot::State::In, 10.0 + 300.0})) << "an answered slot keeps the server's answer";
+  EXPECT_FALSE(orv::event_times::answer_pending());
 }
 
 // H does nothing while the chat line has the keyboard, while the game menu holds the keys (the

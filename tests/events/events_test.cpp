@@ -5,6 +5,7 @@
 #include "assets/shading/model_lighting.hpp"
 #include "effects_core/clock.hpp"
 #include "effects_core/event_messages.hpp"
+#include "effects_core/shared_rng.hpp"
 #include "engine/core/visibility.hpp"
 #include "engine/ui/interaction.hpp"
 #include "events/castle_floor.hpp"
@@ -14,6 +15,7 @@
 #include "events/event_texts.hpp"
 #include "events/field_helpers.hpp"
 #include "orv/models/bmd_model.hpp"
+#include "player_core/orbit_cam.hpp"
 #include "ui/components.hpp"
 #include "world/terrain/frame_lights.hpp"
 #include "events_rig.hpp"
@@ -187,6 +189,33 @@ TEST(CastleMatch, StatesTimerCarrierTilesAndSky) {
   EXPECT_EQ(t.seen().sky_bits, 0) << "byte 4 = 9 names no bit";
   t.raw({0xC1, 0x05, 0x0B, 0x01, 0x03});
   EXPECT_EQ(t.seen().sky_bits, 8);
+}
+
+// Until `shake_until` the one camera moves by up to 8 units on each axis, from three draws of the
+// shared random state; with two cameras, or once the time is past, nothing moves.
+TEST(CastleMatch, TheCameraShakesUntilItsTime) {
+  EventsRig t(18);
+  const engine::Entity camera = t.world().spawn(orv::player::OrbitCam{}, engine::Transform::from_translation({100, 200, 300}));
+  t.events().shake_until = 5.4f;
+  auto& clock = t.world().init_resource<engine::Time>();
+  clock.elapsed_secs = 5.0f;
+  orv::effects::shared_rng_reset(1234u);
+  std::uint32_t x = 1234u;
+  glm::vec3 expected(100, 200, 300);
+  for (int axis = 0; axis < 3; ++axis) {
+    x = orv::effects::xorshift32(x);
+    expected[axis] += (2.0f * static_cast<float>(x % 10000) / 10000.0f - 1.0f) * 8.0f;
+  }
+  orv::events::shake_camera(t.world());
+  EXPECT_EQ(t.world().get<engine::Transform>(camera)->translation, expected);
+  t.world().resource_mut<engine::Time>().elapsed_secs = 5.4f;
+  orv::events::shake_camera(t.world());
+  EXPECT_EQ(t.world().get<engine::Transform>(camera)->translation, expected) << "the shake is over";
+  t.world().resource_mut<engine::Time>().elapsed_secs = 5.0f;
+  t.world().spawn(orv::player::OrbitCam{}, engine::Transform{});
+  orv::events::shake_camera(t.world());
+  EXPECT_EQ(t.world().get<engine::Transform>(camera)->translation, expected) << "two cameras: the frame is skipped";
+  orv::effects::shared_rng_reset();
 }
 
 TEST(CastleMatch, TheHerosDeathBuildsOneFailureBox) {

@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <optional>
@@ -238,6 +239,20 @@ TEST(FanMenu, ChoosingMapPressesTabForOneFrameAndCommandOpensTheCommandWindow) {
   t.tap(*command);
   t.frames(2);
   EXPECT_TRUE(t.world().resource<orv::ui::Panes>().is_open("command"));
+
+  // This run has no game text table: the window's title and its command labels are the table's
+  // empty texts, and the close button still has its tip.
+  std::vector<std::string> texts;
+  for (engine::Entity e : t.pane_nodes("command")) {
+    if (const engine::Text* text = t.world().get<engine::Text>(e)) texts.push_back(text->text);
+    if (const engine::Children* children = t.world().get<engine::Children>(e))
+      for (engine::Entity c : children->entities)
+        if (const engine::Text* text = t.world().get<engine::Text>(c)) texts.push_back(text->text);
+  }
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Player"), texts.end()) << "the tabs come from the client's own texts";
+  for (const char* absent : {"Command Window", "Trade", "Buy", "Follow", "Duel"})
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), absent), texts.end()) << absent;
+  EXPECT_EQ(t.world().count<orv::cmdwin::CloseTip>(), 2u);
 }
 
 TEST(FanMenu, PartyAndTradeArmTheirCommandsAndLookArmsTheWikiLookUp) {

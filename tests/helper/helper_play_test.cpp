@@ -12,7 +12,10 @@
 #include "helper/notices.hpp"
 #include "helper/sync.hpp"
 #include "helper/tick.hpp"
+#include "engine/input/button_input.hpp"
+#include "engine/input/keys.hpp"
 #include "inventory/inventory.hpp"
+#include "menu/menu_options.hpp"
 #include "net/events.hpp"
 #include "party_core/party.hpp"
 #include "player_core/hero_control.hpp"
@@ -30,6 +33,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -217,6 +221,108 @@ TEST(HelperStart, TeleportsKeepItWithinTwelveTilesOnTheSameMap) {
   EXPECT_FALSE(w.state().on);
   const auto sent = w.sent();
   EXPECT_EQ(std::count(sent.begin(), sent.end(), kStop), 1);
+}
+
+// Key Z asks as the Play message does, but not with Shift held, while text entry holds the
+// keyboard (the chat line, a field, an NPC's window) or while the game menu is open.
+TEST(HelperStart, KeyZAsksOnlyWithoutShiftTypingOrTheMenu) {
+  using Keys = engine::ButtonInput<engine::KeyCode>;
+  struct Case {
+    const char* what;
+    std::function<void(HelperWorld&)> set;
+    bool asks;
+  };
+  const Case cases[] = {
+      {"Z alone", [](HelperWorld&) {}, true},
+      {"Shift held", [](HelperWorld& w) { w.world.resource_mut<Keys>().press(engine::KeyCode::ShiftRight); }, false},
+      {"the chat line", [](HelperWorld& w) { w.world.insert_resource(orv::canvas::Typing{.chat_typing = true}); }, false},
+      {"a text field", [](HelperWorld& w) { w.world.insert_resource(orv::canvas::Typing{.in_field = true}); }, false},
+      {"an NPC's window", [](HelperWorld& w) { w.world.insert_resource(orv::canvas::Typing{.npc_window = true}); }, false},
+      {"the interface's own input", [](HelperWorld& w) { w.world.insert_resource(orv::canvas::Typing{.ui_input = true}); },
+       true},
+      {"the game menu", [](HelperWorld& w) { w.world.insert_resource(orv::menu::MenuOptions{.menu_open = true}); }, false},
+  };
+  for (const Case& c : cases) {
+    HelperWorld w;
+    w.setup().server_block = true;
+    w.world.init_resource<Keys>();
+    c.set(w);
+    w.world.resource_mut<Keys>().press(engine::KeyCode::KeyZ);
+    w.frame(1.0f);
+    const auto sent = w.sent();
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), kStart), c.asks ? 1 : 0) << c.what;
+  }
+}
+
+// Gather with an area skill is not asked for within 4 tiles of a safe tile, diagonally too; 5
+// tiles off it is.
+TEST(HelperStart, GatherIsNotAskedForBesideTown) {
+  for (const auto& [safe, asks] : {std::pair{player::Tile{132, 124}, false}, std::pair{player::Tile{133, 120}, true}}) {
+    HelperWorld w;
+    w.setup().server_block = true;
+    w.setup().gather = true;
+    w.setup().home = false;
+    w.setup().skills[0] = 8;  // an area skill round the hero
+    w.world.resource_mut<orv::world::TerrainMap>().terrain.attributes[static_cast<std::size_t>(safe.first + 256 * safe.second)] = 1;
+    w.world.write(helper::Play{});
+    w.frame(1.0f);
+    const auto sent = w.sent();
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), kStart), asks ? 1 : 0) << safe.first << "," << safe.second;
+  }
+}
+
+// A new map under a running helper stops it on the server too and starts its state over.
+TEST(HelperStart, ANewMapStopsItAndStartsItsStateOver) {
+  HelperWorld w;
+  w.started();
+  w.raw(state_packet(1, 120, 0));
+  w.frame(1.3f);
+  ASSERT_EQ(w.state().spent, 120u);
+  w.world.write(orv::world::MapSwitched{});
+  w.frame(1.5f);
+  const auto sent = w.sent();
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), kStop), 1);
+  EXPECT_FALSE(w.state().on);
+  EXPECT_EQ(w.state().spent, 0u) << "the run state is fresh";
+  EXPECT_EQ(w.state().home, (player::Tile{0, 0}));
+}
+
+// The server's settings come in with one mode (gather over follow over roam over home) and one
+// way per activation skill (the delay over the condition); once the client's own went out, the
+// server's echo changes nothing.
+TEST(HelperStart, TheServersSettingsComeInWithOneModeUnlessOursWentOut) {
+  struct Case {
+    const char* what;
+    bool roam, follow, gather;
+    const char* kept;
+  };
+  for (const Case& c : {Case{"roam over home", true, false, false, "roam"}, Case{"follow over roam", true, true, false, "follow"},
+                        Case{"gather over follow", true, true, true, "gather"}}) {
+    HelperWorld w;
+    helper::Setup server;
+    server.roam = c.roam;
+    server.follow = c.follow;
+    server.gather = c.gather;
+    server.skills = {8, 0, 0};  // an area skill, so gather travels
+    server.act_delay_on[1] = server.act_cond_on[1] = true;
+    server.hunt_range = 4;
+    w.raw(orv::helper::helper_settings_packet(server));
+    w.frame(1.0f);
+    const helper::Setup& in = w.world.resource<helper::Setup>();
+    EXPECT_TRUE(in.from_server) << c.what;
+    EXPECT_EQ(in.hunt_range, 4) << c.what;
+    const std::string kept = in.gather ? "gather" : in.follow ? "follow" : in.roam ? "roam" : "home";
+    EXPECT_EQ(kept, c.kept) << c.what;
+    EXPECT_EQ(int{in.home} + in.roam + in.follow + in.gather, 1) << c.what;
+    EXPECT_TRUE(in.act_delay_on[1] && !in.act_cond_on[1]) << c.what;
+  }
+  HelperWorld w;
+  w.setup().sent = true;
+  helper::Setup server;
+  server.hunt_range = 2;
+  w.raw(orv::helper::helper_settings_packet(server));
+  w.frame(1.0f);
+  EXPECT_EQ(w.world.resource<helper::Setup>().hunt_range, 6) << "the echo of older settings is ignored";
 }
 
 // The helper writes the hero's intent and the player's systems carry it out: no step, attack or

@@ -1,13 +1,17 @@
 // The canvas layout: which placement a node takes by its markers and its top, what that makes of
 // its rectangle in window pixels, its text size, the bar's slide and the phone's experience digit.
 #include "canvas/canvas.hpp"
+#include "engine/core/state.hpp"
 #include "engine/core/time.hpp"
+#include "engine/core/visibility.hpp"
 #include "engine/core/world.hpp"
 #include "engine/ui/node.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/window/window.hpp"
+#include "hud/bar/bar_parts.hpp"
 #include "hud/hud_layout.hpp"
 #include "hud/hud_types.hpp"
+#include "screen/screen.hpp"
 #include "safe/safe_area.hpp"
 #include "shell/test_env.hpp"
 #include "touch_core/touch.hpp"
@@ -197,6 +201,67 @@ TEST(HudLayout, PhoneExperienceDigit) {
   EXPECT_EQ(hud::exp_tenth_digit(10, 0), 0u);         // below the level's start
   EXPECT_EQ(hud::exp_tenth_digit(0, 50), 0u);         // not in the world yet
   EXPECT_EQ(hud::exp_tenth_digit(1, 55), 5u);
+}
+
+// The chat's nodes (the log box here) stand where the chat's hit tests look for them: with the
+// chat line open on a phone, on the raised chat placement, row 429 on the window's bottom edge.
+TEST(HudLayout, ChatNodesRiseWithTheOpenChatLineOnAPhone) {
+  orv::test::ScopedEnv env;
+  env.set("ORV_PHONE", "1");
+  engine::World world;
+  engine::Window window;
+  window.resolution.physical_width = 640;
+  window.resolution.physical_height = 480;
+  world.spawn(std::move(window), engine::PrimaryWindow{});
+  const engine::Entity box = world.spawn(engine::Node{}, canvas::Virt{4, 290, 281, 380}, canvas::HudPart{}, canvas::ChatScaled{});
+  world.insert_resource(canvas::Typing{});
+  world.run_system(hud::place_virt_nodes);
+  EXPECT_EQ(world.get<engine::Node>(box)->top, engine::Val::px(290.0f)) << "closed: where the canvas puts it";
+  world.resource_mut<canvas::Typing>().chat_typing = true;
+  world.run_system(hud::place_virt_nodes);
+  EXPECT_EQ(world.get<engine::Node>(box)->top, engine::Val::px(480.0f - 429.0f + 290.0f)) << "open: raised";
+}
+
+// The big experience digit: its text follows the hero's experience on every screen and layout;
+// the node shows only on a phone in the world, where the text takes the bold font.
+TEST(HudLayout, TheBigExperienceDigitShowsOnAPhoneInTheWorld) {
+  struct Case {
+    const char* what;
+    bool phone;
+    screen::Screen screen;
+    bool shown, bold;
+  };
+  const Case cases[] = {
+      {"a desktop in the world", false, screen::Screen::World, false, false},
+      {"a phone in the world", true, screen::Screen::World, true, true},
+      {"a phone at the selection", true, screen::Screen::Select, false, true},
+  };
+  const engine::text::FontId bold_font{3, 1};
+  for (const Case& c : cases) {
+    orv::test::ScopedEnv env;
+    if (c.phone) env.set("ORV_PHONE", "1");
+    else env.unset("ORV_PHONE");
+    engine::World world;
+    engine::Window window;
+    window.resolution.physical_width = 1280;
+    window.resolution.physical_height = 960;
+    world.spawn(std::move(window), engine::PrimaryWindow{});
+    world.insert_resource(engine::State<screen::Screen>{c.screen});
+    canvas::Stats& stats = world.init_resource<canvas::Stats>();
+    stats.level = 10;
+    stats.experience = (hud::exp_for_level(9) + hud::exp_for_level(10)) / 2;
+    world.init_resource<canvas::BoldFont>().font = bold_font;
+    engine::Node hidden;
+    hidden.display = engine::Display::None;
+    const engine::Entity big = world.spawn(hidden, hud::ExpTenthBig{}, engine::Visibility::Hidden);
+    const engine::Entity text = world.spawn(engine::Node{}, engine::Text{}, engine::TextFont{}, engine::ChildOf{big});
+
+    world.run_system(hud::show_phone_exp_digit);
+    EXPECT_EQ(world.get<engine::Text>(text)->text, "5") << c.what;
+    EXPECT_EQ(*world.get<engine::Visibility>(big), c.shown ? engine::Visibility::Inherited : engine::Visibility::Hidden) << c.what;
+    EXPECT_EQ(world.get<engine::Node>(big)->display, c.shown ? engine::Display::Flex : engine::Display::None) << c.what;
+    EXPECT_EQ(world.get<engine::TextFont>(text)->font == bold_font, c.bold) << c.what;
+  }
 }
 
 }  // namespace

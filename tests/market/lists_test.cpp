@@ -90,6 +90,40 @@ TEST(MarketLists, TheKindOrderPutsFavouritesFirst) {
   EXPECT_EQ(sorted_item_kinds(m)[0].price, 5u);
 }
 
+// By name the bytes decide (capitals first, a prefix before the longer name); by number available
+// the most first; equal keys keep the answer's order, and a favourite still leads.
+TEST(MarketLists, TheKindOrderByNameAndByNumberAvailable) {
+  set_list_name_source([](const orv::items::Item& i) {
+    constexpr std::string_view kNames[] = {"", "sword", "Sword", "Sword of Ash", "Axe", "Sword"};
+    return std::string(kNames[i.index]);
+  });
+  Market m;
+  m.category = 1;
+  m.kinds = {kind_row(0, 1, 1, 3), kind_row(0, 2, 1, 7), kind_row(0, 3, 1, 3), kind_row(0, 4, 1, 9), kind_row(0, 5, 1, 1)};
+  const auto indexes = [&] {
+    std::vector<std::uint16_t> out;
+    for (const Listing& l : sorted_item_kinds(m)) out.push_back(l.item.index);
+    return out;
+  };
+  struct Case {
+    std::uint8_t mode;
+    std::vector<Kind> favourites;
+    std::vector<std::uint16_t> want;
+  };
+  const Case cases[] = {
+      {1, {}, {4, 2, 5, 3, 1}},
+      {1, {{0, 1}}, {1, 4, 2, 5, 3}},
+      {0, {}, {4, 2, 1, 3, 5}},
+      {0, {{0, 5}}, {5, 4, 2, 1, 3}},
+  };
+  for (const Case& c : cases) {
+    m.kinds_order = c.mode;
+    m.favourites = c.favourites;
+    EXPECT_EQ(indexes(), c.want) << "mode " << int(c.mode) << ", " << c.favourites.size() << " favourite(s)";
+  }
+  set_list_name_source(nullptr);
+}
+
 TEST(MarketLists, CategoriesFilter) {
   Market m;
   m.kinds = {kind_row(4, 1, 1), kind_row(0, 1, 1), kind_row(6, 1, 1)};

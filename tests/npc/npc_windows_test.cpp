@@ -4,6 +4,7 @@
 #include "engine/ui/interaction.hpp"
 #include "engine/ui/text.hpp"
 #include "npc/soldier.hpp"
+#include "npc/talk_systems.hpp"
 #include "npc_rig.hpp"
 
 #include <gtest/gtest.h>
@@ -59,6 +60,24 @@ TEST(SoldierWindow, TheLevelDecidesAndWithoutTheRefusalTextTheServerDoes) {
     ASSERT_TRUE(reply) << c.level;
     EXPECT_EQ(*reply, "You're strong enough on your own.");
     EXPECT_TRUE(has_text(t.pane_texts("soldier"), orv::npc::wrap_words(*reply, 32)[0])) << "the refusal shows, the window stays";
+  }
+}
+
+// The soldier's option lights half-transparent green while the pointer is on it.
+TEST(SoldierWindow, TheOptionLightsUnderThePointer) {
+  NpcRig t;
+  t.talk_to("Lunethe Soldier", {131, 120});
+  t.raw({0xC3, 0x04, 0xF9, 0x01});
+  t.frame();
+  std::optional<engine::Entity> option;
+  for (auto [e, mark] : t.world().query<const orv::npc::Hilite>()) option = e;
+  ASSERT_TRUE(option);
+  const auto fill = [&] { return t.world().get<engine::BackgroundColor>(*option)->color; };
+  for (const auto state : {engine::Interaction::Hovered, engine::Interaction::None}) {
+    t.set_interaction(*option, state);
+    t.frame();
+    EXPECT_EQ(fill(), state == engine::Interaction::None ? engine::colors::transparent : engine::Color::srgba_u8(128, 179, 77, 128))
+        << static_cast<int>(state);
   }
 }
 

@@ -15,10 +15,10 @@ class World;
 
 namespace orv::effects {
 
-// A character in view arriving by teleport, read from the raw copy of its packet (C2 12): its
-// index and tile. The packet's index and tile are the parser's; the arrival bits are the low three
-// bits of byte 27 (1: by teleport). Nothing for any other packet, for the hero's own index and
-// for a packet too short to be parsed.
+// A character in view arriving by teleport, read from the raw copy of its packet (C2 12, at
+// least 28 bytes): its index (bytes 4-5, little-endian, top bit cleared) and tile (bytes 6, 7).
+// The arrival bits are the low three bits of byte 27 (1: by teleport). Nothing for any other
+// packet.
 struct ViewArrival {
   std::uint16_t index = 0;
   std::uint8_t x = 0, y = 0;

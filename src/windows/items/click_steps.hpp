@@ -58,12 +58,12 @@ inline std::string kind_text(const items::Item& item) { return fmt::format("{}/{
 // the 256 x 256 map (the hero placed by no map message), or no hero at all, sends nothing.
 inline void drop_at_hero(ClickFrame& f, std::uint8_t slot, const items::Item& item, std::string_view how) {
   if (!f.hero_tile) {
-    ORV_LOG(warn, kLog, "windows: {} drop of slot {} refused: the hero stands on no tile yet", how, slot);
+    ORV_LOG(info, kLog, "windows: {} drop of slot {} refused: the hero stands on no tile yet", how, slot);
     return;
   }
   const auto [x, y] = *f.hero_tile;
   if (x < 0 || x > 255 || y < 0 || y > 255) {
-    ORV_LOG(warn, kLog, "windows: {} drop of slot {} refused: the hero's tile {},{} is off the map", how, slot, x, y);
+    ORV_LOG(info, kLog, "windows: {} drop of slot {} refused: the hero's tile {},{} is off the map", how, slot, x, y);
     return;
   }
   ORV_LOG(info, kLog, "windows: {} drops slot {} ({}) at {},{}", how, slot, kind_text(item), x, y);

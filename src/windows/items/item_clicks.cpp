@@ -150,10 +150,7 @@ void add_item_click_systems(engine::App& app) {
   app.add_message<npc::Chosen>();
   app.add_message<ui::Answer>();
   const engine::Condition world_screen = screen::in_screen(screen::Screen::World);
-  app.add_systems(engine::Update, item_click_system)
-      .after(WindowSystems::Main)
-      .run_if(world_screen)
-      .run_if(full_map_closed);
+  app.add_systems(engine::Update, item_click_system).after(WindowSystems::Main).run_if(full_map_closed);
   app.add_systems(engine::Update, window_answer_system).after(WindowSystems::Main).run_if(world_screen);
 }
 

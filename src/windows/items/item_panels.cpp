@@ -1,7 +1,6 @@
 #include "windows/items/item_panels.hpp"
 
 #include "canvas/canvas.hpp"
-#include "engine/log/log.hpp"
 #include "i18n/text_table.hpp"
 #include "inventory/inventory.hpp"
 #include "item_info/game_text.hpp"
@@ -9,7 +8,6 @@
 #include "windows/panels/panel_colours.hpp"
 #include "windows/panels/trading_panes.hpp"
 #include "windows/panels/two_panels.hpp"
-#include "windows_core/log_target.hpp"
 #include "windows_core/pointer_geometry.hpp"
 #include "windows_core/records.hpp"
 
@@ -141,7 +139,6 @@ void build_item_panels(engine::World& world) {
   for (engine::Entity e : old) b.commands.entity(e).despawn();
   const PanelInputs in{*open, dock_slots(*open), extensions, class_number, level, locked};
   build_panels(b, in);
-  ORV_LOG(debug, kLog, "windows: window parts rebuilt, {} removed, {} made", old.size(), b.spawned);
 }
 
 }  // namespace orv::windows

@@ -33,7 +33,6 @@ WinRect ordered(WinRect r) {
 }
 
 engine::EntityCommands spawn_piece(WinBuild& b, WinRect rect, std::int32_t depth) {
-  ++b.spawned;
   return b.commands.spawn(canvas_node(), ordered(rect), engine::GlobalZIndex{depth}, WinPart{}, ui::WindowOf{ui::kDockedWindows});
 }
 

@@ -27,7 +27,6 @@ struct WinBuild {
   engine::World& world;
   engine::Commands commands;
   engine::text::FontId bold = engine::text::kDefaultFont;
-  std::uint32_t spawned = 0;  // nodes spawned so far, for the rebuild's log line
 };
 
 using ui::Justify;

@@ -422,4 +422,23 @@ TEST(Pointer, WheelAndDragScrollTheListOrTheColumnTipsAndTints) {
   EXPECT_EQ(rig.w.get<engine::BackgroundColor>(face)->color, idle);
 }
 
+// The phone sheet scrolls by its own gestures and shows no tips.
+TEST(Pointer, OnThePhoneNoTipShowsAndTheWheelLeavesTheList) {
+  orv::test::ScopedEnv env;
+  env.set("ORV_PHONE", "");
+  Rig rig;
+  const engine::Entity w = rig.add_window(640, 480);
+  rig.w.resource_mut<orv::ui::Panes>().open("chat_win", 8, 50, 480, 340);
+  for (int i = 0; i < 30; ++i) rig.win().lines.push_back(line(0, "Bob", "line " + std::to_string(i), 0));
+  rig.w.get_mut<engine::Window>(w)->cursor_position = glm::vec2(300, 200);
+  rig.w.write(engine::MouseWheel{engine::MouseScrollUnit::Line, 0.0f, 1.0f, w});
+  rig.run(orv::chatwin::scroll_chat_by_pointer);
+  EXPECT_EQ(rig.win().scroll_lines, 0u);
+  const orv::chatwin::Hit send = orv::chatwin::hit(HitKind::Send);
+  rig.w.spawn(send, engine::Interaction::Hovered);
+  const engine::Entity tip = rig.w.spawn(orv::chatwin::TipFor{send}, engine::Visibility::Inherited);
+  rig.run(orv::chatwin::show_chat_tips);
+  EXPECT_EQ(*rig.w.get<engine::Visibility>(tip), engine::Visibility::Hidden);
+}
+
 }  // namespace

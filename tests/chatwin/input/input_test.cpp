@@ -9,6 +9,7 @@
 #include "menu/menu_options.hpp"
 #include "shell/test_env.hpp"
 #include "support/log_capture.hpp"
+#include "upright_core/upright.hpp"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,42 @@ TEST_F(Input, OnThePhoneTheSheetOpensOnChatting) {
   rig.run(orv::chatwin::chat_window_commands);
   EXPECT_EQ(rig.win().views[rig.win().current].label, "#chatting");
   EXPECT_EQ(rig.w.resource<orv::ui::Panes>().rect_of("chat_win"), orv::canvas::Virt::from_rect(6, 34, 330, 200));
+}
+
+// The sheet keeps a thread or a single public channel when it opens; the upright chat view is left
+// only by its X, so the chat key keeps it open on the phone (and closes the window elsewhere).
+TEST_F(Input, OnThePhoneAThreadOrOnePublicChannelStaysAndTheUprightChatViewStaysOpen) {
+  struct ChatViewOff {
+    ~ChatViewOff() { orv::upright::swap_chat_view(false); }
+  } restore;
+  orv::test::LogCapture log;
+  env.set("ORV_PHONE", "");
+  orv::chatwin::open_whisper_thread(rig.win(), "Mira");
+  struct Case {
+    const char* current;
+    const char* shown;
+  };
+  for (const Case c : {Case{"#selling", "#selling"}, Case{"#looking-for-party", "#looking-for-party"}, Case{"Mira", "Mira"},
+                       Case{"Party", "#chatting"}, Case{"General", "#chatting"}}) {
+    orv::chatwin::select_view(rig.win(), *orv::chatwin::find_view_by_label(rig.win(), c.current));
+    rig.w.write(orv::ui::Social{orv::ui::SocialAction::Chat});
+    rig.run(orv::chatwin::chat_window_commands);
+    EXPECT_EQ(rig.win().views[rig.win().current].label, c.shown) << c.current;
+    rig.w.resource_mut<orv::ui::Panes>().close("chat_win");
+  }
+
+  orv::upright::swap_chat_view(true);
+  rig.w.write(orv::ui::Social{orv::ui::SocialAction::Chat});
+  rig.run(orv::chatwin::chat_window_commands);
+  rig.w.write(orv::ui::Social{orv::ui::SocialAction::Chat});
+  rig.run(orv::chatwin::chat_window_commands);
+  EXPECT_TRUE(rig.w.resource<orv::ui::Panes>().is_open("chat_win")) << "the chat key leaves the upright chat view open";
+  EXPECT_EQ(log.count("chat: stays (the upright chat view: only its X leaves)"), 1);
+  env.unset("ORV_PHONE");
+  rig.w.write(orv::ui::Social{orv::ui::SocialAction::Chat});
+  rig.run(orv::chatwin::chat_window_commands);
+  EXPECT_FALSE(rig.w.resource<orv::ui::Panes>().is_open("chat_win")) << "without the phone layout the key closes it";
+  EXPECT_EQ(log.count("chat: window closed"), 1);
 }
 
 TEST_F(Input, EnterGivesTheLineTheKeyboardOnlyWhenTheWindowIsOpen) {

@@ -35,6 +35,7 @@
 #include "ui/window_env.hpp"
 #include "shell/test_env.hpp"
 #include "support/log_capture.hpp"
+#include "upright_core/upright.hpp"
 
 #include <gtest/gtest.h>
 
@@ -621,6 +622,21 @@ TEST_F(Gestures, SwipesSwitchViewsPastTheirShareOrWithAFlickAndThePullCloses) {
   EXPECT_EQ(log.count("chat: sheet closed"), 1);
 }
 
+TEST_F(Gestures, InTheUprightChatViewThePulledSheetStays) {
+  struct ChatViewOff {
+    ~ChatViewOff() { orv::upright::swap_chat_view(false); }
+  } restore;
+  orv::upright::swap_chat_view(true);
+  frame(X + 40, Y + 20, true);
+  frame(X + 40, Y + 70, true, 0.3f);
+  frame(X + 40, Y + 120, true, 0.3f);
+  frame(X + 40, Y + 120, false);
+  frame(0, 0, false, 0.2f);
+  EXPECT_TRUE(rig.w.resource<orv::ui::Panes>().is_open("chat_win")) << "only the chat view's X closes it";
+  EXPECT_EQ(log.count("px: stays (the upright chat view: only its X leaves)"), 1);
+  EXPECT_EQ(log.count("chat: sheet closed"), 0);
+}
+
 // The dot on the phone's chat key counts the unread lines of the threads, Party and Guild while
 // the sheet is closed; nothing for the public channels, nothing while it is open.
 TEST(KeyDot, CountsUnreadPrivateLinesWhileTheSheetIsClosed) {
@@ -718,9 +734,20 @@ TEST(Motion, TheSheetSlidesInWaitsBelowRidesTheKeyboardAndPinsItsHead) {
   rig.win().waiting_turn = true;
   move_at(11.0f);
   EXPECT_EQ(y_of(body), 450.0f) << "a window's height below";
+  EXPECT_EQ(y_of(banner), 0.0f) << "the banner stays while the sheet waits below";
   rig.win().waiting_turn = false;
   rig.win().ride = 200.0f;
+  const engine::Entity chips = rig.w.spawn(orv::chatwin::Ride{0, 0});
+  const engine::Entity content = rig.w.spawn(orv::chatwin::Ride{1, 0});
+  rig.win().chips_scroll = 40.0f;
+  rig.win().swipe_offset = 5.0f;
+  rig.win().scroll = 30.0f;
+  rig.win().drawn_span[0] = 10.0f;
   move_at(12.0f);
+  EXPECT_EQ(rig.w.get<engine::UiTransform>(chips)->translation.x.value, -40.0f) << "the chips slide by the strip's scroll";
+  EXPECT_EQ(y_of(chips), 0.0f);
+  EXPECT_EQ(rig.w.get<engine::UiTransform>(content)->translation.x.value, 5.0f) << "the lines follow the swipe";
+  EXPECT_EQ(y_of(content), 20.0f) << "and the scroll since the last draw";
   EXPECT_EQ(y_of(body), 0.0f);
   EXPECT_EQ(y_of(row), -200.0f);
   EXPECT_EQ(y_of(middle), -100.0f);

@@ -138,6 +138,12 @@ TEST(BarTips, TheGaugeUnderThePointerIsTheLookUpSpotByItsName) {
     EXPECT_EQ(spot->second.label, c.label);
     EXPECT_EQ(spot->second.target, web::WikiTarget{web::GuidePage{c.page}}) << c.label;
   }
+
+  // Without a shield maximum the shield tube is no look-up spot (its tip still shows).
+  app.world().resource_mut<canvas::Stats>().max_sd = 0;
+  app.world().get_mut<engine::Window>(w)->cursor_position = glm::vec2(212, 450);
+  app.update();
+  EXPECT_EQ(app.world().resource<web::Under>().find("bar"), nullptr);
 }
 
 }  // namespace

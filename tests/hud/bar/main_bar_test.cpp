@@ -6,19 +6,26 @@
 #include "engine/core/visibility.hpp"
 #include "engine/image/image.hpp"
 #include "engine/log/log.hpp"
+#include "engine/text/font_store.hpp"
 #include "engine/ui/gradient.hpp"
 #include "engine/ui/image_node.hpp"
 #include "engine/ui/node.hpp"
+#include "engine/ui/text.hpp"
 #include "hud/bar/bar_parts.hpp"
 #include "hud/hud_plugin.hpp"
 #include "hud/hud_types.hpp"
+#include "hud/targets/summons.hpp"
+#include "hud_core/buff_clocks.hpp"
 #include "hud_core/hit_texts.hpp"
 #include "screen/screen.hpp"
+#include "shell/test_env.hpp"
 #include "ui/art.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -163,16 +170,48 @@ TEST_F(MainBar, ShownOnlyInTheWorldScreen) {
   w().resource_mut<hud::TargetHealth>().health[7] = 100;
   w().resource_mut<hud::Held>().hits.push_back({.object = 7});
   w().resource_mut<canvas::Casting>().until = 3.0f;
+  w().resource_mut<hud::Summon>().entries.push_back({9, "Goblin"});
+  w().resource_mut<hud::BuffClock>().clocks[2] = hud::ClockEntry{1.0, 60};
   go_to(screen::Screen::Select);
   EXPECT_TRUE(all(engine::Visibility::Hidden));
   EXPECT_FALSE(canvas::in_world());
   EXPECT_TRUE(w().resource<hud::TargetHealth>().health.empty());
   EXPECT_TRUE(w().resource<hud::Held>().hits.empty());
   EXPECT_EQ(w().resource<canvas::Casting>().until, 0.0f);
+  EXPECT_TRUE(w().resource<hud::Summon>().entries.empty());
+  EXPECT_TRUE(w().resource<hud::BuffClock>().clocks.empty());
 
   // Between two other screens the nodes are written again and stay hidden.
   go_to(screen::Screen::Front);
   EXPECT_TRUE(all(engine::Visibility::Hidden));
+}
+
+// The interface fonts come from the "fonts" folder of the install (whose files an install keeps in
+// lower case): the regular one in the engine's default slot (a file there that is no font leaves
+// the slot as it was, the system's font is not taken instead), the bold one as BoldFont.
+TEST(HudFonts, TheInstallsFontsAreTheDefaultAndTheBoldFont) {
+  const char* source = std::getenv("ORV_TEST_SOURCE_DIR");
+  const std::string font =
+      test::read_text(std::filesystem::path(source && *source ? source : ".") / "src/touch/font/touch_font.ttf");
+  ASSERT_FALSE(font.empty());
+  test::TempDir install;
+  install.mkdir("Data");
+  install.write("fonts/arial.ttf", "no font");
+  install.write("fonts/arial bold.ttf", font);
+  test::ScopedEnv env;
+  env.set("ORV_BUNDLE_DATA", install.path().string());
+
+  engine::App app;
+  screen::init_screen_state(app);
+  app.world().init_resource<ui::InterfaceArt>().reader = no_pictures;
+  app.world().init_resource<engine::TextPipeline>();
+  app.add_plugins(hud::HudPlugin{});
+  app.update();
+  const engine::text::FontStore& fonts = app.world().resource<engine::TextPipeline>().fonts;
+  EXPECT_FALSE(engine::text::has_default_font(fonts));
+  const engine::text::FontId bold = app.world().resource<canvas::BoldFont>().font;
+  EXPECT_NE(bold, engine::text::kDefaultFont);
+  EXPECT_TRUE(engine::text::contains_font(fonts, bold));
 }
 
 }  // namespace

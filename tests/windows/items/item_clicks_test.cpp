@@ -40,7 +40,7 @@ constexpr float bag_x(int column) { return 465.0f + 20.0f * column + 10.0f; }
 constexpr float bag_y(int row) { return 200.0f + 20.0f * row + 10.0f; }
 
 struct ClickRig : windows_test::WindowsRig {
-  ClickRig() {
+  explicit ClickRig(bool in_world = true) : WindowsRig(in_world) {
     open().inventory_open = true;
     orv::canvas::Stats& s = world().resource_mut<orv::canvas::Stats>();
     s.name = "Hero";
@@ -176,6 +176,18 @@ TEST(ItemClicks, RightClickDrinksWearsAndTakesOff) {
   t.side("vault", kVaultGrid);
   t.right_click(450.0f + 38.0f, 120.0f);
   EXPECT_TRUE(t.packets().empty()) << "nothing is taken off while a side window is open";
+}
+
+// The clicks stand down only while the full map is open, whichever screen is up.
+TEST(ItemClicks, OnlyTheFullMapHoldsTheClicks) {
+  ClickRig t(false);
+  t.inv().items[14] = kPotion;
+  t.panes().open("map", 0, 0, 0, 0);
+  t.right_click(bag_x(2), bag_y(0));
+  EXPECT_TRUE(t.packets().empty()) << "the full map is open";
+  t.panes().close("map");
+  t.right_click(bag_x(2), bag_y(0));
+  EXPECT_EQ(t.packets(), (std::vector<Packet>{{0xC3, 0x06, 0x26, 14, 0, 0}}));
 }
 
 TEST(ItemClicks, RightClickSellsStoresAndTakesBack) {
