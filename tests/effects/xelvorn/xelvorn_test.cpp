@@ -17,6 +17,7 @@
 #include "engine/core/visibility.hpp"
 #include "engine/render/scene/mesh.hpp"
 #include "engine/render/scene/standard_material.hpp"
+#include "support/log_capture.hpp"
 #include "world/terrain/water_ripples.hpp"
 
 #include <gtest/gtest.h>
@@ -218,7 +219,9 @@ TEST_F(Xelvorn, TheGhostStandsThirtyFramesThenWalksTowardPlusXMinusY) {
   world.flush();
   for (int i = 0; i < 30; ++i) animate();
   EXPECT_EQ(first_of(Sub::GhostWalk)->pos, glm::vec3(500.0f, 500.0f, 0.0f));
+  test::LogCapture log;
   animate();
+  EXPECT_EQ(log.count("effects: Xelvorn's ghost goes, toward [500.0, 500.0, 0.0]"), 1);
   const Fx* ghost = first_of(Sub::GhostWalk);
   EXPECT_FLOAT_EQ(ghost->pos.x, 500.4f) << "0.2 x (speed 1 + 1)";
   EXPECT_FLOAT_EQ(ghost->pos.y, 499.6f);
