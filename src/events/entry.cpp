@@ -17,7 +17,6 @@
 #include "world/terrain/terrain_map.hpp"
 
 #include <fmt/format.h>
-#include <fmt/ranges.h>
 
 #include <charconv>
 #include <chrono>
@@ -56,23 +55,26 @@ std::optional<std::pair<std::uint8_t, std::uint8_t>> parse_enter_switch(std::str
   return std::pair{*kind, *number};
 }
 
+std::optional<net::Packet> enter_switch_request(std::string_view text, std::int64_t unix_secs, bool& used) {
+  if (used) return std::nullopt;
+  const auto parsed = parse_enter_switch(text);
+  if (!parsed) return std::nullopt;
+  const auto past_hour = static_cast<int>(unix_secs % 3600);
+  if (past_hour < 3 || past_hour > 49) return std::nullopt;
+  used = true;
+  const auto [kind, number] = *parsed;
+  if (kind != 4 && kind != 6) return std::nullopt;
+  ORV_LOG(info, kLog, "events: ORV_ENTER request {} {} at {} s past the hour", kind, number, past_hour);
+  return entry_request(kind, number);
+}
+
 void enter_from_env(engine::World& world) {
   bool& used = world.local<bool>();
   if (used) return;
   const std::optional<std::string> text = shell::env_text("ORV_ENTER");
   if (!text || !dev::acts_here(world, "ORV_ENTER")) return;
-  const auto parsed = parse_enter_switch(*text);
-  if (!parsed) return;
   const auto unix_now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-  const auto past_hour = static_cast<int>(unix_now % 3600);
-  if (past_hour < 3 || past_hour > 49) return;
-  used = true;
-  const auto [kind, number] = *parsed;
-  if (kind != 4 && kind != 6) return;
-  ORV_LOG(info, kLog, "events: ORV_ENTER request {} {} at {} s past the hour", kind, number, past_hour);
-  const net::Packet packet = entry_request(kind, number);
-  ORV_LOG(info, kLog, "events: ORV_ENTER sends {:02X}", fmt::join(packet, " "));
-  send(world, packet);
+  if (const auto packet = enter_switch_request(*text, unix_now, used)) send(world, *packet);
 }
 
 void press_enter_button(engine::World& world) {

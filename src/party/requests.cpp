@@ -4,7 +4,6 @@
 #include "canvas/canvas.hpp"
 #include "combat_core/hovered.hpp"
 #include "dev_core/acts_here.hpp"
-#include "dev_core/dev_map.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/button_input.hpp"
 #include "engine/input/keys.hpp"
@@ -133,7 +132,7 @@ void party_invite_hook(engine::World& world) {
     for (auto [e, p] : world.query<const player::Player>()) hero = p.tile;
     std::int32_t best = std::numeric_limits<std::int32_t>::max();
     for (auto [e, a] : world.query<const actors::Actor>()) {
-      if (a.kind != actors::ActorKind::Player || a.dying) continue;
+      if (a.kind != actors::ActorKind::Player) continue;
       const std::int32_t d = hero ? std::max(std::abs(a.tile.first - hero->first), std::abs(a.tile.second - hero->second)) : 0;
       if (d < best) {
         best = d;
@@ -191,7 +190,7 @@ void fake_party_hook(engine::World& world) {
   if (!n) return;
   std::string name = hero_name(world);
   if (name.empty()) {
-    if (!world.has_resource<dev::DevMap>()) return;
+    if (!shell::switch_present("ORV_MAP")) return;
     name = "Hero";
   }
   const float now = now_secs(world);

@@ -1,11 +1,10 @@
 #include "quest/quest_tables.hpp"
 
-#include "engine/log/log.hpp"
 #include "engine/os/once_cell.hpp"
+#include "orv/tables/data_statics.hpp"
 #include "orv/text.hpp"
 #include "paths/folders.hpp"
 #include "paths/resolve.hpp"
-#include "quest/log_target.hpp"
 
 #include <algorithm>
 #include <optional>
@@ -61,14 +60,11 @@ QuestDef parse_record(std::span<const std::uint8_t> r) {
   return q;
 }
 
-std::vector<std::uint8_t> read_data_file(std::string_view relative) {
-  paths::FileBytes file = paths::resolve_data_file(paths::data_dir() / relative);
-  return file.ok() ? std::move(file.bytes) : std::vector<std::uint8_t>{};
-}
-
 struct Tables {
   std::vector<QuestDef> quests;
-  std::vector<std::uint8_t> dialogs;
+  // The dialog file's bytes when a tool or test hands them over; otherwise the process-wide copy
+  // of the game data's file (orv::tables::dialog_table_bytes).
+  std::optional<std::vector<std::uint8_t>> provided_dialogs;
   orv::bmd::XorKey key{};
 };
 
@@ -77,9 +73,7 @@ Tables load_configured_tables() {
   const auto key = orv::bmd::data_xor_key_from_settings();
   if (!key) return t;
   t.key = *key;
-  t.quests = parse_quest_table(read_data_file("Local/Eng/Quest_eng.bmd"), *key);
-  t.dialogs = read_data_file("Local/Eng/Dialog_eng.bmd");
-  ORV_LOG(info, kLog, "quests: {} quests, {} dialogs", t.quests.size(), t.dialogs.size() / kDialogRecordSize);
+  t.quests = load_quest_table(paths::data_dir(), *key);
   return t;
 }
 
@@ -123,9 +117,14 @@ QuestDialog parse_quest_dialog(std::span<const std::uint8_t> file, std::int16_t 
 
 const std::vector<QuestDef>& quest_table() { return tables().quests; }
 
+std::vector<QuestDef> load_quest_table(const std::filesystem::path& data_dir, const orv::bmd::XorKey& key) {
+  const paths::FileBytes file = paths::resolve_data_file(data_dir / "Local/Eng/Quest_eng.bmd");
+  return file.ok() ? parse_quest_table(file.bytes, key) : std::vector<QuestDef>{};
+}
+
 QuestDialog read_quest_record(std::int16_t n) {
   const Tables& t = tables();
-  return parse_quest_dialog(t.dialogs, n, t.key);
+  return parse_quest_dialog(t.provided_dialogs ? *t.provided_dialogs : orv::tables::dialog_table_bytes(), n, t.key);
 }
 
 bool provide_quest_tables(std::vector<QuestDef> quests, std::vector<std::uint8_t> dialog_file, orv::bmd::XorKey key) {

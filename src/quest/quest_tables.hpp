@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <span>
 #include <string>
 #include <vector>
@@ -66,7 +67,12 @@ std::vector<QuestDef> parse_quest_table(std::span<const std::uint8_t> file, cons
 // Dialog n of the file's bytes: empty for a negative number or a file too short for its record.
 QuestDialog parse_quest_dialog(std::span<const std::uint8_t> file, std::int16_t n, const orv::bmd::XorKey& key);
 
-// The process-wide tables, read by the first use from the data folder with "orv.data_xor_key".
+// "Local/Eng/Quest_eng.bmd" under the data folder, read and cut into its quests; empty when the
+// file cannot be read.
+std::vector<QuestDef> load_quest_table(const std::filesystem::path& data_dir, const orv::bmd::XorKey& key);
+
+// The process-wide tables, read by the first use from the data folder with "orv.data_xor_key";
+// the dialog file's bytes are the game data's static (orv::tables::dialog_table_bytes).
 const std::vector<QuestDef>& quest_table();
 QuestDialog read_quest_record(std::int16_t n);
 // Use these instead of the files; false when the table was already made (tools, tests).

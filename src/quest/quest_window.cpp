@@ -177,10 +177,10 @@ void draw_quest_window(engine::World& world) {
   const auto* panes = world.get_resource<ui::Panes>();
   if (!q) return;
   Shown now;
+  now.tab = q->tab;
   const auto rect = panes ? panes->rect_of(kQuestPane) : std::nullopt;
   if (rect) {
     now.x = rect->x0;
-    now.tab = q->tab;
     const std::vector<QuestDef>& table = quest_table();
     const auto quest = current_quest(table.size(), hero_code(world), q->states, q->highest_quest,
                                      shell::content_enabled(kThirdClassTier));
@@ -192,13 +192,14 @@ void draw_quest_window(engine::World& world) {
       now.status = page.kind == PageKind::NotStarted ? 930 : page.kind == PageKind::Active ? 931 : 932;
     }
   }
-  const Shown& last = built.last;
-  if (built.once && now.kind == 2 && last.kind == 2) return;
+  const Shown& last = built.last;  // "not open" before the first build
+  if (now.kind == 2 && last.kind == 2) return;
   if (built.once && now.x == last.x && now.tab == last.tab &&
       ((last.kind == 1 && now.kind == 1 && now.quest == last.quest && now.dialog == last.dialog && now.status == last.status) ||
        (last.kind != 1 && now.kind != 1 && last.kind == now.kind)))
     return;
-  if (now.kind != 2 && !(built.once && last.kind != 2 && last.tab == now.tab)) ORV_LOG(info, kLog, "quest: window on tab {}", now.tab);
+  // Told on the first build and whenever the tab differs from the last build's, a close included.
+  if (!(built.once && last.tab == now.tab)) ORV_LOG(info, kLog, "quest: window on tab {}", now.tab);
   built = {true, now};
   draw(world, now);
 }

@@ -21,6 +21,7 @@
 #include "events_rig.hpp"
 #include "item_info/game_text.hpp"
 #include "windows_core/records.hpp"
+#include "support/log_capture.hpp"
 #include "world/components.hpp"
 
 #include <fmt/format.h>
@@ -384,6 +385,43 @@ TEST(EventEntry, SwitchButtonsAndEventItems) {
   t.world().write(orv::ui::Answer{"zaldrin castle", 0, 1});
   t.frame();
   EXPECT_EQ(t.packets(), (Packets{{0xC1, 0x06, 0xAF, 0x01, 0x02, 22}})) << "the id matches exactly";
+}
+
+// The developer switch at chosen moments of the hour: one request per run, 3..49 s past the hour,
+// logged in one line with the number as given; another kind spends it, bad text does not.
+TEST(EventEntry, TheSwitchAsksOnceInsideTheWindow) {
+  constexpr std::int64_t hour = 1'800'000'000 - 1'800'000'000 % 3600;
+  struct Step {
+    std::int64_t at;
+    std::optional<Packet> sent;
+  };
+  struct Case {
+    const char* text;
+    std::vector<Step> steps;
+    bool spent;
+    const char* line;  // the one line logged, or none
+  };
+  const std::vector<Case> cases = {
+      {"6:0", {{hour + 10, Packet{0xC1, 0x05, 0x9A, 0x01, 0xFF}}, {hour + 11, {}}, {hour + 3610, {}}}, true,
+       "events: ORV_ENTER request 6 0 at 10 s past the hour"},
+      {"6:0", {{hour + 50, {}}, {hour + 3602, {}}, {hour + 3603, Packet{0xC1, 0x05, 0x9A, 0x01, 0xFF}}}, true,
+       "events: ORV_ENTER request 6 0 at 3 s past the hour"},
+      {"+4:+7", {{hour + 49, Packet{0xC1, 0x05, 0x90, 0x07, 0xFF}}}, true, "events: ORV_ENTER request 4 7 at 49 s past the hour"},
+      {"5:1", {{hour + 10, {}}, {hour + 3610, {}}}, true, nullptr},
+      {"4:256", {{hour + 10, {}}}, false, nullptr},
+      {"4:", {{hour + 10, {}}}, false, nullptr},
+  };
+  for (const Case& c : cases) {
+    orv::test::LogCapture log;
+    bool used = false;
+    for (const Step& step : c.steps)
+      EXPECT_EQ(enter_switch_request(c.text, step.at, used), step.sent) << c.text << " at " << step.at % 3600;
+    EXPECT_EQ(used, c.spent) << c.text;
+    std::vector<std::string> lines;
+    for (const std::string& line : log.lines)
+      if (line.starts_with("events:")) lines.push_back(line);
+    EXPECT_EQ(lines, c.line ? std::vector<std::string>{c.line} : std::vector<std::string>{}) << c.text;
+  }
 }
 
 TEST(CastleFloor, PiecesRingsAndSinking) {

@@ -6,6 +6,8 @@
 #include "actors/actor.hpp"
 #include "canvas/canvas.hpp"
 #include "canvas/world_text.hpp"
+#include "canvas/text_metrics.hpp"
+#include "effects_core/buffs.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/visibility.hpp"
@@ -18,11 +20,13 @@
 #include "menu/menu_options.hpp"
 #include "net/events.hpp"
 #include "party/components.hpp"
+#include "party/party_list.hpp"
 #include "party/party_plugin.hpp"
 #include "party/settings.hpp"
 #include "party_core/party.hpp"
 #include "pings/marks.hpp"
 #include "player_core/hero_control.hpp"
+#include "shell/switches.hpp"
 #include "support/log_capture.hpp"
 #include "support/recording_session.hpp"
 #include "support/top_camera.hpp"
@@ -292,6 +296,128 @@ TEST(PartyRequests, TheFakePartyArrivesAsTheServersOwnPackets) {
   ASSERT_EQ(members.size(), 2u) << "one is two";
   EXPECT_EQ(members[0].name, "Hero");
   EXPECT_EQ(members[1].name, "Partner1");
+}
+
+// The invite hook waits for someone in view, then invites the character under the pointer or,
+// with none there, the nearest one by tile distance, whatever its state, once.
+TEST(PartyRequests, TheInviteHookWaitsForSomeoneAndInvitesTheNearestOnce) {
+  Env env;
+  env.set("ORV_PARTY_INVITE", "0.5");
+  PartyRig t;
+  t.enter();
+  player::Player hero;
+  hero.tile = {100, 100};
+  t.world().spawn(hero);
+  for (int i = 0; i < 10; ++i) t.frame();
+  EXPECT_TRUE(t.packets().empty()) << "nobody in view yet";
+  const auto spawn = [&](std::uint16_t index, actors::Tile tile, bool dying) {
+    actors::Actor a;
+    a.kind = actors::ActorKind::Player;
+    a.index = index;
+    a.tile = tile;
+    a.dying = dying;
+    t.world().spawn(a);
+  };
+  spawn(0x0107, {104, 97}, false);
+  spawn(0x0203, {101, 102}, true);
+  actors::Actor monster;
+  monster.index = 9;
+  monster.tile = {100, 100};
+  t.world().spawn(monster);
+  t.frame();
+  t.frame();
+  EXPECT_EQ(t.packets(), std::vector<net::Packet>{net::Packet({0xC1, 0x05, 0x40, 0x02, 0x03})});
+  for (int i = 0; i < 5; ++i) t.frame();
+  EXPECT_TRUE(t.packets().empty()) << "once";
+}
+
+// Before the character is known the fake party waits, unless ORV_MAP is there (whatever it holds):
+// then the hero is "Hero".
+TEST(PartyRequests, TheFakePartyOfANamelessHeroNeedsOnlyThePresenceOfTheMapSwitch) {
+  Env env;
+  env.set("ORV_FAKE_PARTY", "2");
+  {
+    PartyRig t({}, "");
+    t.enter();
+    for (int i = 0; i < 3; ++i) t.frame();
+    EXPECT_TRUE(t.world().resource<party::Party>().members.empty());
+  }
+  env.set("ORV_MAP", "not a map number");
+  PartyRig t({}, "");
+  t.enter();
+  for (int i = 0; i < 3; ++i) t.frame();
+  const auto& members = t.world().resource<party::Party>().members;
+  ASSERT_EQ(members.size(), 2u);
+  EXPECT_EQ(members[0].name, "Hero");
+}
+
+// The party list: a card per member, red-dimmed without a hover wash while the member is not in
+// view, washed green while his character carries effect 2, a cross only on the hero's own card
+// for a plain member and none at all on the phone; the same lines keep the tree, a change of any
+// member's tenths rebuilds it, and a long name shrinks to its box.
+TEST(PartyList, CardsShowEachMembersStateAndOnlyAChangeRebuildsThem) {
+  const engine::Color dimmed = engine::Color::linear_rgba(0.302f, 0, 0, 0.502f);
+  const engine::Color marked = engine::Color::linear_rgba(0.2f, 1, 0.2f, 0.2f);
+  struct Seen {
+    std::size_t roots = 0, greys = 0, kicks = 0, dimmed = 0, marked = 0;
+    engine::Entity root{};
+  };
+  const auto seen = [&](engine::World& w) {
+    Seen out;
+    for (auto [e, list] : w.query<const party::List>()) {
+      ++out.roots;
+      out.root = e;
+    }
+    for (auto [e, grey] : w.query<const party::CardGrey>()) ++out.greys;
+    for (auto [e, kick] : w.query<const party::Kick>()) ++out.kicks;
+    for (auto [e, colour] : w.query<const engine::BackgroundColor>()) {
+      out.dimmed += colour.color == dimmed;
+      out.marked += colour.color == marked;
+    }
+    return out;
+  };
+  const auto rig = [](PartyRig& t) {
+    t.enter();
+    actors::Actor wren;
+    wren.name = "Wren";
+    wren.kind = actors::ActorKind::Player;
+    wren.index = 5;
+    t.world().spawn(wren);
+    t.world().init_resource<effects::Buffs>().by_index[5] = {2};
+    t.members({"Wren", "Hero", "Mira"});  // Wren leads; Mira is not in view
+    t.frame();
+  };
+  {
+    PartyRig t;
+    rig(t);
+    const Seen first = seen(t.world());
+    EXPECT_EQ(first.roots, 1u);
+    EXPECT_EQ(first.greys, 2u) << "no hover wash on Mira's card";
+    EXPECT_EQ(first.dimmed, 1u);
+    EXPECT_EQ(first.marked, 1u);
+    EXPECT_EQ(first.kicks, 1u) << "the hero's own card only";
+    t.frame();
+    EXPECT_EQ(seen(t.world()).root, first.root) << "the same lines keep the tree";
+    t.world().resource_mut<party::Party>().members[2].hp_tenths = 4;
+    t.frame();
+    const Seen rebuilt = seen(t.world());
+    EXPECT_EQ(rebuilt.roots, 1u);
+    EXPECT_NE(rebuilt.root, first.root);
+  }
+  {
+    // The layout's own phone switch is read once per run: taken here before ORV_PHONE is set, so
+    // only the list, which reads it at each rebuild, sees the phone.
+    (void)shell::orv_phone();
+    Env env;
+    env.set("ORV_PHONE", "");
+    PartyRig t;
+    rig(t);
+    EXPECT_EQ(seen(t.world()).kicks, 0u);
+  }
+  EXPECT_EQ(party::card_name_factor("Wren", false), 1.0f);
+  const float k = party::card_name_factor("MMMMMMMMMM", true);
+  EXPECT_LT(k, 1.0f);
+  EXPECT_NEAR(k * canvas::text_width("MMMMMMMMMM", canvas::WrapFont::Regular), 48.0f, 0.01f);
 }
 
 // The party list card under the pointer in the look-up leads to the party tools, titled with

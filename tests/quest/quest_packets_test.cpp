@@ -9,6 +9,7 @@
 #include "quest/quest_plugin.hpp"
 #include "quest/quest_systems.hpp"
 #include "quest_fixture.hpp"
+#include "support/log_capture.hpp"
 #include "support/recording_session.hpp"
 #include "ui/panes.hpp"
 #include "ui/toolkit_fixture.hpp"
@@ -167,6 +168,28 @@ TEST(QuestWindow, OpensWithTTellsItsStateAndSendsTheTalkEndOnClose) {
   t.panes().close("quest");
   t.frame();
   EXPECT_EQ(t.packets(), (Packets{{0xC1, 0x03, 0x31}})) << "closing sends the talk end, talk or no talk";
+}
+
+// The window tells its tab on its first build and on each change of tab; closing it and opening
+// it again on the same tab tells nothing new.
+TEST(QuestWindow, TellsItsTabOnTheFirstBuildAndOnEachChange) {
+  orv::test::LogCapture log;
+  QuestRig t;
+  t.tap(engine::KeyCode::KeyT);
+  t.frame();
+  EXPECT_EQ(log.count("quest: window on tab"), 1);
+  t.tap(engine::KeyCode::KeyT);
+  t.frame();
+  ASSERT_FALSE(t.world().resource<orv::ui::Panes>().is_open("quest"));
+  EXPECT_TRUE(t.pane_texts("quest").empty()) << "the closed window's nodes are gone";
+  t.tap(engine::KeyCode::KeyT);
+  t.frame();
+  ASSERT_TRUE(t.world().resource<orv::ui::Panes>().is_open("quest"));
+  EXPECT_FALSE(t.pane_texts("quest").empty());
+  EXPECT_EQ(log.count("quest: window on tab"), 1) << "the same tab as the last build";
+  t.quests().tab = 1;
+  t.frame();
+  EXPECT_EQ(log.count("quest: window on tab 1"), 1);
 }
 
 }  // namespace

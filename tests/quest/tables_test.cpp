@@ -1,5 +1,7 @@
 // The quest and quest dialog tables read from files made after the format description.
 #include "quest_fixture.hpp"
+#include "shell/test_env.hpp"
+#include "support/log_capture.hpp"
 
 namespace {
 
@@ -52,6 +54,23 @@ TEST(QuestTables, DialogsClampTheirAnswerCount) {
   EXPECT_EQ(parse_quest_dialog(file, 3, key), orv::quest::QuestDialog{}) << "past the file";
   EXPECT_EQ(parse_quest_dialog(file, -1, key), orv::quest::QuestDialog{});
   EXPECT_EQ(orv::quest::read_quest_record(10).answers.size(), 2u) << "the process-wide table";
+}
+
+// The quest file under the data folder in any letter case; a missing one gives no quests, and
+// neither says a word.
+TEST(QuestTables, TheQuestFileReadFromTheDataFolder) {
+  const auto key = test_data_xor_key();
+  const auto quests = quest_test::fixture_quests();
+  const auto file = quest_table_file(quests, key);
+  orv::test::TempDir data;
+  data.write("local/eng/quest_ENG.bmd", std::string(file.begin(), file.end()));
+  orv::test::TempDir empty;
+  orv::test::LogCapture log;
+  const auto table = orv::quest::load_quest_table(data.path(), key);
+  ASSERT_EQ(table.size(), 7u);
+  EXPECT_EQ(table[0].name, "Wolf's Bane");
+  EXPECT_TRUE(orv::quest::load_quest_table(empty.path(), key).empty());
+  EXPECT_EQ(log.count("quests:"), 0);
 }
 
 }  // namespace

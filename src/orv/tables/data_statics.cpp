@@ -38,12 +38,14 @@ const std::vector<std::uint8_t>& item_add_option_bytes() {
   });
 }
 
+std::vector<std::uint8_t> load_dialog_table_bytes(const std::filesystem::path& data_dir) {
+  paths::FileBytes file = paths::resolve_data_file(data_dir / "Local/Eng/Dialog_eng.bmd");
+  return file.ok() ? std::move(file.bytes) : std::vector<std::uint8_t>{};
+}
+
 const std::vector<std::uint8_t>& dialog_table_bytes() {
   static engine::OnceCell<std::vector<std::uint8_t>> cell;
-  return cell.get_or_init([] {
-    paths::FileBytes file = paths::resolve_data_file(paths::data_dir() / "Local/Eng/Dialog_eng.bmd");
-    return file.ok() ? std::move(file.bytes) : std::vector<std::uint8_t>{};
-  });
+  return cell.get_or_init([] { return load_dialog_table_bytes(paths::data_dir()); });
 }
 
 BrandSkillIcons find_brand_skill_icons() {

@@ -18,7 +18,9 @@ const MonsterSkillTable& monster_skill_table();
 std::vector<std::uint8_t> load_item_add_option_bytes(const std::filesystem::path& data_dir, const XorKey& key);
 const std::vector<std::uint8_t>& item_add_option_bytes();
 
-// "Local/Eng/Dialog_eng.bmd" as stored; its 1024-byte records are unscrambled on each read.
+// "Local/Eng/Dialog_eng.bmd" as stored; its 1024-byte records are unscrambled on each read (the
+// quest dialogs, orv::quest::read_quest_record).
+std::vector<std::uint8_t> load_dialog_table_bytes(const std::filesystem::path& data_dir);
 const std::vector<std::uint8_t>& dialog_table_bytes();
 
 // Whether the two brand skill icons "TarnSkill37.OZT" and "TarnSkill29.OZT" can be read from the

@@ -24,6 +24,7 @@ TEST(DataStatics, TablesReadFromTheDataFolderInAnyLetterCase) {
   orv::bmd::xor3(stored, test_data_xor_key());
   data.write("local/itemaddoption.bmd", bytes_text(stored));
   data.write("interface/tarnskill29.ozt", "x");
+  data.write("local/Eng/dialog_ENG.bmd", bytes_text(stored));
 
   const MonsterSkillTable table = load_monster_skill_table(data.path(), test_data_xor_key());
   ASSERT_EQ(table.size(), 1u);
@@ -31,6 +32,8 @@ TEST(DataStatics, TablesReadFromTheDataFolderInAnyLetterCase) {
 
   // The add-option file is unscrambled whole, the key's phase counting from its first byte.
   EXPECT_EQ(load_item_add_option_bytes(data.path(), test_data_xor_key()), plain);
+  // The dialog file is kept as stored: its records are unscrambled one by one as they are read.
+  EXPECT_EQ(load_dialog_table_bytes(data.path()), stored);
 
   // The brand icons: the Interface folder's files as the pictures are read, the overlay's copy
   // first (here the only one).
@@ -47,6 +50,7 @@ TEST(DataStatics, MissingFilesGiveEmptyTables) {
   orv::test::TempDir data;
   EXPECT_TRUE(load_monster_skill_table(data.path(), test_data_xor_key()).empty());
   EXPECT_TRUE(load_item_add_option_bytes(data.path(), test_data_xor_key()).empty());
+  EXPECT_TRUE(load_dialog_table_bytes(data.path()).empty());
   orv::test::ScopedEnv env;
   env.set("ORV_DATA", data.path().string()).set("ORV_OVERLAY", (data / "no-overlay").string()).unset("ORV_BUNDLE_DATA");
   const BrandSkillIcons icons = find_brand_skill_icons();
