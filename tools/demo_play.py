@@ -796,10 +796,10 @@ def switch_character(run):
     run.key("Escape")
     run.wait_line("windows: Esc opens the system menu", 10, after, required=False)
     time.sleep(1)
-    run.click_for(*canvas(320, 197.5), "menu: logout back to character selection", "the menu's Switch character")
+    run.click_for(*canvas(320, 197.5), "menu: leaving in ", "the menu's Switch character")
     run.wait_line("login: select stage, camera", 120, after)
     time.sleep(4)
-    run.shot(f"select-{len(re.findall('menu: logout back', run.log()))}.png")  # the plates as they stand now
+    run.shot(f"select-{len(re.findall('menu: leaving in 1: ', run.log()))}.png")  # the plates as they stand now
 
 
 def vault_pelk(run):
@@ -1082,9 +1082,9 @@ def warp_home(run):
     carried = [int(v) for v in re.findall(r"pelk now (?:Some\()?(\d+)", run.log())]
     after = len(run.log())
     run.key("m")
-    if not run.wait_line("menu: Move window, ", 10, after, required=False):
-        run.failed.append("M did not open the Move window")
-        return
+    # The window logs its list when it first builds it; later openings say nothing of their own,
+    # and the click on the row below tells whether it opened.
+    run.wait_line("menu: Move list at world ", 10, after, required=False)
     time.sleep(1.5)
     run.shot("move-window.png")
     if not run.click_for(*canvas(110, 59), "net: warp request, Move list entry 2", "Quellmira's row in the Move window"):
@@ -1567,7 +1567,7 @@ def pictures(args):
         run.key("Escape")
         run.wait_line("windows: Esc opens the system menu", 10, after, required=False)
         time.sleep(1)
-        run.click_for(*canvas(320, 137.5), "menu: exit game", "the menu's Exit game")
+        run.click_for(*canvas(320, 137.5), "menu: leaving in ", "the menu's Exit game")
         try:
             run.run.wait(120)
         except subprocess.TimeoutExpired:

@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <charconv>
+#include <cmath>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -138,7 +139,7 @@ void crash_fake_system(engine::World& world) {
     const std::string number(text.substr(at + 1));
     char* end = nullptr;
     const float got = std::strtof(number.c_str(), &end);
-    if (!number.empty() && end == number.c_str() + number.size() && got >= 0.0f) delay = got;
+    if (!number.empty() && end == number.c_str() + number.size() && !std::isnan(got)) delay = got;
   }
   const float now = world.resource<engine::Time>().elapsed_secs;
   if (!local.seen) local.seen = now;

@@ -56,12 +56,6 @@ std::string command_label(std::int32_t label) {
 
 std::string social_entry_label(CommandKind kind) { return command_label(command_row(kind).label); }
 
-std::string button_label(CommandKind kind) {
-  std::string label = social_entry_label(kind);
-  if (label.empty()) label = std::string(i18n::tr(command_row(kind).look_up_key));
-  return label;
-}
-
 namespace {
 
 // A page as written: entries and spacers in order.

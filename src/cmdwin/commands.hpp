@@ -48,9 +48,6 @@ std::optional<CommandKind> command_of_value(std::uint64_t value);
 std::string command_label(std::int32_t label);
 // The label of a command, as the player card shows it.
 std::string social_entry_label(CommandKind kind);
-// The player card's label of a command: the command's label, or its look-up label while the game's
-// text table has nothing for it.
-std::string button_label(CommandKind kind);
 
 enum class EntryKind : std::uint8_t { Command, GlobalChat, WikiLookUp, Commands, SideView, PartyRules };
 

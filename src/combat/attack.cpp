@@ -38,7 +38,7 @@ constexpr float kBarSeconds = 30.0f;
 // 25 x 0.6 frames per second as the 32-bit sum comes out.
 constexpr float kPlainSwingSpeed = 15.000001f;
 
-bool ranged(const actors::GearSlot& s) { return s.present() && s.group == 4 && s.index != 7 && s.index != 15; }
+bool ranged(const actors::GearSlot& s) { return s.present() && actors::shooting_weapon(s.group, s.index); }
 
 bool is_bow(const std::optional<items::Item>& item) {
   if (!item || item->group != 4) return false;

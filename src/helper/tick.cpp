@@ -1,6 +1,7 @@
 #include "helper/tick.hpp"
 
 #include "actors/actor.hpp"
+#include "actors/looks/animation_rules.hpp"
 #include "canvas/canvas.hpp"
 #include "combat_core/pacing.hpp"
 #include "drops/drops.hpp"
@@ -86,7 +87,7 @@ bool greyed(const skills::Skills& skills, std::uint16_t skill) {
 std::int32_t weapon_reach(const Player& hero) {
   for (std::size_t slot : {0u, 1u}) {
     const player::WornSlot& w = hero.worn[slot];
-    if (w.present() && w.group == 4 && w.index != 15 && w.index != 7) return shell::content_enabled(12) ? 8 : 6;
+    if (w.present() && actors::shooting_weapon(w.group, w.index)) return shell::content_enabled(12) ? 8 : 6;
   }
   return 1;
 }

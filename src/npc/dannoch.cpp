@@ -13,6 +13,7 @@
 #include "windows_core/open.hpp"
 
 #include <array>
+#include <cstdlib>
 #include <string_view>
 
 namespace orv::npc {
@@ -150,7 +151,8 @@ std::uint32_t count_bag_items(const inventory::Inventory& inventory, std::uint8_
 
 bool carries_listed_item(const inventory::Inventory& inventory, std::uint32_t n) {
   const JewelKind* jewel = jewel_kind(n);
-  return jewel && count_bag_items(inventory, jewel->group, jewel->index) > 0;
+  if (!jewel) std::abort();  // the callers ask for the table's ten entries only
+  return count_bag_items(inventory, jewel->group, jewel->index) > 0;
 }
 
 std::vector<std::pair<std::uint64_t, std::string>> jewel_mix_labels(const inventory::Inventory& inventory,
@@ -158,10 +160,7 @@ std::vector<std::pair<std::uint64_t, std::string>> jewel_mix_labels(const invent
   std::vector<std::pair<std::uint64_t, std::string>> out;
   for (std::uint64_t kind : kinds) {
     const JewelKind* jewel = kind < kJewels.size() ? &kJewels[kind] : nullptr;
-    if (!jewel) {
-      ORV_LOG(warn, kLog, "dannoch: no jewel kind {}, its choice is left out", kind);
-      continue;
-    }
+    if (!jewel) std::abort();  // the combine menu offers the table's kinds only
     out.emplace_back(kind, name_of(jewel->group, jewel->index, 0) + " (" +
                                std::to_string(count_bag_items(inventory, jewel->group, jewel->index)) + ")");
   }
@@ -173,10 +172,7 @@ std::vector<std::pair<std::uint8_t, std::string>> jewel_bundle_labels(const inve
   std::vector<std::pair<std::uint8_t, std::string>> out;
   for (std::uint8_t slot : slots) {
     const auto it = inventory.items.find(slot);
-    if (it == inventory.items.end()) {
-      ORV_LOG(warn, kLog, "dannoch: bag slot {} is empty, its choice is left out", slot);
-      continue;
-    }
+    if (it == inventory.items.end()) std::abort();  // the bundle menu offers filled slots only
     const items::Item& item = it->second;
     out.emplace_back(slot, name_of(item.group, item.index, item.level) + " x" + std::to_string(10 * (item.level + 1)));
   }

@@ -29,15 +29,15 @@ const JewelKind* jewel_kind(std::uint32_t kind);
 
 // Bag entries (slots 12..203) of that item kind, any level.
 std::uint32_t count_bag_items(const inventory::Inventory& inventory, std::uint8_t group, std::uint16_t index);
-// Whether the bag holds at least one loose jewel of kind n; false past the table (n above 9).
+// Whether the bag holds at least one loose jewel of kind n (0..9; any other n ends the program).
 bool carries_listed_item(const inventory::Inventory& inventory, std::uint32_t n);
 
-// The combine menu's labels "{name} ({bag entries})" for the kinds given, with the kinds kept; a
-// kind above 9 is skipped and logged.
+// The combine menu's labels "{name} ({bag entries})" for the kinds given (0..9; any other kind
+// ends the program).
 std::vector<std::pair<std::uint64_t, std::string>> jewel_mix_labels(const inventory::Inventory& inventory,
                                                                     std::span<const std::uint64_t> kinds);
-// The disband menu's labels "{name} x{10 (level + 1)}" for the bag slots given, with the slots
-// kept; an empty slot is skipped and logged.
+// The disband menu's labels "{name} x{10 (level + 1)}" for the bag slots given (each must hold
+// an item; an empty one ends the program).
 std::vector<std::pair<std::uint8_t, std::string>> jewel_bundle_labels(const inventory::Inventory& inventory,
                                                                       std::span<const std::uint8_t> slots);
 

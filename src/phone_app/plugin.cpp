@@ -1,7 +1,5 @@
 #include "engine/input/input.hpp"
-#include "engine/log/log.hpp"
 #include "phone_app/board.hpp"
-#include "phone_app/log_target.hpp"
 #include "phone_app/phone_app.hpp"
 #include "shell/switches.hpp"
 
@@ -13,7 +11,6 @@ void PhoneAppPlugin::build(engine::App& app) {
   // Before the engine's input systems, so the keys it sends count in the same frame.
   app.add_systems(engine::PreUpdate, phone_key_input).before(engine::InputSystems{});
   app.add_systems(engine::Update, {steer_keyboard, place_phone_keys, show_typed_bar}).chain().in_set(KeyboardAsked{});
-  ORV_LOG(info, kLog, "phone: keys and soft keyboard on (phone layout)");
 }
 
 }  // namespace orv::phone_app

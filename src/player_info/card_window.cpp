@@ -46,7 +46,7 @@ std::string button_label(const CardButton& b) {
     case CardButton::Kind::Profile: return std::string(i18n::tr("player_info.player_wiki"));
     case CardButton::Kind::Cmd:
       if (b.value == 11) return std::string(i18n::tr("player_info.join_party"));
-      return cmdwin::button_label(static_cast<cmdwin::CommandKind>(b.value));
+      return cmdwin::social_entry_label(static_cast<cmdwin::CommandKind>(b.value));
     case CardButton::Kind::Gear: return std::string(i18n::tr("player_info.equipment"));
     case CardButton::Kind::Stall: return i18n::tr_plural("player_info.stall_items", b.value);
     case CardButton::Kind::Commend: return std::string(i18n::tr("player_info.commend"));

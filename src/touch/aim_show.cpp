@@ -128,7 +128,6 @@ void track_aim(engine::World& world) {
     aim->size_class = big ? 0 : 1;  // the big button's size, or the quick slots'
     aim->active = true;
     ++aim->id;
-    ORV_LOG(info, "orv_client::touch", "aim: skill {} aims as kind {}", skill.value_or(0), shape.kind);
   }
   aim->current = f->slot_pos;
 }

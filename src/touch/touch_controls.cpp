@@ -277,10 +277,11 @@ void cast_quick_slot(engine::World& world, std::uint8_t n, std::optional<std::ui
   if (!learned()) return;
   const auto u = static_cast<std::uint8_t>(player::skill_use_kind(k));
   const char* cls = touch::cast_class_name(u);
-  // The charged skill's next tap lets its charge go, at the target when there is one.
-  if (u == 7 && skills->nova_charging) {
+  // A release request left standing while the charge runs is taken back; the charge itself ends
+  // only by the server's release or the hero's death.
+  if (u == 7 && skills->nova_charging && skills->nova_release) {
+    skills->nova_release.reset();
     ORV_LOG(info, "orv_client::touch", "touch: slot {} lets Nova's charge go", n + 1);
-    skills->nova_release = target.value_or(skills::kHeroTarget);
     return;
   }
   const auto ahead = hero_ground(world);
@@ -358,17 +359,12 @@ void aim_slot_skill(engine::World& world, std::uint8_t n, glm::vec2 drag, glm::v
       skills->touch_aim.mode = 2;
       return;
     }
-    if (skills->touch_aim.mode != 0 || skills->touch_aim.skill != *skill)
-      ORV_LOG(info, "orv_client::touch", "touch: skill {} aims at the ground", *skill);
     skills->touch_aim = skills::TouchAim{0, 0.0f, {q->x, q->y}, {dir->x, dir->y}, *skill};
     return;
   }
   const std::uint32_t distance = skills::record_of(skills->records, *skill).distance;
   // Without a table row the aim reaches as far as a plain cast would be walked to.
   const float reach = distance > 0 ? static_cast<float>(distance) : kDefaultReach;
-  if (skills->touch_aim.mode != 1 || skills->touch_aim.skill != *skill)
-    ORV_LOG(info, "orv_client::touch", "touch: {} aims skill {} toward {:.2f},{:.2f}",
-            n == kSkillButton ? std::string("skill button") : "slot " + std::to_string(n + 1), *skill, dir->x, dir->y);
   skills->touch_aim = skills::TouchAim{1, reach, {}, {dir->x, dir->y}, *skill};
 }
 
@@ -378,10 +374,7 @@ void teleport_lift(engine::World& world, skills::Skills& skills, std::uint8_t n,
   if (!skill || aim_kind_of(*skill) != AimKind::Teleport) return;
   // Brought back to where it landed (its marks turned red), the finger lets the teleport go unused.
   const float dead = touch::aim_dead_zone(n == kSkillButton, touch::layout_scale(button_frame(world).height));
-  if (glm::distance(p, start) <= dead) {
-    ORV_LOG(info, "orv_client::touch", "touch: teleport let go where it started, nothing cast");
-    return;
-  }
+  if (glm::distance(p, start) <= dead) return;
   const auto q = ground_point_at(world, p);
   const auto hero = hero_ground(world);
   if (!q || !hero) return;
@@ -832,10 +825,8 @@ void touch_controls(engine::World& world) {
       p += snap->second;
       if (lifts) f.snaps.erase(snap);
     }
-    if (phase == Phase::Started && f.attack_found != touch::kNone && f.attack_finger == touch::kLiftedFinger) {
-      ORV_LOG(info, "orv_client::touch", "touch: finger {} lets the held skill go", m.id);
+    if (phase == Phase::Started && f.attack_found != touch::kNone && f.attack_finger == touch::kLiftedFinger)
       touch::release_attack_button(f);
-    }
     if (phase == Phase::Started && f.attack_found == touch::kNone)
       ORV_LOG(info, "orv_client::touch", "touch: finger {} at {:.0f},{:.0f}", m.id, p.x, p.y);
     // The touch buttons give way to the interface that covers them.
@@ -907,10 +898,7 @@ void touch_controls(engine::World& world) {
       // A slot whose skill can aim is still tapped until the drag aims (past 14 px); others stop
       // being a tap past 10 px.
       if (phase == Phase::Moved && pulled > (f.slot_may_aim ? touch::kStickPull : touch::kMoveSlop)) f.moved = true;
-      if (phase == Phase::Moved && pulled > touch::kStickPull && !f.slot_aimed && f.slot_may_aim) {
-        f.slot_aimed = true;
-        ORV_LOG(info, "orv_client::touch", "touch: slot {} aims, a drag picks the target", f.slot_index + 1);
-      }
+      if (phase == Phase::Moved && pulled > touch::kStickPull && f.slot_may_aim) f.slot_aimed = true;
       // While dragged, the skills aim the slot's skill the way the drag points.
       if (f.slot_aimed && phase == Phase::Moved) aim_slot_skill(world, f.slot_index, p - f.slot_start, p);
       if (lifts) {
@@ -1045,10 +1033,8 @@ void touch_controls(engine::World& world) {
     // Over the interface first, then over the touch layout's own parts: a finger on a button that
     // another finger holds busy is the layout's, so it neither walks the hero nor, lifting, lets go
     // of the press that other finger holds.
-    if (phase == Phase::Started && in_world && !over_ui && touch::touch_ui_hit(spots, world.get_resource<touch::PadOffer>(), p)) {
-      ORV_LOG(info, "orv_client::touch", "touch: finger {} on a touch button already in use, it does nothing", m.id);
+    if (phase == Phase::Started && in_world && !over_ui && touch::touch_ui_hit(spots, world.get_resource<touch::PadOffer>(), p))
       continue;
-    }
     const bool over_window = over_open_window(world, p);
     if (phase == Phase::Started && in_world && !f.first && f.hold_state != 0 && world.get_resource<ui::Panes>() &&
         finger_beside_map(cover, p)) {

@@ -16,6 +16,7 @@
 #include "engine/http/test_server.hpp"
 #include "engine/window/window.hpp"
 #include "online/session_record.hpp"
+#include "screen/screen.hpp"
 #include "shell/test_env.hpp"
 #include "telemetry/device_facts.hpp"
 #include "shell/build_identity.hpp"
@@ -369,6 +370,45 @@ TEST(HangWatch, AStallIsMarkedOnceAndNotWhileSuspended) {
   bugreport::hang_seen_at = 0;
   bugreport::last_frame_ms = 0;
   bugreport::window_focused = true;
+}
+
+// The crash switch fires once, its delay after the world first shows: the delay is any number of
+// seconds after the at sign (a negative one fires at once), else 5.
+TEST(CrashFake, FiresOnceItsDelayAfterTheWorldShows) {
+  struct Case {
+    const char* value;
+    float fires_at;
+  };
+  for (const Case c : {Case{"nothing-known@2.5", 2.5f}, Case{"nothing-known@-1", 0.0f}, Case{"nothing-known@soon", 5.0f},
+                       Case{"nothing-known", 5.0f}}) {
+    SCOPED_TRACE(c.value);
+    test::ScopedEnv env;
+    env.set("ORV_CRASH_FAKE", c.value);
+    std::mutex lock;
+    int unknown = 0;
+    const int layer = engine::log::add_layer([&](const engine::log::Record& r) {
+      std::scoped_lock held(lock);
+      if (r.level == engine::log::Level::warn &&
+          r.message == "bugreport: ORV_CRASH_FAKE 'nothing-known' unknown (panic, abort, segv, hang, exit)")
+        ++unknown;
+    });
+    engine::World world;
+    world.insert_resource(engine::State<screen::Screen>{screen::Screen::World});
+    world.insert_resource(engine::Time{});
+    const auto at = [&](float t) {
+      world.resource_mut<engine::Time>().elapsed_secs = t;
+      world.run_system(bugreport::crash_fake_system);
+      std::scoped_lock held(lock);
+      return unknown;
+    };
+    EXPECT_EQ(at(0.0f), c.fires_at <= 0.0f ? 1 : 0) << "the world first shows";
+    if (c.fires_at > 0.0f) {
+      EXPECT_EQ(at(c.fires_at - 0.1f), 0);
+      EXPECT_EQ(at(c.fires_at), 1);
+    }
+    EXPECT_EQ(at(c.fires_at + 60.0f), 1) << "once a run";
+    engine::log::remove_layer(layer);
+  }
 }
 
 std::string read_whole(const std::filesystem::path& file) {

@@ -51,14 +51,12 @@ TEST(CommandPages, EntriesStepThirtyUnitsAndFifteenAfterASpacer) {
   EXPECT_EQ(cmdwin::command_of_value(12), CommandKind::Soccer);
 }
 
-TEST(CommandLabels, TextKeysGameTextsAndTheCardsFallback) {
+TEST(CommandLabels, TextKeysAndGameTexts) {
   provide_texts();
   EXPECT_EQ(cmdwin::command_label(0), "Request to Join");
   EXPECT_EQ(cmdwin::command_label(1), "Trimmok Ball");
   EXPECT_EQ(cmdwin::social_entry_label(CommandKind::Party), "Invite");
   EXPECT_EQ(cmdwin::social_entry_label(CommandKind::RivalOff), "") << "game text 1322 is missing";
-  EXPECT_EQ(cmdwin::button_label(CommandKind::RivalOff), "End Rival");
-  EXPECT_EQ(cmdwin::button_label(CommandKind::Party), "Invite");
 }
 
 struct RefusalCase {

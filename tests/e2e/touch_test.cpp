@@ -147,7 +147,6 @@ TEST(Touch, PlayerMenuQuickSlotsAttackWalkAndNames) {
     ASSERT_TRUE(orv::e2e::printed(w, "login: screenshot touch-aim.png saved"));
     orv::e2e::keep_picture(w.shots / "touch-aim.png", "touch-aim.png");
     orv::e2e::send_input(w.input, "touch up 21 " + at(slot1_x - 60, slot1_y + 5) + "\n");
-    ASSERT_TRUE(orv::e2e::printed(w, "touch: slot 1 aims, a drag picks the target")) << w.client.log;
     ASSERT_TRUE(orv::e2e::printed(w, "touch: skill aim stopped")) << w.client.log;
   }
   {
@@ -177,9 +176,7 @@ TEST(Touch, PlayerMenuQuickSlotsAttackWalkAndNames) {
   // skill (3): the skills' aim picks the monster and casts it there.
   orv::e2e::send_input(w.input, "touch down 6 " + at(slot2_x, slot2_y) + "\n");
   ASSERT_TRUE(orv::e2e::printed(w, "touch: cluster slot 2"));
-  orv::e2e::send_input(w.input, "touch move 6 " + at(slot2_x + 20, slot2_y) + "\n");
-  ASSERT_TRUE(orv::e2e::printed(w, "touch: slot 2 aims, a drag picks the target"));
-  orv::e2e::send_input(w.input, "touch move 6 " + at(slot2_x + 60, slot2_y + 5) + "\n");
+  orv::e2e::send_input(w.input, "touch move 6 " + at(slot2_x + 20, slot2_y) + "\ntouch move 6 " + at(slot2_x + 60, slot2_y + 5) + "\n");
   ASSERT_TRUE(orv::e2e::printed(w, "skills: touch aim picks monster 257")) << w.client.log;
   orv::e2e::send_input(w.input, "touch up 6 " + at(slot2_x + 60, slot2_y + 5) + "\n");
   ASSERT_TRUE(orv::e2e::printed(w, "touch: skill aim stopped")) << w.client.log;

@@ -3,7 +3,6 @@
 #include "inventory/inventory.hpp"
 #include "items/item.hpp"
 #include "npc/dannoch.hpp"
-#include "support/log_capture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -22,30 +21,37 @@ TEST(Jewels, ACarriedJewelIsOneInTheBag) {
   EXPECT_FALSE(carries_listed_item(inv, 0));
   EXPECT_FALSE(carries_listed_item(inv, 1));
   EXPECT_FALSE(carries_listed_item(inv, 8));
-  // A kind past the table is never carried (the number may come from the server).
-  EXPECT_FALSE(carries_listed_item(inv, 10));
-  EXPECT_FALSE(carries_listed_item(inv, 0xFFFFFFFFu));
 }
 
-TEST(Jewels, LabelsCountBagEntriesAndSkipWhatCannotBeLabelled) {
-  orv::test::LogCapture capture;
+TEST(Jewels, LabelsCountBagEntries) {
   inventory::Inventory inv;
   for (std::uint8_t slot : {20, 21, 22}) inv.items[slot] = items::Item{.index = 13, .group = 14, .level = 0};
   inv.items[40] = items::Item{.index = 137, .group = 12, .level = 2};
   inv.items[41] = items::Item{.index = 30, .group = 12, .level = 0};
-  const std::vector<std::uint64_t> kinds{0, 11};
+  const std::vector<std::uint64_t> kinds{0, 9};
   const auto mix = jewel_mix_labels(inv, kinds);
-  ASSERT_EQ(mix.size(), 1u) << "a kind above 9 is left out, not an internal error";
+  ASSERT_EQ(mix.size(), 2u);
   EXPECT_EQ(mix[0].first, 0u);
   EXPECT_TRUE(mix[0].second.ends_with(" (3)")) << mix[0].second;
-  const std::vector<std::uint8_t> slots{40, 50, 41};
+  EXPECT_TRUE(mix[1].second.ends_with(" (0)")) << mix[1].second;
+  const std::vector<std::uint8_t> slots{40, 41};
   const auto bundles = jewel_bundle_labels(inv, slots);
-  ASSERT_EQ(bundles.size(), 2u) << "an empty slot is left out";
+  ASSERT_EQ(bundles.size(), 2u);
   EXPECT_EQ(bundles[0].first, 40);
   EXPECT_TRUE(bundles[0].second.ends_with(" x30")) << bundles[0].second;
   EXPECT_TRUE(bundles[1].second.ends_with(" x10")) << bundles[1].second;
-  EXPECT_EQ(capture.count("dannoch: no jewel kind 11, its choice is left out"), 1);
-  EXPECT_EQ(capture.count("dannoch: bag slot 50 is empty, its choice is left out"), 1);
+}
+
+// A kind past the ten, or an empty slot offered for a bundle, is a broken menu: it ends the
+// program.
+TEST(JewelsDeathTest, AKindPastTheTableOrAnEmptySlotEndsTheProgram) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  inventory::Inventory inv;
+  EXPECT_DEATH((void)carries_listed_item(inv, 10), "");
+  const std::vector<std::uint64_t> kinds{11};
+  EXPECT_DEATH((void)jewel_mix_labels(inv, kinds), "");
+  const std::vector<std::uint8_t> slots{50};
+  EXPECT_DEATH((void)jewel_bundle_labels(inv, slots), "");
 }
 
 }  // namespace

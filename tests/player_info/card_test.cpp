@@ -5,9 +5,12 @@
 #include "canvas/canvas.hpp"
 #include "chat/chat_log.hpp"
 #include "cmdwin/command_state.hpp"
+#include "cmdwin/commands.hpp"
 #include "engine/core/time.hpp"
 #include "engine/ui/interaction.hpp"
 #include "engine/ui/node.hpp"
+#include "engine/ui/text.hpp"
+#include "i18n/text_table.hpp"
 #include "guild_core/guild.hpp"
 #include "item_info/game_text.hpp"
 #include "net/server.hpp"
@@ -290,6 +293,12 @@ TEST(CardCommands, TheDrawnListNamesEachCommandByItsLabelAndARefusalByItsName) {
                                        label(K::Duel, "DuelLevel")};
   EXPECT_EQ(log.count(fmt::format("lookup: 8 commands on Alice: {}", fmt::join(shown, ", "))), 1);
   if (cmdwin::social_entry_label(K::Party) == "Invite") EXPECT_EQ(log.count("Invite (NotLeader)"), 1);
+  // A command whose game text is missing shows no stand-in label: Trade's look-up name is drawn
+  // nowhere on the card.
+  t.frame();
+  const std::string trade_look_up(i18n::tr(cmdwin::command_row(K::Trade).look_up_key));
+  ASSERT_EQ(cmdwin::social_entry_label(K::Trade), "") << "the fixture lacks Trade's game text";
+  for (auto [e, text] : t.world().query<const engine::Text>()) EXPECT_NE(text.text, trade_look_up);
 }
 
 TEST(CardWindow, TheClassLineJoinsTheClassTextAndThePublicLevel) {

@@ -344,7 +344,9 @@ TEST(FingerAim, ASlotDraggedUpTheScreenAimsAlongTheGroundUpTheScreen) {
   EXPECT_NEAR(aim.direction[1], 1.0f, 1e-3f);
 }
 
-TEST(FingerAim, TheChargedSkillsSlotAsksForItsChargeAndItsNextTapLetsItGo) {
+// The charge runs until the server lets it go or the hero dies: a tap on its slot meanwhile asks
+// the cast flow again (which drops it), or only takes back a release request left standing.
+TEST(FingerAim, TheChargedSkillsSlotAsksForItsChargeAndATapWhileItRunsLetsNothingGo) {
   Hand t;
   t.sk().learned = {{0, 40}};
   t.sk().hot_slots[5] = 40;
@@ -362,8 +364,15 @@ TEST(FingerAim, TheChargedSkillsSlotAsksForItsChargeAndItsNextTapLetsItGo) {
   t.sk().pending.reset();
   t.sk().nova_charging = t.sk().nova_by_slot = true;  // as the cast flow's start leaves it
   tap();
-  EXPECT_EQ(t.sk().nova_release, std::optional<std::uint16_t>(512)) << "no monster near: at us";
-  EXPECT_FALSE(t.sk().request) << "no second start";
+  EXPECT_FALSE(t.sk().nova_release) << "no release asked for";
+  ASSERT_TRUE(t.sk().pending) << "the request goes to the cast flow, which drops it while the charge runs";
+  EXPECT_EQ(t.sk().pending->skill, 40);
+  t.sk().request.reset();
+  t.sk().pending.reset();
+  t.sk().nova_release = 512;  // a release request left standing
+  tap();
+  EXPECT_FALSE(t.sk().nova_release) << "taken back";
+  EXPECT_FALSE(t.sk().request) << "nothing else";
   EXPECT_FALSE(t.sk().pending);
 }
 

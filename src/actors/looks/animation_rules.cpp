@@ -392,7 +392,7 @@ bool action_at_last_frame(const assets::Animated& model, bool held) {
 }
 
 std::uint32_t hand_reach(const GearLook& gear, bool long_reach_tier) {
-  auto ranged = [](const GearSlot& s) { return s.present() && s.group == 4 && s.index != 7 && s.index != 15; };
+  auto ranged = [](const GearSlot& s) { return s.present() && shooting_weapon(s.group, s.index); };
   if (ranged(gear[kRightHand]) || ranged(gear[kLeftHand])) return long_reach_tier ? 8 : 6;
   return 1;
 }

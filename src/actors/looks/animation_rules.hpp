@@ -66,6 +66,10 @@ ActionPair skill_cast_action(std::uint16_t skill, std::int32_t class_number, con
 // span's last, key_span).
 bool action_at_last_frame(const assets::Animated& model, bool held);
 
+// A weapon that shoots: a bow or crossbow of group 4 (its arrows, index 15, and bolts, index 7,
+// are not weapons).
+inline bool shooting_weapon(std::uint8_t group, std::uint16_t index) { return group == 4 && index != 7 && index != 15; }
+
 // The reach of the hands' gear in tiles: 8 (6 while content tier 12 is off) for a bow or
 // crossbow in either hand, else 1.
 std::uint32_t hand_reach(const GearLook& gear, bool long_reach_tier);

@@ -65,7 +65,7 @@ bool model_free(const assets::Animated* model) {
 }
 
 bool ranged_weapon(const player::Player& hero) {
-  auto ranged = [](const player::WornSlot& s) { return s.present() && s.group == 4 && s.index != 7 && s.index != 15; };
+  auto ranged = [](const player::WornSlot& s) { return s.present() && actors::shooting_weapon(s.group, s.index); };
   return ranged(hero.worn[0]) || ranged(hero.worn[1]);
 }
 
