@@ -290,7 +290,6 @@ void read_input_file(engine::World& world) {
   text << in.rdbuf();
   in.close();
   std::filesystem::remove(*path, ec);
-  ORV_LOG(info, kLog, "input: the file {} read", *path);
   tapped = engine::apply_input_lines(world, text.str());
 }
 

@@ -189,10 +189,7 @@ void save_test_shots(engine::World& world) {
     auto& shots = world.resource_mut<PendingTestShots>().shots;
     const std::filesystem::path path = shots[request];
     shots.erase(request);
-    if (image.width == 0) {
-      ORV_LOG(warn, kLog, "dev: screenshot {} could not be read", path.string());
-      continue;
-    }
+    if (image.width == 0) continue;  // the renderer has said why nothing was captured
     engine::save_screenshot(image, path.string());  // says itself why a picture is not written
   }
 }

@@ -107,10 +107,7 @@ void save_shots(engine::World& world) {
     const std::filesystem::path path = world.resource<ShotFolder>().folder / file;
     const bool with_pointer = pending.with_pointer;
     pending = {};
-    if (c.image.width == 0) {
-      ORV_LOG(warn, "orv_client::login", "login: screenshot {} could not be read", file);
-      continue;
-    }
+    if (c.image.width == 0) continue;  // the renderer has said why nothing was captured
     if (with_pointer) draw_shot_pointer(world, c.image);
     if (engine::save_screenshot(c.image, path.string())) {
       ORV_LOG(info, "orv_client::login", "login: screenshot {} saved", file);

@@ -85,7 +85,7 @@ void draw(engine::World& world, ui::Painter& p, float now, long q) {
   const int c = war.zoom + 1;
 
   if (const auto art = ui::interface_art(world, kMapPicture)) {
-    const float px = static_cast<float>(art->width) / 256.0f / 3.0f;  // canvas units of the picture per tile
+    const float px = static_cast<float>(art->width) / 256.0f;  // picture pixels (canvas units) per tile
     const ui::Source src{scroll.sx * px, scroll.sy * px, (scroll.sx + 128.0f * c) * px, (scroll.sy + 128.0f * c) * px};
     const auto node = p.image_part(kMapPicture, {kMapX, kMapY, 128.0f, 128.0f}, src, 5);
     if (node) {

@@ -33,6 +33,8 @@ inline void give_texts() {
   static const bool given = orv::item_info::provide_game_text_table(
       {{1617, "price %s"}, {1553, "%d jewels, %s pelk"}, {1980, "%s %d s"}, {1489, "sealing"}, {1501, "busy"},
        {1555, "gate life"}, {1421, "%d:%d:%d"}, {1571, "withdraw"}, {1486, "%s holds it"}, {1488, "switch of %s"},
+       {1484, "switch free"}, {1485, "switch taken"}, {1487, "someone holds it"}, {1981, "a switch"},
+       {1493, "crown open"}, {1496, "%s won the castle"}, {1497, "%s failed"}, {1494, "crown shut"}, {1495, "crown unknown"},
        {1458, "no catapult for you"}, {1459, "the stone missed"}, {1575, "not now"}, {1627, "no entry"}, {1628, "short of pelk"}, {1629, "closed to outsiders"}, {1437, "%d marks in the bag"},
        {1435, "sign up"}, {1535, "period 0"}, {1537, "period 2"}, {1539, "period 4"}, {1551, "gate fallen"},
        {1559, "repair"}, {1560, "life %d of %d"}, {1561, "defence %d"}, {1563, "life +%d"}, {1564, "defence +%d"},

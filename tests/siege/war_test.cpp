@@ -4,6 +4,7 @@
 #include "siege_war/guild_lookups.hpp"
 #include "siege_war/siege_war.hpp"
 #include "actors/actor.hpp"
+#include "audio_core/sfx.hpp"
 #include "actors/motion/frame_rules.hpp"
 #include "actors/motion/frame_systems.hpp"
 #include "assets/models/animated.hpp"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace {
@@ -55,7 +57,13 @@ TEST(SiegeWarPackets, OrdersGatesTimeAndTheBattlesEnd) {
   t.raw({0xC1, 0x08, 0xB2, 0x1D, 0x02, 12, 22, 2});
   t.raw({0xC1, 0x07, 0xB2, 0x13, 0x01, 0x00, 0x2A});
   t.raw({0xC1, 0x06, 0xB2, 0x1E, 0x01, 0x05});
+  t.raw({0xC1, 0x0D, 0xB2, 0x18, 0x00, 'L', 'i', 'o', 'n', 's', 0, 0, 0});
+  t.raw({0xC1, 0x0D, 0xB2, 0x18, 0x03, 'W', 'o', 'l', 'v', 'e', 's', 0, 0});
   t.frame();
+  const orv::chat::ChatLog& chat = t.world().resource<orv::chat::ChatLog>();
+  ASSERT_GE(chat.lines.size(), 2u);
+  EXPECT_EQ(chat.lines[chat.lines.size() - 2].text, "Lions won the castle") << "result 0";
+  EXPECT_EQ(chat.lines[chat.lines.size() - 1].text, "Wolves failed") << "any other result";
   const sw::War& w = t.war_seen();
   ASSERT_EQ(w.orders.size(), 2u);
   EXPECT_EQ(w.orders.back().group, 2);
@@ -135,6 +143,102 @@ TEST(SiegeWarBox, ASealBoxShowsItsElapsedPartAndEndsOnTime) {
     EXPECT_EQ(bar->y0, 172.0f);
     EXPECT_NEAR(bar->width(), 150.0f * 0.4f, 150.0f * 0.02f) << "40 percent";
   }
+}
+// The switch and crown packets in the box for 3 s: a switch let go leaves the holders, a switch
+// in use names its user and itself when they are in view (by their low 15 bits) and falls back
+// to texts when not; the crown's fall opens it with its sound.
+TEST(SiegeWarBox, SwitchAndCrownPacketsShowTheirLines) {
+  struct Case {
+    std::vector<std::uint8_t> packet;
+    bool in_view;
+    std::vector<std::string> lines;
+    bool holder_kept;
+    std::uint8_t crown_open;
+  };
+  const auto sw_packet = [](std::uint8_t state) {
+    return std::vector<std::uint8_t>{0xC1, 0x09, 0xB2, 0x14, 0x00, 0x50, 0x80, 0x51, state};
+  };
+  const std::vector<Case> cases{
+      {sw_packet(0), false, {"switch free"}, false, 0},
+      {sw_packet(1), false, {"switch taken"}, true, 0},
+      {sw_packet(2), true, {"Aldo holds it", "switch of Crown Switch"}, true, 0},
+      {sw_packet(2), false, {"someone holds it", "switch of a switch"}, true, 0},
+      {{0xC1, 0x05, 0xB2, 0x16, 0x00}, false, {"crown open"}, true, 1},
+      {{0xC1, 0x05, 0xB2, 0x16, 0x01}, false, {"crown shut"}, true, 0},
+      {{0xC1, 0x05, 0xB2, 0x16, 0x07}, false, {"crown unknown"}, true, 0},
+  };
+  for (const Case& c : cases) {
+    SiegeRig t;
+    t.frame();
+    if (c.in_view) {
+      orv::actors::Actor user, switch_actor;
+      user.index = 0x51;
+      user.name = "Aldo";
+      switch_actor.index = 0x50;
+      switch_actor.name = "Crown Switch";
+      t.world().spawn(user);
+      t.world().spawn(switch_actor);
+    }
+    std::vector<std::uint8_t> held{0xC1, 0x1B, 0xB2, 0x20, 0x00, 0x50, 0x01, 0x00};
+    held.resize(27, 0);
+    t.raw(held);
+    t.raw(c.packet);
+    t.frame();
+    const sw::War& w = t.war_seen();
+    ASSERT_TRUE(w.message_box) << c.lines.front();
+    EXPECT_EQ(w.message_box->lines, c.lines);
+    EXPECT_EQ(w.message_box->seconds, 3.0f);
+    EXPECT_EQ(w.switch_holders.contains(0x50), c.holder_kept) << c.lines.front();
+    EXPECT_EQ(w.crown_open, c.crown_open) << c.lines.front();
+    std::vector<std::string> sounds;
+    for (const orv::audio::Sfx& s : t.world().read<orv::audio::Sfx>()) sounds.push_back(s.path);
+    EXPECT_EQ(sounds, c.crown_open ? std::vector<std::string>{"Sound/BattleCastle/oProtectionDis.wav"}
+                                   : std::vector<std::string>{})
+        << c.lines.front();
+  }
+}
+
+
+// The box grows a 15-unit strip for each line past two, while its lines advance 16 units; a box
+// of no time goes on the first draw after it was set.
+TEST(SiegeWarBox, TheBoxGrowsByStripsAndABoxOfNoTimeGoesAtOnce) {
+  struct Case {
+    int lines;
+    float back_height, bottom_y;
+    std::vector<float> strips;
+  };
+  for (const Case& c : {Case{2, 107.0f, 167.0f, {}}, Case{4, 137.0f, 197.0f, {167.0f, 182.0f}}}) {
+    SiegeRig t;
+    t.frame();
+    std::vector<std::string> lines;
+    for (int i = 1; i <= c.lines; ++i) lines.push_back("line " + std::to_string(i));
+    sw::show_war_box(t.war(), lines, 5.0f, t.now());
+    t.frame();
+    std::optional<float> back, bottom;
+    std::vector<float> strips;
+    std::unordered_map<std::string, float> line_y;
+    for (engine::Entity e : t.pane_nodes("siege_box")) {
+      const auto* r = t.world().get<orv::canvas::Virt>(e);
+      if (!r) continue;
+      if (const auto* text = t.world().get<engine::Text>(e)) line_y[text->text] = r->y0;
+      if (r->x0 != 205.0f) continue;
+      if (r->y0 == 102.0f) back = r->y1 - r->y0;
+      else if (r->y1 - r->y0 == 15.0f) strips.push_back(r->y0);
+      else if (r->y1 - r->y0 == 50.0f) bottom = r->y0;
+    }
+    std::sort(strips.begin(), strips.end());
+    EXPECT_EQ(back, c.back_height) << c.lines << " lines";
+    EXPECT_EQ(bottom, c.bottom_y) << c.lines << " lines";
+    EXPECT_EQ(strips, c.strips) << c.lines << " lines";
+    ASSERT_EQ(line_y.size(), lines.size());
+    EXPECT_EQ(line_y[lines.back()] - line_y["line 1"], 16.0f * static_cast<float>(c.lines - 1));
+  }
+  SiegeRig t;
+  t.frame();
+  sw::show_war_box(t.war(), {"gone"}, 0.0f, t.now());
+  t.frame();
+  EXPECT_FALSE(t.war_seen().message_box);
+  EXPECT_TRUE(t.pane_nodes("siege_box").empty());
 }
 
 TEST(SiegeWarFrame, MapGeometryFollowsTheHeroAndTheZoom) {
@@ -228,6 +332,15 @@ TEST(SiegeWarFrame, TheBattleMapShowsNpcsGreen) {
   EXPECT_TRUE(same_hue(*green, orv::ui::rgb255(80, 220, 80))) << "the NPC";
   EXPECT_TRUE(same_hue(*red, orv::ui::rgb255(255, 60, 40))) << "the monster";
   EXPECT_FALSE(dot_at(64.0f, 58.0f)) << "an actor leaving the view has no dot";
+
+  // The picture (256 pixels, one a tile, three texels a pixel) shows tiles 66..194 across and
+  // 72..200 down: the 128-tile window around the hero.
+  std::optional<engine::ImageRect> shown;
+  for (auto [e, c, img] : t.world().query<const WarCtl, const engine::ImageNode>())
+    if (c.kind == WarCtl::Kind::Map) shown = img.rect;
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->min, glm::vec2(66.0f * 3.0f, 72.0f * 3.0f));
+  EXPECT_EQ(shown->max, glm::vec2(194.0f * 3.0f, 200.0f * 3.0f));
 
   // The time left, larger than the frame's other texts.
   std::optional<float> clock;

@@ -14,7 +14,7 @@ class TextsEnv : public testing::Environment {
         {168, "Ene"},         {169, "Vit"},           {1239, "Rise"},      {1738, "Cmd"},        {1931, " Level "},
         {120, "Keys"},        {140, "Chat commands"}, {1002, "Close map"}, {2694, "Duel over"},
         {2695, "%s won%n %x"}, {2696, "%d%s lost %"}, {61, "Can be equipped by %s"}, {20, "Kaelith"},
-        {954, "Strength +%d"}, {955, "Agility +%d"},
+        {954, "Strength +%d"}, {955, "Agility +%d"}, {943, "Trade"},
     }));
   }
 };

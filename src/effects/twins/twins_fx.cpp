@@ -165,13 +165,14 @@ void read_targets(engine::World& world, TwinsFx& fx) {
       if (b.size() < 9 || b[0] != 0xC1 || b[2] != 0x18) continue;
       attacker = static_cast<std::uint16_t>(((b[3] & 0x7F) << 8) | b[4]);
       target = static_cast<std::uint16_t>(((b[7] & 0x7F) << 8) | b[8]);
+      if (target == 0) continue;  // a swing at nobody
     } else if (const auto* used = std::get_if<net::SkillUsed>(&event)) {
       attacker = used->caster;
       target = used->target;
     } else {
       continue;
     }
-    if (target != 0 && twin_index(world, attacker)) fx.targets[attacker] = target;
+    if (twin_index(world, attacker)) fx.targets[attacker] = target;
   }
 }
 
@@ -335,7 +336,25 @@ void twins_fx(engine::World& world) {
   }
   fx.seen = std::move(sighted);
 
-  // States on any actor: Frenzy and Bulwark on and off.
+  // Apart: the closest the two twins came near the hero, every five seconds.
+  const auto hero = hero_at(world);
+  for (const TwinTick& a : living) {
+    if (a.twin->cls != kFirstTwin || (hero && flat_distance(a.place.translation, *hero) >= kNearHero)) continue;
+    for (const TwinTick& b : living) {
+      if (b.twin->cls != kSecondTwin || (hero && flat_distance(b.place.translation, *hero) >= kNearHero)) continue;
+      const float d = flat_distance(a.place.translation, b.place.translation);
+      fx.apart_min = fx.apart_seen ? std::min(fx.apart_min, d) : d;
+      fx.apart_seen = true;
+    }
+  }
+  if (elapsed >= fx.next_apart_log) {
+    if (fx.apart_seen) ORV_LOG(info, kTwinsLog, "twins: apart {} at the closest", fx.apart_min);
+    fx.apart_seen = false;
+    fx.next_apart_log = elapsed + 5.0f;
+  }
+
+  // States on any actor: Frenzy and Bulwark on and off; Undying coming on bursts after them.
+  std::vector<std::uint32_t> undying_on;
   if (buffs != nullptr) {
     std::unordered_map<std::uint32_t, StateFlags> now;
     std::unordered_map<std::uint32_t, std::pair<bool, bool>> marks;
@@ -355,12 +374,7 @@ void twins_fx(engine::World& world) {
       if (flags.bulwark && !before.bulwark) taunt(world, index);
       if (flags.bulwark != before.bulwark) ORV_LOG(info, kTwinsLog, "twins: Bulwark {} for {}", flags.bulwark ? "on" : "off", index);
       if (!flags.undying && before.undying) ORV_LOG(info, kTwinsLog, "twins: Undying off for {}", index);
-      if (flags.undying && !before.undying) {
-        if (const auto found = actor_by_index(world, index)) {
-          ORV_LOG(info, kTwinsLog, "twins: Undying on {}", index);
-          undying_burst(scene, fx.rings, found->first, found->second, ground_at(ctx, found->second.x, found->second.y));
-        }
-      }
+      if (flags.undying && !before.undying) undying_on.push_back(index);
       if (flags.frenzy || flags.bulwark || flags.undying) now[index] = flags;
     }
     for (const auto& [index, flags] : fx.states) {
@@ -371,6 +385,12 @@ void twins_fx(engine::World& world) {
     }
     fx.states = std::move(now);
     fx.marks = std::move(marks);
+  }
+  for (const std::uint32_t index : undying_on) {
+    if (const auto found = actor_by_index(world, index)) {
+      ORV_LOG(info, kTwinsLog, "twins: Undying on {}", index);
+      undying_burst(scene, fx.rings, found->first, found->second, ground_at(ctx, found->second.x, found->second.y));
+    }
   }
 
   // Casts: the nearest living twin of the class within 1600 units casts, for up to a second.
@@ -394,23 +414,6 @@ void twins_fx(engine::World& world) {
     }
   }
   fx.pending_casts = std::move(waiting);
-
-  // Apart: the closest the two twins came near the hero, every five seconds.
-  const auto hero = hero_at(world);
-  for (const TwinTick& a : living) {
-    if (a.twin->cls != kFirstTwin || (hero && flat_distance(a.place.translation, *hero) >= kNearHero)) continue;
-    for (const TwinTick& b : living) {
-      if (b.twin->cls != kSecondTwin || (hero && flat_distance(b.place.translation, *hero) >= kNearHero)) continue;
-      const float d = flat_distance(a.place.translation, b.place.translation);
-      fx.apart_min = fx.apart_seen ? std::min(fx.apart_min, d) : d;
-      fx.apart_seen = true;
-    }
-  }
-  if (elapsed >= fx.next_apart_log) {
-    if (fx.apart_seen) ORV_LOG(info, kTwinsLog, "twins: apart {} at the closest", fx.apart_min);
-    fx.apart_seen = false;
-    fx.next_apart_log = elapsed + 5.0f;
-  }
 
   if (mode == Mode::None) {
     fx.rings.clear();  // nothing draws them, so none is kept

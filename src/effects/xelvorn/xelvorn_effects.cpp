@@ -12,12 +12,14 @@
 #include "engine/core/commands.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
+#include "engine/log/debug_form.hpp"
 #include "engine/log/log.hpp"
 #include "orv/terrain/terrain.hpp"
 
 #include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -36,8 +38,12 @@ float wrap180(float d) {
   return d;
 }
 
-// Moves `v` toward `to` by at most `step`, never past it.
-float approach(float v, float to, float step) { return v < to ? std::min(v + step, to) : std::max(v - step, to); }
+// Moves `v` one whole `step` toward `to`; a step that would pass `to` is not taken.
+float approach(float v, float to, float step) {
+  if (v < to) return v + step <= to ? v + step : v;
+  if (v > to) return v - step >= to ? v - step : v;
+  return v;
+}
 
 // A sprite row; taken as one braced list so that its draws come in the order written.
 struct Row {
@@ -171,8 +177,8 @@ void piece_lands(FxContext& ctx, Fx& fx, const KindPart& p, float ground) {
     s.rise_accel = -0.3f;
     push_sprite(scene, s);
   }
-  ORV_LOG(info, kLog, "effects: Xelvorn's part {}/{} lands at {:.1f} (ground {:.1f})", p.u8(kPieceMode),
-          p.u8(kPieceOrder), fx.pos.z, ground);
+  ORV_LOG(info, kLog, "effects: Xelvorn's part {}/{} lands at {} (ground {})", p.u8(kPieceMode), p.u8(kPieceOrder),
+          engine::debug_form(fx.pos.z), engine::debug_form(ground));
 }
 
 bool step_piece(FxFrame& frame, Fx& fx, KindPart& p, float ground) {
@@ -277,7 +283,10 @@ bool step_ghost(FxFrame& frame, Fx& fx, KindPart& p, glm::vec3 anchor, Quake& qu
     wait -= 1;
   } else {
     if (anim <= 6.0f) {
-      if (walk == 0.0f) ORV_LOG(info, kLog, "effects: Xelvorn's ghost goes, toward ({:.1f}, {:.1f}, {:.1f})", anchor.x, anchor.y, anchor.z);
+      if (walk == 0.0f) {
+        ORV_LOG(info, kLog, "effects: Xelvorn's ghost goes, toward {}",
+                engine::debug_form(std::array<float, 3>{anchor.x, anchor.y, anchor.z}));
+      }
       walk += 1.0f;
       const float step = 0.2f * (walk + 1.0f);
       fx.pos.x = approach(fx.pos.x, anchor.x + 300.0f, step);

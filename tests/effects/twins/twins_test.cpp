@@ -134,6 +134,46 @@ TEST_F(Twins, ASwingLandsOnceAtItsStrikeFrameAimedAtTheTwinsTarget) {
   EXPECT_EQ(flashes(), 0) << "once a swing";
 }
 
+// A skill used on nobody (target 0) is still the twin's latest target: its next swing finds no
+// one and lands 160 units in front of it, not on the hero it swung at before.
+TEST_F(Twins, ASkillOnNobodyLeavesTheTwinWithoutItsOldTarget) {
+  const engine::Entity e = twin(304, kSecondTwin, {1300.0f, 1050.0f, 0.0f});
+  frame(twins_fx, {packet_fixture::raw({0xC1, 9, 0x18, 0x01, 0x30, 0x70, 0x78, 0x02, 0x00}),
+                   net::SkillUsed{1, 304, 0}});
+  assets::Animated& model = *world.get_mut<assets::Animated>(e);
+  model.action = 3;
+  model.frame = 7.5f;
+  scene().sprites.clear();
+  run(0);
+  const auto flash = std::ranges::find_if(scene().sprites, [](const Sprite& s) { return s.texture == "Effect/flare01.OZJ" && s.life == 7; });
+  ASSERT_NE(flash, scene().sprites.end());
+  EXPECT_EQ(flash->pos, glm::vec3(1300.0f, 890.0f, 100.0f)) << "160 ahead along its facing (0, -1)";
+}
+
+// One frame's steps in their order: the "apart" line before the state lines, and the Undying
+// bursts after every state change of the frame.
+TEST_F(Twins, AFramesStepsComeInTheirOrder) {
+  twin(320, kFirstTwin, {1100.0f, 1050.0f, 0.0f});
+  twin(321, kSecondTwin, {1400.0f, 1050.0f, 0.0f});
+  auto& lists = world.resource_mut<Buffs>().by_index;
+  lists[512] = {97};
+  for (std::uint32_t i = 600; i < 640; ++i) lists[i] = {96};
+  test::LogCapture log;
+  run(0);
+  auto first = [&](std::string_view text) {
+    return std::ranges::find_if(log.lines, [&](const std::string& l) { return l.find(text) != std::string::npos; }) - log.lines.begin();
+  };
+  auto last = [&](std::string_view text) {
+    std::ptrdiff_t at = -1;
+    for (std::size_t i = 0; i < log.lines.size(); ++i) at = log.lines[i].find(text) != std::string::npos ? std::ptrdiff_t(i) : at;
+    return at;
+  };
+  ASSERT_EQ(log.count("twins: Undying on 512"), 1);
+  ASSERT_EQ(log.count("twins: Bulwark on"), 40);
+  EXPECT_LT(last("twins: apart"), first("twins: Bulwark on"));
+  EXPECT_GT(first("twins: Undying on"), last("twins: Bulwark on"));
+}
+
 TEST_F(Twins, AnUndyingActorBurstsGoldAndViolet) {
   world.resource_mut<Buffs>().by_index[512] = {97};
   world.resource_mut<Buffs>().by_index[999] = {97};  // no such actor: nothing

@@ -17,6 +17,7 @@
 #include "engine/core/visibility.hpp"
 #include "engine/render/scene/mesh.hpp"
 #include "engine/render/scene/standard_material.hpp"
+#include "support/log_capture.hpp"
 #include "world/terrain/water_ripples.hpp"
 
 #include <gtest/gtest.h>
@@ -218,7 +219,9 @@ TEST_F(Xelvorn, TheGhostStandsThirtyFramesThenWalksTowardPlusXMinusY) {
   world.flush();
   for (int i = 0; i < 30; ++i) animate();
   EXPECT_EQ(first_of(Sub::GhostWalk)->pos, glm::vec3(500.0f, 500.0f, 0.0f));
+  test::LogCapture log;
   animate();
+  EXPECT_EQ(log.count("effects: Xelvorn's ghost goes, toward [500.0, 500.0, 0.0]"), 1);
   const Fx* ghost = first_of(Sub::GhostWalk);
   EXPECT_FLOAT_EQ(ghost->pos.x, 500.4f) << "0.2 x (speed 1 + 1)";
   EXPECT_FLOAT_EQ(ghost->pos.y, 499.6f);
@@ -226,6 +229,18 @@ TEST_F(Xelvorn, TheGhostStandsThirtyFramesThenWalksTowardPlusXMinusY) {
   for (int i = 0; i < 80; ++i) animate();
   ghost = first_of(Sub::GhostWalk);
   EXPECT_GT(ghost->pos.z, 0.0f) << "past frame 6 it rises";
+}
+
+// The ghost turns toward 45 degrees in growing steps (0.6, 0.9, 1.2, 1.5, ...); the step that
+// would carry it past 45 is not taken, so it stops short instead of landing on 45.
+TEST_F(Xelvorn, TheGhostsTurnStopsShortOfFortyFiveRatherThanPassIt) {
+  FxContext ctx = fx_context(world, nullptr);
+  queue_fx_spawn(ctx, ghost_walk_part(40.0f), 200, {500.0f, 500.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, std::nullopt, std::nullopt);
+  world.flush();
+  for (int i = 0; i < 34; ++i) animate();
+  EXPECT_NEAR(first_of(Sub::GhostWalk)->part.f32(kGhostTurn), 44.2f, 1e-4f) << "four walking steps";
+  for (int i = 0; i < 10; ++i) animate();
+  EXPECT_NEAR(first_of(Sub::GhostWalk)->part.f32(kGhostTurn), 44.2f, 1e-4f) << "every later step would pass 45";
 }
 
 TEST_F(Xelvorn, APieceHoldsByItsOrderThenFallsAndLands) {
