@@ -91,7 +91,7 @@ TEST(MarketWindow, TheKindsListsEmptyTextsSortButtonAndHeart) {
     rig.frame();
     return rig.pane_texts("market");
   };
-  rig.m().search = "zzzz";
+  rig.fields().set("market", "search", "zzzz");
   EXPECT_TRUE(has(frame_texts(), "Nothing for sale here yet."));
 
   Bytes kinds;
@@ -102,7 +102,7 @@ TEST(MarketWindow, TheKindsListsEmptyTextsSortButtonAndHeart) {
   kinds.insert(kinds.end(), f.begin(), f.end());
   rig.raw(c2(0x05, kinds));
   EXPECT_TRUE(has(frame_texts(), "Nothing matches. Try fewer letters."));
-  rig.m().search.clear();
+  rig.fields().set("market", "search", "");
   rig.m().category = 2;  // Weapons: no jewel among them
   EXPECT_TRUE(has(frame_texts(), "Nothing here. Try All."));
   rig.m().category = 1;  // All
@@ -112,10 +112,19 @@ TEST(MarketWindow, TheKindsListsEmptyTextsSortButtonAndHeart) {
   rig.m().favourites = {Kind{14, 13}};
   EXPECT_TRUE(has(frame_texts(), "\u2665"));
 
+  // The sort button's label is a text of the button's own (not a part of the pane).
+  const auto sort_label = [&] {
+    rig.frame();
+    rig.frame();
+    std::vector<std::string> labels;
+    for (const engine::Entity e : rig.with<engine::Text>())
+      if (const std::string& t = rig.world().get<engine::Text>(e)->text; t.starts_with("Sort: ")) labels.push_back(t);
+    return labels;
+  };
   const char* labels[] = {"Sort: Most listed", "Sort: Name", "Sort: Price"};
   for (std::uint8_t order = 0; order < 3; ++order) {
     rig.m().kinds_order = order;
-    EXPECT_TRUE(has(frame_texts(), labels[order])) << int(order);
+    EXPECT_EQ(sort_label(), std::vector<std::string>{labels[order]}) << int(order);
   }
 }
 
