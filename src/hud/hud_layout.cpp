@@ -15,7 +15,6 @@
 #include "touch_core/touch.hpp"
 #include "ui/art.hpp"
 #include "ui/window_env.hpp"
-#include "upright_core/upright.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -158,8 +157,6 @@ void place_virt_nodes(engine::World& world) {
   for (auto [e, px] : texts) world.get_mut<engine::TextFont>(e)->font_size = px;
 }
 
-bool bar_away_wanted(const ui::PlacementEnv& env) { return env.upright_on || upright::split_view_on() || touch::touch_bar_down(); }
-
 float next_bar_slide(float slide, float dt, bool away) {
   const float step = dt / 0.2f;
   return std::clamp(away ? slide + step : slide - step, 0.0f, 1.0f);
@@ -169,7 +166,7 @@ void slide_bottom_bar(engine::World& world) {
   const engine::Time* time = world.get_resource<engine::Time>();
   if (time == nullptr) return;
   const float now = touch::bar_slide();
-  const float next = next_bar_slide(now, time->delta_secs, bar_away_wanted(ui::placement_env()));
+  const float next = next_bar_slide(now, time->delta_secs, touch::bar_out_of_the_way());
   if (next != now) touch::set_bar_slide(next);
 }
 

@@ -44,9 +44,8 @@ NodePlacement place_node(const LayoutFrame& frame, canvas::Virt rect, const std:
 // PostUpdate, in HudLayout: every Virt node but the gauges and the experience fill.
 void place_virt_nodes(engine::World& world);
 
-// The bottom bar slides off while the game shares the screen (the upright layout, or beside the
-// chat's split column) or the touch bar is put away, and back otherwise, a full slide in 0.2 s.
-bool bar_away_wanted(const ui::PlacementEnv& env);
+// The bottom bar slides off while it is out of the way (touch::bar_out_of_the_way) and back
+// otherwise, a full slide in 0.2 s.
 float next_bar_slide(float slide, float dt, bool away);
 void slide_bottom_bar(engine::World& world);
 

@@ -3,6 +3,7 @@
 #include "canvas/canvas.hpp"
 #include "chat/chat_log.hpp"
 #include "dev_core/zoom_pin.hpp"
+#include "engine/core/app.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/input/events.hpp"
@@ -10,6 +11,7 @@
 #include "engine/log/log.hpp"
 #include "engine/render/scene/camera.hpp"
 #include "engine/window/window.hpp"
+#include "login/scene/main_camera.hpp"
 #include "menu/menu_options.hpp"
 #include "player/hero_access.hpp"
 #include "player_core/screen_geometry.hpp"
@@ -35,23 +37,6 @@ std::optional<engine::Entity> orbit_camera(engine::World& world) {
   return std::nullopt;
 }
 
-// The main camera becomes the orbit camera.
-std::optional<engine::Entity> adopt_camera(engine::World& world) {
-  if (auto e = orbit_camera(world)) return e;
-  auto camera = main_camera(world);
-  if (!camera) return std::nullopt;
-  OrbitCam orbit;
-  const auto* zoom = world.get_resource<dev::ZoomPin>();
-  orbit.distance = zoom ? zoom->distance : 1300.0f;
-  world.insert(*camera, orbit);
-  if (auto* projection = world.get_mut<engine::Projection>(*camera); projection && projection->is_perspective()) {
-    projection->perspective.fov = kMainCameraFov;
-    projection->perspective.near = kMainCameraNear;
-    projection->perspective.far = kFar;
-  }
-  return camera;
-}
-
 // The pointer over the chat log: the box is shown with at least one line, and the cursor, mapped
 // through the chat's placement, lies in x 4..285 and in the box's rows above canvas y 383.
 bool pointer_over_chat_log(engine::World& world) {
@@ -68,6 +53,25 @@ bool pointer_over_chat_log(engine::World& world) {
 }
 
 }  // namespace
+
+void orbit_main_camera(engine::World& world) {
+  if (orbit_camera(world)) return;
+  auto camera = main_camera(world);
+  if (!camera) return;
+  OrbitCam orbit;
+  const auto* zoom = world.get_resource<dev::ZoomPin>();
+  orbit.distance = zoom ? zoom->distance : 1300.0f;
+  world.insert(*camera, orbit);
+  if (auto* projection = world.get_mut<engine::Projection>(*camera); projection && projection->is_perspective()) {
+    projection->perspective.fov = kMainCameraFov;
+    projection->perspective.near = kMainCameraNear;
+    projection->perspective.far = kFar;
+  }
+}
+
+void add_orbit_camera_startup(engine::App& app) {
+  app.add_systems(engine::Startup, orbit_main_camera).after(login::spawn_main_camera);
+}
 
 std::string wheel_refusal(engine::World& world) {
   if (const auto* over = world.get_resource<windows::PointerOverUi>(); over && over->value) return "over a window";
@@ -98,7 +102,7 @@ ZoomRange zoom_range(std::optional<float> zoom, bool small_touch, std::uint16_t 
 }
 
 void update_orbit_zoom(engine::World& world, OrbitMemory& m, std::uint16_t map) {
-  auto camera = adopt_camera(world);
+  auto camera = orbit_camera(world);
   if (!camera) return;
   OrbitCam& orbit = *world.get_mut<OrbitCam>(*camera);
   const auto window = world.single<const engine::Window>(engine::With<engine::PrimaryWindow>{});

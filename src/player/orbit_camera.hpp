@@ -10,6 +10,10 @@
 #include <optional>
 #include <string>
 
+namespace engine {
+class App;
+}
+
 namespace orv::player {
 
 struct ZoomRange {
@@ -20,12 +24,18 @@ ZoomRange zoom_range(std::optional<float> zoom, bool small_touch, std::uint16_t 
 // A number switch of the environment; none when unset or not a number.
 std::optional<float> number_switch(const char* name);
 
+// Start-up, after the login module has spawned the main camera: the main camera becomes the orbit
+// camera (OrbitCam at the developer's pinned distance or 1300, the world's lens), on every screen.
+void orbit_main_camera(engine::World& world);
+void add_orbit_camera_startup(engine::App& app);
+
 // What the camera remembers between frames.
 struct OrbitMemory {
   float near_limit = -1.0f, far_limit = 0.0f;
   float logged_distance = -1.0f, logged_far = -1.0f;
   std::string refusal;  // why the wheel does not zoom now; empty: it does
-  float far_plane = 3500.0f;
+  float far_plane = 0.0f;  // none yet: the first frame in the world sets the far plane (the login
+                           // screens leave their own on the camera)
   float rider = 0.0f;
 };
 

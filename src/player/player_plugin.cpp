@@ -11,6 +11,7 @@
 #include "player/click.hpp"
 #include "player/hero_gestures.hpp"
 #include "player/hero_messages.hpp"
+#include "player/orbit_camera.hpp"
 #include "player/under_cursor.hpp"
 #include "player/plugin_parts.hpp"
 #include "player/records.hpp"
@@ -130,8 +131,9 @@ void PlayerPlugin::build(engine::App& app) {
   app.init_resource<Press>();
   app.init_resource<MoveMarker>();
   app.init_resource<ClickQueue>();
-  // 2. The hero and camera spawn (the camera is the main one, taken over on the first walk frame).
+  // 2. The hero's spawn, and the main camera made the orbit camera once the login module spawned it.
   add_hero_startup(app);
+  add_orbit_camera_startup(app);
   // 3, 4. Input hygiene before the interface's focus step, and the focus-back log.
   add_hero_input_hygiene(app);
   const auto in_world = engine::in_state(screen::Screen::World);

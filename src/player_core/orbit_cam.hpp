@@ -4,8 +4,8 @@
 namespace orv::player {
 
 // The lens of the game's one main 3D camera, on every screen: its vertical field of view
-// (30.5 degrees) and its near plane. The login screens spawn the camera with it; the hero's orbit
-// camera adopts the same camera.
+// (30.5 degrees) and its near plane. The login screens spawn the camera with it; at start-up it
+// becomes the hero's orbit camera.
 inline constexpr float kMainCameraFov = 0.53232545f;
 inline constexpr float kMainCameraNear = 20.0f;
 

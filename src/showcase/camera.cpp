@@ -52,10 +52,8 @@ std::optional<engine::Entity> showcase_camera(engine::World& world) {
     orbit = e;
     ++orbits;
   }
-  if (orbits > 1) return std::nullopt;
-  if (orbit) return orbit;
-  // Before the world the main camera has not become the orbit camera yet.
-  return engine::first_active_camera_3d(world);
+  if (orbits != 1) return std::nullopt;
+  return orbit;
 }
 
 void follow_figure(engine::World& world) {

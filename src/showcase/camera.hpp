@@ -1,6 +1,5 @@
 #pragma once
-// The showcase's camera: the game's main camera (the one with OrbitCam, or before the world the
-// main camera that becomes it) frames the figure from a fixed direction at the distance, rise and
+// The showcase's camera: the game's main camera (the one with OrbitCam) frames the figure from a fixed direction at the distance, rise and
 // look point of loader.txt, over a near-black clear.
 #include "engine/core/transform.hpp"
 #include "engine/core/world.hpp"
@@ -18,8 +17,8 @@ engine::Transform orbit_camera_transform(glm::vec3 point, float yaw, float dista
 // Where the camera stands to frame a figure at `figure` (map coordinates, z up).
 engine::Transform follow_placement(glm::vec3 figure, float zoom, float rise, float lift);
 
-// The camera the showcase places: the one camera with OrbitCam; while none has it, the main
-// camera (the active 3D camera drawn first); none when two cameras carry OrbitCam.
+// The camera the showcase places: the one camera with OrbitCam; none when no camera or two
+// carry it.
 std::optional<engine::Entity> showcase_camera(engine::World& world);
 
 // After each frame while the showcase runs on a built map: the figure framed in the map's

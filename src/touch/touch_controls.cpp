@@ -1021,7 +1021,9 @@ void touch_controls(engine::World& world) {
       skill_button_down(world, f, scene, *window, m.id, p, *main_skill);
       continue;
     }
-    if (phase == Phase::Started && in_world && !over_ui && f.attack_found == touch::kNone &&
+    // No swing while a skill aims: a slot or the big button held with a skill that can aim.
+    const bool aiming = f.slot_held && f.slot_may_aim;
+    if (phase == Phase::Started && in_world && !over_ui && f.attack_found == touch::kNone && !aiming &&
         touch::button_hit(spots, main_skill ? touch::ButtonKind::Skill : touch::ButtonKind::Attack, p)) {
       const auto target = pick_target(scene, f);
       ORV_LOG(info, "orv_client::touch", "touch: attack button, swing on {}", target ? std::to_string(*target) : "nothing");

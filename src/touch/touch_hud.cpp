@@ -103,7 +103,7 @@ void show_bar_tab(engine::World& world) {
   const bool settled = env.bar_slide == 0.0f || env.bar_slide == 1.0f;
   if (world.set_if_neq(*tab, touch::absolute_node(place.x, place.y, kTabWidth, kTabHeight)) && show && settled)
     ORV_LOG(info, "orv_client::touch_hud", "touch_hud: bar tab at {:.0f},{:.0f}", place.x + kTabWidth * 0.5f, place.y + kTabHeight * 0.5f);
-  const bool down = touch::touch_bar_down() || upright::split_view_on();
+  const bool down = touch::bar_out_of_the_way();
   engine::ImageNode img = world.get<engine::ImageNode>(*tab) ? *world.get<engine::ImageNode>(*tab) : engine::ImageNode{};
   img.image = touch::image_by_name(*pictures, down ? "tab_up" : "tab_down");
   world.set_if_neq(*tab, img);

@@ -28,6 +28,12 @@ inline void set_bar_slide(float s) { detail::g_bar_slide.store(s, std::memory_or
 inline bool touch_bar_down() { return detail::g_bar_down.load(std::memory_order_relaxed); }
 inline void set_touch_bar_down(bool down) { detail::g_bar_down.store(down, std::memory_order_relaxed); }
 
+// The bottom bar slides away by itself while the game shares the screen: the upright layout, or
+// the phone's upright chat view beside a split chat column.
+bool bar_away_wanted();
+// The bottom bar is out of the way: put away by the bar tab, or slid away by itself.
+bool bar_out_of_the_way();
+
 // The touch controls' quick-slot choice: 0..2 while the skill list was opened to fill that quick
 // slot, any larger value otherwise.
 inline std::uint8_t quick_slot_choice() { return detail::g_quick_slot_choice.load(std::memory_order_relaxed); }

@@ -42,9 +42,6 @@ std::uint32_t whole(double v) {
   return r >= 4294967295.0 ? std::numeric_limits<std::uint32_t>::max() : static_cast<std::uint32_t>(r);
 }
 
-// The touch bar as the player left it: put away by its tab, or slid down beside a split column.
-bool bar_down() { return touch::touch_bar_down() || split_view_on(); }
-
 }  // namespace
 
 std::uint32_t top_view_height(std::uint32_t target_height, float factor, std::uint32_t physical_width,
@@ -100,7 +97,7 @@ void lay_out_upright(engine::World& world) {
   if (wanted) {
     const bool entering = !state.on;
     if (entering) {
-      const bool bar = bar_down();
+      const bool bar = touch::bar_out_of_the_way();
       state.before = Before{bar, zoom};
       ORV_LOG(info, kLog, "upright: into the chat view: the bar {}, zoom {:.0f}", bar ? "down" : "up", zoom);
       set_upright_wide(static_cast<float>(std::min(res.physical_width, res.physical_height)) / (res.scale_factor * pad) >= 600.0f);
@@ -141,7 +138,7 @@ void lay_out_upright(engine::World& world) {
       cam.viewport.reset();
       cam.sub_camera_view.reset();
     }
-    const bool bar = bar_down();
+    const bool bar = touch::bar_out_of_the_way();
     const bool same = !state.before || (bar == state.before->bar_down && std::fabs(zoom - state.before->zoom) < 0.5f);
     state.before.reset();
     ORV_LOG(info, kLog, "upright: off, the game has the whole screen again: the bar {}, zoom {:.0f}, {}", bar ? "down" : "up",

@@ -16,6 +16,7 @@
 #include "player/records.hpp"
 #include "player/walking.hpp"
 #include "player_core/hero_control.hpp"
+#include "player_core/orbit_cam.hpp"
 #include "player_core/step_ring.hpp"
 #include "world/terrain/terrain_map.hpp"
 #include "world/world_state.hpp"
@@ -100,8 +101,9 @@ struct HeroApp {
     player().path = std::move(path);
   }
 
-  // A camera looking straight down on the map point from 2000 units up, in the engine's frame
-  // (map (x, y, z) at (x, z, -y)), with the cursor at the window's centre.
+  // The orbit camera (as start-up makes the main camera), looking straight down on the map point
+  // from 2000 units up, in the engine's frame (map (x, y, z) at (x, z, -y)), with the cursor at
+  // the window's centre.
   void camera_over(glm::vec2 map_point) {
     engine::PerspectiveProjection p;
     p.fov = 0.5f;
@@ -114,7 +116,7 @@ struct HeroApp {
     computed.clip_from_view = engine::projection_matrix(engine::Projection::from(p));
     engine::Transform at = engine::Transform::from_xyz(map_point.x, 2000.0f, -map_point.y)
                                .looking_at({map_point.x, 0.0f, -map_point.y}, {0.0f, 0.0f, -1.0f});
-    world().spawn(engine::Camera3d{}, engine::Camera{}, computed, engine::GlobalTransform{at.matrix()});
+    world().spawn(engine::Camera3d{}, engine::Camera{}, computed, engine::GlobalTransform{at.matrix()}, OrbitCam{});
     world().get_mut<engine::Window>(window)->cursor_position = glm::vec2(320.0f, 240.0f);
   }
   void left(engine::ButtonState s) {

@@ -1,7 +1,10 @@
 #include "chat/chat_log.hpp"
 #include "dev_core/zoom_pin.hpp"
+#include "engine/core/app.hpp"
 #include "engine/input/input.hpp"
+#include "engine/render/scene/camera.hpp"
 #include "hero_fixture.hpp"
+#include "login/scene/main_camera.hpp"
 #include "menu/menu_options.hpp"
 #include "player/orbit_camera.hpp"
 #include "player_core/orbit_cam.hpp"
@@ -37,6 +40,45 @@ TEST(OrbitCamera, ZoomRangeByScreenMapAndOption) {
     EXPECT_EQ(r.near_limit, c.near_limit) << c.what;
     EXPECT_EQ(r.far_limit, c.far_limit) << c.what;
   }
+}
+
+// From start-up, on the login screens too, the main camera the login module spawns is the orbit
+// camera: yaw -45 degrees, the pinned distance or 1300, the world's lens. The player's start-up is
+// registered first, as the program builds its plugins.
+TEST(OrbitCamera, TheMainCameraIsTheOrbitCameraFromStartUp) {
+  for (const std::optional<float> pin : {std::optional<float>{}, std::optional<float>{1500.0f}}) {
+    engine::App app;
+    if (pin) app.world().insert_resource(orv::dev::ZoomPin{*pin});
+    add_orbit_camera_startup(app);
+    app.add_systems(engine::Startup, orv::login::spawn_main_camera);
+    app.update();
+    std::vector<engine::Entity> cameras;
+    for (auto [e, orbit] : app.world().query<const OrbitCam>(engine::With<engine::Camera3d>{})) cameras.push_back(e);
+    ASSERT_EQ(cameras.size(), 1u) << pin.value_or(0.0f);
+    const OrbitCam& orbit = *app.world().get<OrbitCam>(cameras[0]);
+    EXPECT_FLOAT_EQ(orbit.yaw, -0.7853982f);
+    EXPECT_EQ(orbit.distance, pin.value_or(1300.0f));
+    const engine::Projection* lens = app.world().get<engine::Projection>(cameras[0]);
+    ASSERT_TRUE(lens && lens->is_perspective());
+    EXPECT_FLOAT_EQ(lens->perspective.fov, 0.53232545f);
+    EXPECT_EQ(lens->perspective.near, 20.0f);
+    EXPECT_EQ(lens->perspective.far, 3500.0f);
+  }
+}
+
+// The login screens leave their own far plane on the camera; the first frame in the world sets
+// the world's.
+TEST(OrbitCamera, TheFirstWorldFrameSetsTheWorldsFarPlane) {
+  HeroApp app;
+  app.camera_over({13050.0f, 12050.0f});
+  std::optional<engine::Entity> camera;
+  for (auto [e, orbit] : app.world().query<const OrbitCam>()) camera = e;
+  ASSERT_TRUE(camera);
+  engine::PerspectiveProjection login_lens;
+  login_lens.far = 12000.0f;
+  app.world().insert(*camera, engine::Projection::from(login_lens));
+  app.frame();
+  EXPECT_EQ(app.world().get<engine::Projection>(*camera)->perspective.far, 3500.0f);
 }
 
 TEST(OrbitCamera, TheWheelStepsFortyUnitsInsideTheRangeAndTheCameraFollows) {

@@ -380,34 +380,34 @@ TEST_F(Running, ATimedShowcaseEndsFiveSecondsInEvenWithoutAMap) {
   EXPECT_EQ(log.count("showcase: done, on to the login screen"), 1);
 }
 
-// The showcase frames its figure with the game's main camera: placed in the map's frame (z up)
-// and carried through the map root's turn into the engine's (y up), as the world's orbit camera
-// is. Before the world the main camera carries no OrbitCam yet; once one does it is that one, and
-// with two nothing is placed.
-TEST_F(Running, TheMainCameraFramesTheFigureOnTheTurnedMap) {
+// The showcase frames its figure with the game's main camera, the one with OrbitCam: placed in
+// the map's frame (z up) and carried through the map root's turn into the engine's (y up), as the
+// world's orbit camera is. With no orbit camera, or two, nothing is written, not even the clear.
+TEST_F(Running, TheOrbitCameraFramesTheFigureOnTheTurnedMap) {
   start(true);
   engine::World& w = app.world();
   orv::world::TerrainMap map;
   map.root = w.spawn(engine::Transform{glm::vec3(0.0f), glm::quat(0.70710677f, -0.70710677f, 0.0f, 0.0f), glm::vec3(1.0f)});
   w.insert_resource(std::move(map));
-  const engine::Entity main = w.spawn(engine::Camera3d{}, engine::Transform{});
+  const auto near_black = engine::ClearColorConfig::custom(engine::Color::srgb_u8(11, 12, 14));
+  const engine::Entity plain = w.spawn(engine::Camera3d{}, engine::Transform{});
   app.update();
   app.update();
   const Showcase& s = showcase();
   ASSERT_TRUE(s.figure);
+  EXPECT_EQ(w.get<engine::Transform>(plain)->translation, glm::vec3(0.0f)) << "no orbit camera: nothing placed";
+  EXPECT_NE(w.get<engine::Camera>(plain)->clear_color, near_black) << "no orbit camera: the clear stays";
+
+  const engine::Entity main = w.spawn(engine::Camera3d{}, engine::Transform{}, orv::player::OrbitCam{});
+  app.update();
   const glm::vec3 figure = w.get<engine::Transform>(*s.figure)->translation;
   const engine::Transform in_map = follow_placement(figure, s.config.zoom, s.config.rise, s.config.lift);
   const auto placed = [&] { return w.get<engine::Transform>(main)->translation; };
   expect_near(placed(), {in_map.translation.x, in_map.translation.z, -in_map.translation.y});
   EXPECT_NEAR(placed().y, 1310.0f, 0.05f) << "zoom 1300 less 150, raised by 160, above the ground";
-  EXPECT_EQ(w.get<engine::Camera>(main)->clear_color, engine::ClearColorConfig::custom(engine::Color::srgb_u8(11, 12, 14)));
-  const glm::vec3 forward = w.get<engine::Transform>(main)->forward();
-  EXPECT_LT(forward.y, -0.5f) << "looking down at the ground";
-
-  w.insert(main, orv::player::OrbitCam{});
-  w.insert(main, engine::Transform{});
-  app.update();
-  expect_near(placed(), {in_map.translation.x, in_map.translation.z, -in_map.translation.y});
+  EXPECT_EQ(w.get<engine::Camera>(main)->clear_color, near_black);
+  EXPECT_LT(w.get<engine::Transform>(main)->forward().y, -0.5f) << "looking down at the ground";
+  EXPECT_EQ(w.get<engine::Transform>(plain)->translation, glm::vec3(0.0f)) << "only the orbit camera is placed";
 
   const engine::Entity other = w.spawn(engine::Camera3d{}, engine::Transform{}, orv::player::OrbitCam{});
   w.insert(main, engine::Transform{});

@@ -505,6 +505,32 @@ TEST(FingerAim, ASwingOnAMonsterWithItsHeadOutOfViewIsPressedOnce) {
   EXPECT_FALSE(t.world().resource<engine::ButtonInput<engine::MouseButton>>().pressed(engine::MouseButton::Left));
 }
 
+// While a slot's skill aims, a finger on the Attack button swings at nothing: the aim goes on and
+// casts at its lift, and the Attack finger is the button's, not the world's.
+TEST(FingerAim, WhileASlotAimsTheAttackButtonSwingsNothing) {
+  Hand t;
+  t.hero_under_camera();
+  t.monster(257, 60.0f);
+  t.sk().learned = {{0, 3}};
+  t.sk().hot_slots[5] = 3;  // on one foe: aimed along a direction
+  const glm::vec2 slot = t.centre(orv::touch::ButtonKind::Slot), attack = t.centre(orv::touch::ButtonKind::Attack);
+  const auto left_held = [&] { return t.world().resource<engine::ButtonInput<engine::MouseButton>>().pressed(engine::MouseButton::Left); };
+  t.touch(TouchPhase::Started, 3, slot);
+  t.touch(TouchPhase::Moved, 3, slot + glm::vec2(0.0f, -40.0f));
+  ASSERT_EQ(t.world().resource<skills::Skills>().touch_aim.mode, 1) << "slot 1 aims";
+  t.touch(TouchPhase::Started, 4, attack);
+  t.frames(3);
+  const Fingers& f = t.world().resource<Fingers>();
+  EXPECT_EQ(f.attack_found, orv::touch::kNone) << "no swing";
+  EXPECT_FALSE(left_held());
+  EXPECT_FALSE(f.first) << "no finger of the world";
+  EXPECT_EQ(t.world().resource<skills::Skills>().touch_aim.mode, 1) << "the aim goes on";
+  t.touch(TouchPhase::Ended, 4, attack);
+  t.frames(3);
+  EXPECT_FALSE(left_held());
+  EXPECT_TRUE(t.world().resource<Fingers>().slot_held) << "the aim's finger still holds its slot";
+}
+
 // A second finger on the Attack button while the first holds its swing is the button's, not the
 // world's: it takes no walk, and its lift does not let go of the swing the first finger holds.
 TEST(FingerAim, ASecondFingerOnTheHeldAttackButtonLeavesTheSwingHeld) {

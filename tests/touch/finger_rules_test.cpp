@@ -10,6 +10,7 @@
 #include "engine/ui/interaction.hpp"
 #include "engine/ui/node.hpp"
 #include "engine/ui/ui_plugin.hpp"
+#include "fan/fan_state.hpp"
 #include "menu/menu_options.hpp"
 #include "menu/menu_plugin.hpp"
 #include "shell/test_env.hpp"
@@ -217,6 +218,46 @@ TEST(TouchTaps, ItemTapsWaitForASecondButtonsAndTheBarDoNot) {
   t.touch(TouchPhase::Moved, 4, box - glm::vec2(0.0f, 45.0f), 3);
   t.touch(TouchPhase::Ended, 4, box - glm::vec2(0.0f, 45.0f), 3);
   EXPECT_EQ(t.seen().wheel, 0);
+}
+
+// A finger held still on a window for 0.45 s inspects: the hold is passed on once, at where the
+// finger went down, its lift where it lifts, and the lift clicks nothing.
+struct HoldSeen {
+  std::vector<glm::vec2> held, lifted;
+};
+void watch_holds(engine::World& w) {
+  HoldSeen& s = w.resource_mut<HoldSeen>();
+  for (const auto& m : w.read<orv::fan::Held>()) s.held.emplace_back(m.x, m.y);
+  for (const auto& m : w.read<orv::fan::Lifted>()) s.lifted.emplace_back(m.x, m.y);
+}
+
+TEST(TouchTaps, AHoldInspectsOnceAndItsLiftIsPassedOn) {
+  RuleRig t;
+  t.app.add_message<orv::fan::Held>();
+  t.app.add_message<orv::fan::Lifted>();
+  t.world().insert_resource(HoldSeen{});
+  t.app.add_systems(engine::Update, watch_holds);
+  t.world().insert_resource(orv::windows::PointerOverUi{true});  // the finger lands on a window
+  const glm::vec2 item{300.0f, 150.0f};
+  const auto& seen = t.world().resource<HoldSeen>();
+  t.touch(TouchPhase::Started, 1, item, 20);  // 0.4 s at 0.02 s a frame
+  EXPECT_TRUE(seen.held.empty()) << "not yet";
+  t.touch(TouchPhase::Moved, 1, item + glm::vec2(3.0f, 0.0f), 40);
+  EXPECT_EQ(seen.held, (std::vector<glm::vec2>{item})) << "once, where it went down";
+  EXPECT_TRUE(seen.lifted.empty());
+  t.seen() = {};
+  const glm::vec2 lift = item + glm::vec2(4.0f, 2.0f);
+  t.touch(TouchPhase::Ended, 1, lift, 20);
+  EXPECT_EQ(seen.lifted, (std::vector<glm::vec2>{lift}));
+  EXPECT_EQ(seen.held.size(), 1u);
+  EXPECT_EQ(t.seen().mouse, (std::vector<std::pair<MB, BS>>{{MB::Left, BS::Released}})) << "the lift clicks nothing";
+  EXPECT_FALSE(t.fingers().tap_pending);
+
+  // A short tap neither inspects nor passes its lift on.
+  t.touch(TouchPhase::Started, 2, item, 5);
+  t.touch(TouchPhase::Ended, 2, item, 30);
+  EXPECT_EQ(seen.held.size(), 1u);
+  EXPECT_EQ(seen.lifted.size(), 1u);
 }
 
 // The touch plugin is the same on every platform: on a desktop without the phone switch its

@@ -164,5 +164,26 @@ TEST(Panes, FingerRectGrowsOnlySmallFreePanes) {
   }
 }
 
+// A small part grows by the finger scale, no taller than 394.68 units, and is pushed back inside:
+// 4 units from the canvas sides and top, its bottom at most y 429 (above the bottom bar).
+TEST(Panes, AGrownFingerRectStaysInsideTheCanvasAboveTheBar) {
+  struct Case {
+    const char* what;
+    canvas::Virt rect;
+    canvas::Virt grown;
+  };
+  for (const Case& c : {Case{"in the top left corner", {0, 0, 20, 20}, {4, 4, 34, 34}},
+                        Case{"at the right side", {620, 100, 640, 120}, {606, 95, 636, 125}},
+                        Case{"low, by the bar", {300, 410, 320, 428}, {295, 402, 325, 429}},
+                        Case{"300 high: at most 394.68", {100, 50, 200, 350}, {84.22f, 4, 215.78f, 398.68f}}}) {
+    SCOPED_TRACE(c.what);
+    const canvas::Virt r = finger_rect(PaneEntry{"trade", c.rect, Column::Free}, 1.5f);
+    EXPECT_NEAR(r.x0, c.grown.x0, 0.01f);
+    EXPECT_NEAR(r.y0, c.grown.y0, 0.01f);
+    EXPECT_NEAR(r.x1, c.grown.x1, 0.01f);
+    EXPECT_NEAR(r.y1, c.grown.y1, 0.01f);
+  }
+}
+
 }  // namespace
 }  // namespace orv::ui

@@ -1,5 +1,6 @@
 #pragma once
-// The main 3D camera the login screens place (in the world the player's orbit camera takes it over).
+// The main 3D camera the login screens place (the player module makes it the orbit camera at
+// start-up; in the world the orbit camera places it).
 #include "engine/core/world.hpp"
 
 #include <cstdint>
