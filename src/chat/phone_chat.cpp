@@ -53,6 +53,14 @@ std::size_t tapped_box_lines(const ChatLog& log, std::chrono::steady_clock::time
   return n;
 }
 
+std::optional<ui::CanvasPoint> cursor_on_chat_canvas(engine::World& world) {
+  const auto metrics = ui::primary_window_metrics(world);
+  if (!metrics || !metrics->pointer_physical) return std::nullopt;
+  const ui::CanvasPlacement at = ui::chat_line_placement(*metrics, ui::placement_env(), false);
+  return ui::CanvasPoint{(metrics->pointer_physical->x / metrics->scale_factor - at.x) / at.scale,
+                         (metrics->pointer_physical->y / metrics->scale_factor - at.y) / at.scale};
+}
+
 void close_phone_chat_line(engine::World& world) {
   const auto* typing = world.get_resource<canvas::Typing>();
   const bool open = typing && typing->chat_typing;
@@ -90,11 +98,9 @@ void tap_box_opens_sheet(engine::World& world) {
   if ((typing && typing->chat_typing) || !log || log->frame_hidden || (over && over->value)) return;
   if (!shell::switch_present("ORV_PHONE")) return;
   if (const auto* panes = world.get_resource<ui::Panes>(); panes && panes->is_open("chat_win")) return;
-  const auto metrics = ui::primary_window_metrics(world);
-  if (!metrics || !metrics->pointer_physical) return;
-  const ui::CanvasPlacement at = ui::chat_line_placement(*metrics, ui::placement_env(), false);
-  const float x = (metrics->pointer_physical->x / metrics->scale_factor - at.x) / at.scale;
-  const float y = (metrics->pointer_physical->y / metrics->scale_factor - at.y) / at.scale;
+  const std::optional<ui::CanvasPoint> point = cursor_on_chat_canvas(world);
+  if (!point) return;
+  const float x = point->x, y = point->y;
   const std::size_t n = tapped_box_lines(*log, std::chrono::steady_clock::now());
   if (n == 0) return;
   if (!(x >= 4.0f && x < 285.0f && y >= 380.0f - 15.0f * static_cast<float>(n) && y < 383.0f)) return;

@@ -4,6 +4,7 @@
 // box's recent lines opening the chat window's sheet.
 #include "chat/chat_log.hpp"
 #include "engine/core/world.hpp"
+#include "ui/canvas_placement.hpp"
 
 #include <cstddef>
 #include <optional>
@@ -22,6 +23,9 @@ std::optional<std::string_view> phone_close_reason(KeyboardWatch& watch, bool ph
 
 // The lines the box shows for the tap test.
 std::size_t tapped_box_lines(const ChatLog& log, std::chrono::steady_clock::time_point now);
+
+// The cursor in canvas units through the closed chat line's placement; none outside the window.
+std::optional<ui::CanvasPoint> cursor_on_chat_canvas(engine::World& world);
 
 void close_phone_chat_line(engine::World& world);
 void tap_box_opens_sheet(engine::World& world);

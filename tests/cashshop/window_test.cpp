@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <set>
 #include <string>
 
 namespace cashshop_test {
@@ -183,6 +184,23 @@ TEST(CashShopWindow, TwinkleAndEllipsis) {
   EXPECT_LE(cs::shop_text_width(cut, 0), 104.0f);
   EXPECT_NE(cut[cut.size() - 4], ' ') << "no space before the dots";
   EXPECT_EQ(cs::ellipsize("Short", 0, 104), "Short");
+}
+
+// The running shop's twinkle: every frame the node's background takes the pulse's colour and its
+// alpha of the frame's clock, both over 255.
+TEST(CashShopWindow, TheTwinkleWritesItsColourAndAlphaEveryFrame) {
+  ShopRig rig;
+  const cs::Twinkle glow{120, 1.3f, 0, {255, 0, 51}, 0};
+  const engine::Entity node = rig.world().spawn(glow, engine::BackgroundColor{engine::colors::white});
+  std::set<float> alphas;
+  for (int i = 0; i < 4; ++i) {
+    rig.frame();
+    const double t = rig.world().resource<engine::Time>().elapsed_secs_f64;
+    const engine::Color seen = rig.world().get<engine::BackgroundColor>(node)->color;
+    EXPECT_EQ(seen, engine::Color::linear_rgba(1.0f, 0.0f, 0.2f, cs::twinkle_alpha(glow, t) / 255.0f)) << t;
+    alphas.insert(seen.a);
+  }
+  EXPECT_GT(alphas.size(), 1u) << "the pulse moves from frame to frame";
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "mapview/served_marks.hpp"
 #include "menu/menu_options.hpp"
 #include "orv/bytes/chain_cipher.hpp"
+#include "screen/screen.hpp"
 #include "settings/settings.hpp"
 #include "party_core/party.hpp"
 #include "pings/marks.hpp"
@@ -593,6 +594,37 @@ TEST(ServedMarks, AFailedAnswerFallsBackAndWaitsBeforeAskingAgain) {
   }
   EXPECT_FALSE(t.world().resource<MiniMap>().served_marks) << "the file's marks stay in force";
   EXPECT_TRUE(t.marker("From the file"));
+  ::unsetenv("ORV_FRONT");
+}
+
+// Leaving the world forgets the served marks, so the next stay asks the web front again; the
+// picture and the file's marks stay.
+TEST(ServedMarks, LeavingTheWorldForgetsThemAndTheNextStayAsksAgain) {
+  ::setenv("ORV_FRONT", "127.0.0.1:1", 1);  // nothing listens
+  FullMapRig t;
+  t.picture({{"From the file", {101.5f, 100.5f}, std::nullopt, 0.0f, false}});
+  t.world().resource_mut<Served>().cache[0] = {{"Served", {102.5f, 100.5f}, std::nullopt, 0.0f, false}};
+  t.open();
+  t.frame();
+  ASSERT_TRUE(t.world().resource<MiniMap>().served_marks) << "the cached marks are in force";
+  EXPECT_FALSE(t.world().resource<Served>().asked.contains(0)) << "a cached map is not asked";
+  t.world().resource_mut<Served>().asked.insert(7);  // a request for another map under way
+
+  t.go(screen::Screen::Select);
+  const Served& served = t.world().resource<Served>();
+  const MiniMap& mini = t.world().resource<MiniMap>();
+  EXPECT_TRUE(served.cache.empty());
+  EXPECT_TRUE(served.asked.empty());
+  EXPECT_FALSE(mini.served_ready);
+  EXPECT_FALSE(mini.served_marks);
+  EXPECT_TRUE(mini.picture);
+  ASSERT_EQ(mini.file_marks.size(), 1u);
+
+  t.go(screen::Screen::Playing);
+  t.open();
+  t.frame();
+  const Served& again = t.world().resource<Served>();
+  EXPECT_TRUE(again.asked.contains(0) || again.retry_at.contains(0)) << "asked again on the next stay";
   ::unsetenv("ORV_FRONT");
 }
 

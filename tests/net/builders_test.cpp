@@ -50,7 +50,7 @@ TEST(Builders, ChatLine) {
 }
 
 TEST(Builders, MoveCommand) {
-  EXPECT_TRUE(is_move_command("/move Lorencia"));
+  EXPECT_TRUE(is_move_command("/move Ebrith"));
   EXPECT_TRUE(is_move_command("/MOVE "));
   EXPECT_TRUE(is_move_command("/MoVe x"));
   EXPECT_FALSE(is_move_command("/movex"));

@@ -229,7 +229,7 @@ TEST(HeroClick, AnNpcClickedWhileAShopOrTheVaultIsOpenWalksInsteadOfTalking) {
     std::optional<std::string> open_talk;
     bool talks;
   };
-  for (const Case& c : {Case{std::nullopt, true}, Case{"zen", true}, Case{"shop", false}, Case{"vault", false}}) {
+  for (const Case& c : {Case{std::nullopt, true}, Case{"soldier", true}, Case{"shop", false}, Case{"vault", false}}) {
     orv::test::LogCapture log;
     engine::log::init({.filter = "info,orv_client::player=debug"});  // the next capture sets it back
     HeroApp app;

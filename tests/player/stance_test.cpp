@@ -3,6 +3,7 @@
 #include "player/stance.hpp"
 #include "support/log_capture.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -47,6 +48,39 @@ TEST(HeroStance, ASkillActionGivesWayAtItsLastKeyAndAMoveEndsItAtOnce) {
   hero.pose = 40;
   choose_stance(held, hero, 0, true, false, false);
   EXPECT_EQ(held.action, 40u);
+}
+
+// Action 72 played once waits for a move rather than its last key (looping, it is the walking
+// tests' held charge); an action ending in a push slide names the glide time left.
+TEST(HeroStance, ActionSeventyTwoAndTheEndInTheSlide) {
+  struct Case {
+    const char* what;
+    float frame;
+    bool moved;
+    bool gives_way;
+  };
+  const Case cases[] = {
+      {"at its last key", 9.0f, false, false},
+      {"the hero moves", 2.0f, true, true},
+  };
+  Player hero;
+  const Stances s = hero_stances(hero, 0);
+  ASSERT_NE(s.stand.action, 72u);
+  for (const Case& c : cases) {
+    orv::assets::Animated model = playing(72, c.frame);
+    choose_stance(model, hero, 0, c.moved, false, true);
+    EXPECT_EQ(model.action != 72u, c.gives_way) << c.what;
+  }
+
+  orv::test::LogCapture log;
+  hero.glide = 0.35f;
+  orv::assets::Animated attack = playing(40, 9.0f);
+  choose_stance(attack, hero, 0, false, false, false);
+  EXPECT_EQ(attack.action, s.stand.action);
+  EXPECT_EQ(log.count(fmt::format("player: action 40 ended at frame 9.0 of 10 at 0.900 s, stance {} starts in the slide "
+                                  "(glide 0.35 s left)",
+                                  s.stand.action)),
+            1);
 }
 
 TEST(HeroStance, TheSwimLineOnlyOutsideTheSafeZone) {

@@ -216,7 +216,7 @@ TEST(MapLabel, NamesTheMarkerOrTheCloseButton) {
   const engine::Entity close = t.world().spawn(mapview::MapClose{}, engine::Interaction::None, canvas::Virt{600, 0, 636, 29});
   const engine::Entity label = t.world().spawn(engine::Node{}, canvas::Virt{}, mapview::MapLabel{});
   const engine::Entity text = t.world().spawn(engine::Text{}, engine::ChildOf{label});
-  t.world().spawn(mapview::Pin{"Lorencia gate", 0, 0}, canvas::Virt{100, 200, 140, 210});
+  t.world().spawn(mapview::Pin{"Ebrith gate", 0, 0}, canvas::Virt{100, 200, 140, 210});
   t.world().spawn(mapview::Pin{"Later pin", 1, 0}, canvas::Virt{110, 200, 150, 210});
   t.world().spawn(mapview::Pin{"Party", 3, 0}, canvas::Virt{0, 0, 50, 50});
   t.world().spawn(mapview::Pin{"Hidden", 0, 0}, canvas::Virt{300, 300, 350, 350}, engine::Visibility::Hidden);

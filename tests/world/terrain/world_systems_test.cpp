@@ -1,15 +1,18 @@
 // The small per-frame world systems on the running plugin: object relighting and its records,
-// bobbing objects, the ground rebuild, sliding tiles, the ground-hiding log, the blended materials
-// kept out of the fog, and a ground light pass rewritten in place.
+// bobbing objects, the ground rebuild, near and far meshes, curtains, sliding tiles, the
+// ground-hiding log, the blended materials kept out of the fog, and a ground light pass rewritten
+// in place.
 #include "../world_fixture.hpp"
 
 #include "assets/asset_context.hpp"
 #include "engine/asset/asset_plugin.hpp"
 #include "engine/render/scene/visibility.hpp"
 #include "engine/ui/node.hpp"
+#include "menu/menu_options.hpp"
 #include "world/components.hpp"
 #include "world/maps/loading_screen.hpp"
 #include "world/objects/object_entities.hpp"
+#include "world/objects/object_looks.hpp"
 #include "world/objects/object_tables.hpp"
 #include "world/terrain/frame_lights.hpp"
 #include "world/terrain/ground.hpp"
@@ -180,6 +183,60 @@ TEST_F(WorldSystems, FloatingObjectsOfFolderThirtyTwoBob) {
   EXPECT_NE(z(a), 300.0f);
   EXPECT_NEAR(z(b), z(a), 2e-3f);
   EXPECT_EQ(z(other), 300.0f);
+}
+
+// The near or far mesh is chosen again only once the hero has walked 100 units from the point of
+// the last choice; at 2,400 units or more the far mesh is taken.
+TEST_F(WorldSystems, WakeMeshesAreChosenAgainAfterAHundredUnitsOfWalk) {
+  WorldApp w;
+  w.app.update();
+  auto& meshes = w.world().resource_mut<engine::Assets<engine::Mesh>>();
+  const MeshHandle near = meshes.add(engine::Mesh{});
+  const MeshHandle far = meshes.add(engine::Mesh{});
+  const Entity hero = w.hero({2350.0f, 0.0f, 0.0f});
+  const Entity object = w.world().spawn(engine::Mesh3d{far}, Wake{near, far, glm::vec2(0.0f)});
+  const auto walk_to = [&](float x) {
+    w.world().get_mut<engine::Transform>(hero)->translation.x = x;
+    w.app.update();
+    return w.world().get<engine::Mesh3d>(object)->mesh;
+  };
+  EXPECT_EQ(walk_to(2350.0f), near);
+  EXPECT_EQ(walk_to(2449.0f), near) << "99 units from the last choice: no new one";
+  EXPECT_EQ(walk_to(2450.0f), far) << "100 units: chosen again";
+  EXPECT_EQ(walk_to(2400.0f), far) << "50 units back: no new choice";
+  EXPECT_EQ(walk_to(2300.0f), near);
+  EXPECT_EQ(walk_to(2400.0f), far) << "exactly 2,400 units: the far mesh";
+}
+
+// A curtain stretches while the enhanced looks are on; switched off, one line says so and the
+// curtain is held still at its level colour with the identity texture transform.
+TEST_F(WorldSystems, CurtainsStretchWithTheEnhancedLooksAndHoldStillWithout) {
+  WorldApp w;
+  w.world().insert_resource(orv::menu::MenuOptions{.enhanced_looks = true});
+  w.app.update();
+  const MaterialHandle material =
+      w.world().resource_mut<engine::Assets<engine::StandardMaterial>>().add(engine::StandardMaterial{});
+  MovingLook curtain;
+  curtain.material = material;
+  curtain.base = {0.5f, 0.25f, 1.0f};
+  curtain.phase_degrees = 22.5f;
+  curtain.curtain = true;
+  w.world().insert_resource(MovingLooks{{curtain}});
+  const auto look = [&] { return *w.world().resource<engine::Assets<engine::StandardMaterial>>().get(material); };
+  w.app.update();
+  w.app.update();
+  EXPECT_EQ(log.count("world: enhanced looks move (enhanced)"), 1u);
+  const float z = curtain_stretch(22.5f, w.world().resource<engine::Time>().elapsed_secs * 1000.0f);
+  EXPECT_NEAR(look().uv_transform.matrix[1][1], z, 1e-5f);
+  EXPECT_NEAR(look().uv_transform.translation.y, 1.0f - z, 1e-5f);
+  EXPECT_EQ(look().uv_transform.matrix[0][0], 1.0f);
+
+  w.world().resource_mut<orv::menu::MenuOptions>().enhanced_looks = false;
+  w.app.update();
+  w.app.update();
+  EXPECT_EQ(log.count("world: enhanced looks held still (vanilla)"), 1u);
+  EXPECT_EQ(look().uv_transform, engine::UvTransform{});
+  EXPECT_EQ(look().base_color, engine::Color::linear_rgba(0.5f, 0.25f, 1.0f, 1.0f));
 }
 
 // The tile editing's rebuild flag: the ground is built anew once and the flag is cleared.
