@@ -32,10 +32,8 @@ CoveredRects covered_rects(const ui::WindowMetrics& window, const ui::PlacementE
   const float yb = phone.y + 429.0f * phone.scale;
   const float g = 220.0f * fit.scale + fit.x - 6.0f;
   float w = fit.scale * 207.0f;
-  if (ui::small_touch(window, env)) {
-    const float v = corner_clamp(g) * 1.5f;
-    w = v * std::max(std::max(48.0f / v, 18.0f) + 171.0f, 207.0f);
-  }
+  if (const std::optional<float> v = ui::small_touch_factor(window, env))
+    w = *v * std::max(std::max(48.0f / *v, 18.0f) + 171.0f, 207.0f);
 
   std::vector<CoveredRect> canvas_areas;
   if (const std::optional<float> edge = inputs.docked_edge)

@@ -25,15 +25,6 @@
 namespace orv::hud {
 namespace {
 
-// The factor by which the corner nodes grow on a small touch screen: the window x of canvas x 220
-// (less 6) decides how much room the corner group has.
-float phone_corner_factor(const LayoutFrame& f) {
-  const float v = f.plain.scale * 220.0f + f.plain.x - 6.0f;
-  float k = std::clamp(std::min(v / 207.0f, (v - 48.0f) / 171.0f), 1.0f, 1.6f);
-  if (f.upright && !f.upright_wide) k *= 1.5f;
-  return k;
-}
-
 struct LaidVirtNode {
   engine::Entity node;
   canvas::Virt rect;
@@ -54,7 +45,7 @@ LayoutFrame layout_frame(const ui::WindowMetrics& w, const ui::PlacementEnv& env
   f.phone = f.small_screen || ui::phone_layout(w, env);
   f.upright = env.upright_on;
   f.upright_wide = env.upright_wide;
-  f.corner_factor = phone_corner_factor(f);
+  f.corner_factor = ui::phone_bar_factor(w, env);
   f.stretch_x = w.width() / ui::kCanvasWidth;
   f.stretch_y = f.short_side / ui::kCanvasHeight;
   f.safe = env.safe;
@@ -173,9 +164,7 @@ void slide_bottom_bar(engine::World& world) {
 std::optional<float> small_touch_screen(engine::World& world) {
   const auto m = ui::primary_window_metrics(world);
   if (!m) return std::nullopt;
-  const ui::PlacementEnv env = ui::placement_env();
-  if (!ui::small_touch(*m, env)) return std::nullopt;
-  return layout_frame(*m, env).corner_factor;
+  return ui::small_touch_factor(*m, ui::placement_env());
 }
 
 std::uint32_t exp_tenth_digit(std::uint16_t level, std::uint64_t experience) {

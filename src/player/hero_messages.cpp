@@ -159,7 +159,7 @@ void hero_messages(engine::World& world) {
       on_raw(world, h, raw->bytes, map);
     } else if (const auto* entered = std::get_if<net::EnteredWorld>(&event)) {
       p.class_code = static_cast<std::uint8_t>(entered->class_code);
-      p.class_step = std::max<std::uint8_t>(1, entered->stage);
+      p.class_step = entered->stage;
       const float scale = p.class_code == 3 ? 0.88f : p.class_code == 4 ? 0.95f : p.class_code == 5 ? 0.92f : 0.9f;
       if (h.transform) h.transform->scale = glm::vec3(scale);
       placement(world, h, Tile{entered->x, entered->y});

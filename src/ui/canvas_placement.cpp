@@ -2,6 +2,7 @@
 
 #include "touch_core/buttons.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -36,6 +37,19 @@ float usable_height(const WindowMetrics& w, const PlacementEnv& env) {
 
 bool small_touch(const WindowMetrics& w, const PlacementEnv& env) {
   return env.touch_active && usable_height(w, env) < 460.0f;
+}
+
+float phone_bar_factor(const WindowMetrics& w, const PlacementEnv& env) {
+  const CanvasPlacement fit = ui_canvas_fit(w, env);
+  const float v = fit.scale * 220.0f + fit.x - 6.0f;
+  float k = std::clamp(std::min(v / 207.0f, (v - 48.0f) / 171.0f), 1.0f, 1.6f);
+  if (env.upright_on && !env.upright_wide) k *= 1.5f;
+  return k;
+}
+
+std::optional<float> small_touch_factor(const WindowMetrics& w, const PlacementEnv& env) {
+  if (!small_touch(w, env)) return std::nullopt;
+  return phone_bar_factor(w, env);
 }
 
 bool phone_layout(const WindowMetrics& w, const PlacementEnv& env) {

@@ -75,6 +75,11 @@ struct PlacementEnv {
 float usable_height(const WindowMetrics& w, const PlacementEnv& env);
 // A touch screen too small for the desktop layout.
 bool small_touch(const WindowMetrics& w, const PlacementEnv& env);
+// The phone bar factor k by which the corner parts grow on a small touch screen: the window x of
+// canvas x 220 (less 6) over the corner group's width, 1..1.6, half as much again in the narrow
+// upright layout. Nothing while the screen is not a small touch screen.
+std::optional<float> small_touch_factor(const WindowMetrics& w, const PlacementEnv& env);
+float phone_bar_factor(const WindowMetrics& w, const PlacementEnv& env);
 // The large-screen phone layout.
 bool phone_layout(const WindowMetrics& w, const PlacementEnv& env);
 // The phone arrangement: small_touch or phone_layout.

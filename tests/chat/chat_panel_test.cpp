@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <string>
@@ -428,6 +429,31 @@ TEST(TouchKeys, TheThreeRectanglesAroundWhatCoversTheScreen) {
   const chat::CoveredRects shifted = chat::covered_rects(low, notched);
   EXPECT_EQ(shifted.fan_key.x0, 44.0f);
   EXPECT_EQ(shifted.chat_key.x0, 14.0f);
+
+
+  // On a small touch screen the left column grows by the phone bar factor k; only the narrow
+  // upright layout takes it half as much again.
+  ui::Panes everything;
+  everything.open("all", -1000.0f, 0.0f, 100000.0f, 429.0f);
+  struct Small {
+    bool upright, wide;
+    float extra;
+  };
+  for (const Small c : {Small{false, false, 1.0f}, Small{true, true, 1.0f}, Small{true, false, 1.5f}}) {
+    ui::PlacementEnv touch;
+    touch.touch_active = true;
+    touch.upright_on = c.upright;
+    touch.upright_wide = c.wide;
+    ui::WindowMetrics phone;
+    phone.physical_width = 800;
+    phone.physical_height = 360;
+    const ui::CanvasPlacement at = ui::ui_canvas_fit(phone, touch);
+    const float v = at.scale * 220.0f + at.x - 6.0f;
+    const float k = std::clamp(std::min(v / 207.0f, (v - 48.0f) / 171.0f), 1.0f, 1.6f) * c.extra;
+    const float column = k * std::max(std::max(48.0f / k, 18.0f) + 171.0f, 207.0f);
+    EXPECT_FLOAT_EQ(chat::covered_rects(phone, touch, {std::nullopt, &everything}).top_right.x1, column + 50.0f)
+        << "upright " << c.upright << ", wide " << c.wide;
+  }
 
   window.physical_height = 300;
   EXPECT_FLOAT_EQ(chat::covered_rects(window, env).top_right.y0, 12 * 0.85f);

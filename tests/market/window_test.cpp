@@ -81,6 +81,53 @@ TEST(MarketWindow, TheViewsShowTheirRowsAndRedrawOnChangeOnly) {
   EXPECT_TRUE(rig.pane_nodes("market").empty());
 }
 
+// The kinds list with no rows says why (an empty market first, whatever the search), the sort
+// button names the order it is in, and a favourite kind wears the heart.
+TEST(MarketWindow, TheKindsListsEmptyTextsSortButtonAndHeart) {
+  MarketRig rig;
+  rig.open_market();
+  const auto frame_texts = [&] {
+    rig.frame();
+    rig.frame();
+    return rig.pane_texts("market");
+  };
+  rig.fields().set("market", "search", "zzzz");
+  EXPECT_TRUE(has(frame_texts(), "Nothing for sale here yet."));
+
+  Bytes kinds;
+  le(kinds, 1, 2);
+  le(kinds, 4, 2);
+  le(kinds, 90, 4);
+  const Bytes f = item_field(14, 13);
+  kinds.insert(kinds.end(), f.begin(), f.end());
+  rig.raw(c2(0x05, kinds));
+  EXPECT_TRUE(has(frame_texts(), "Nothing matches. Try fewer letters."));
+  rig.fields().set("market", "search", "");
+  rig.m().category = 2;  // Weapons: no jewel among them
+  EXPECT_TRUE(has(frame_texts(), "Nothing here. Try All."));
+  rig.m().category = 1;  // All
+  auto texts = frame_texts();
+  EXPECT_TRUE(has(texts, "90 TG"));
+  EXPECT_FALSE(has(texts, "\u2665"));
+  rig.m().favourites = {Kind{14, 13}};
+  EXPECT_TRUE(has(frame_texts(), "\u2665"));
+
+  // The sort button's label is a text of the button's own (not a part of the pane).
+  const auto sort_label = [&] {
+    rig.frame();
+    rig.frame();
+    std::vector<std::string> labels;
+    for (const engine::Entity e : rig.with<engine::Text>())
+      if (const std::string& t = rig.world().get<engine::Text>(e)->text; t.starts_with("Sort: ")) labels.push_back(t);
+    return labels;
+  };
+  const char* labels[] = {"Sort: Most listed", "Sort: Name", "Sort: Price"};
+  for (std::uint8_t order = 0; order < 3; ++order) {
+    rig.m().kinds_order = order;
+    EXPECT_EQ(sort_label(), std::vector<std::string>{labels[order]}) << int(order);
+  }
+}
+
 // A stackable kind lists its offers without a kind key one by one, each name telling what sets it
 // apart (here a jewel's traits); the offers with a key stand in the price ladder.
 TEST(MarketWindow, AStackedKindsSingleRowsTellWhatSetsThemApart) {

@@ -108,6 +108,7 @@ TEST(HeroMessages, EnteringTheWorldScalesAndPlacesTheHero) {
   HeroApp app;
   net::EnteredWorld entered;
   entered.class_code = 4;
+  entered.stage = 2;
   entered.x = 140;
   entered.y = 122;
   app.player().path = {{131, 120}};
@@ -115,6 +116,8 @@ TEST(HeroMessages, EnteringTheWorldScalesAndPlacesTheHero) {
   app.event(entered);
   app.frame();
   EXPECT_FLOAT_EQ(app.place().scale.x, 0.95f);
+  EXPECT_EQ(app.player().class_code, 4);
+  EXPECT_EQ(app.player().class_step, 2);
   EXPECT_EQ(app.player().tile, (Tile{140, 122}));
   EXPECT_TRUE(app.player().path.empty());
   EXPECT_EQ(app.player().unechoed, 0);
