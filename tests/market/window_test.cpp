@@ -26,6 +26,17 @@ bool has(const std::vector<std::string>& texts, std::string_view text) {
   return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return t.find(text) != std::string::npos; });
 }
 
+// The Clerk's kinds answer (C2 05) holding one kind, item 14/13.
+Bytes one_kind_answer() {
+  Bytes kinds;
+  le(kinds, 1, 2);
+  le(kinds, 4, 2);
+  le(kinds, 90, 4);
+  const Bytes f = item_field(14, 13);
+  kinds.insert(kinds.end(), f.begin(), f.end());
+  return c2(0x05, kinds);
+}
+
 // The market's item-name colours are its own table, not the tooltips' (which differ in classes
 // 1 to 4 and 12).
 TEST(MarketKit, ItemNameColoursByClass) {
@@ -44,13 +55,7 @@ TEST(MarketKit, ItemNameColoursByClass) {
 TEST(MarketWindow, TheViewsShowTheirRowsAndRedrawOnChangeOnly) {
   MarketRig rig;
   rig.open_market();
-  Bytes kinds;
-  le(kinds, 1, 2);
-  le(kinds, 4, 2);
-  le(kinds, 90, 4);
-  const Bytes f = item_field(14, 13);
-  kinds.insert(kinds.end(), f.begin(), f.end());
-  rig.raw(c2(0x05, kinds));
+  rig.raw(one_kind_answer());
   rig.frame();
   rig.frame();
   auto texts = rig.pane_texts("market");
@@ -94,13 +99,7 @@ TEST(MarketWindow, TheKindsListsEmptyTextsSortButtonAndHeart) {
   rig.fields().set("market", "search", "zzzz");
   EXPECT_TRUE(has(frame_texts(), "Nothing for sale here yet."));
 
-  Bytes kinds;
-  le(kinds, 1, 2);
-  le(kinds, 4, 2);
-  le(kinds, 90, 4);
-  const Bytes f = item_field(14, 13);
-  kinds.insert(kinds.end(), f.begin(), f.end());
-  rig.raw(c2(0x05, kinds));
+  rig.raw(one_kind_answer());
   EXPECT_TRUE(has(frame_texts(), "Nothing matches. Try fewer letters."));
   rig.fields().set("market", "search", "");
   rig.m().category = 2;  // Weapons: no jewel among them
