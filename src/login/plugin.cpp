@@ -1,6 +1,5 @@
 #include "login/plugin.hpp"
 
-#include "engine/log/log.hpp"
 #include "engine/os/thread.hpp"
 #include "engine/ui/ui_plugin.hpp"
 #include "i18n/text_table.hpp"
@@ -11,7 +10,6 @@
 #include "login/front/front_screen.hpp"
 #include "login/front/front_state.hpp"
 #include "login/front/restart.hpp"
-#include "login/log_target.hpp"
 #include "login/scene/main_camera.hpp"
 #include "login/scene/pictures.hpp"
 #include "login/scene/scene_systems.hpp"
@@ -51,9 +49,7 @@ StartupAccount load_startup_account() {
   StartupAccount account{saved->account, {}, {}};
   if (saved->clear_password) {
     account.password = std::move(*saved->clear_password);
-    if (write_account_file(account_file_path(), account.account)) {
-      ORV_LOG(info, kLog, "login: the password saved in account.txt was taken out of it");
-    }
+    (void)write_account_file(account_file_path(), account.account);
     account.password_save = save_password_in_background(account.account, account.password);
   }
   return account;
@@ -78,7 +74,6 @@ void fill_saved_password(engine::World& world) {
   if (password && seen && seen->account == account && seen->password.empty()) {
     FrontState& state = world.resource_mut<FrontState>();
     state.password = std::move(*password);
-    ORV_LOG(info, kLog, "login: the password of {} came from the desktop's secret store", account);
     refresh_field_texts(world);
   }
   if (password) net::wipe(*password);

@@ -207,7 +207,7 @@ MaterialVariant material_variant(AssetContext& ctx, const StandardMaterialHandle
 void log_alpha_blend_rule() {
   static std::atomic<bool> done{false};
   if (done.exchange(true)) return;
-  ORV_LOG(info, kLog, "assets: map objects' alpha textures are tested at 0.25 and blended, depth written");
+  ORV_LOG(info, kLog, "assets: map objects' alpha textures are alpha-tested at 0.25 and blended, with depth written");
 }
 
 void log_alpha_coverage_rule() {

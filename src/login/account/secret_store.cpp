@@ -111,14 +111,11 @@ void secret_forget(std::string_view account) {
 }
 
 engine::Worker save_password_in_background(std::string account, std::string password) {
-  online::note_own_account(account);  // its line names the account: the reports must know it
+  online::note_own_account(account);  // the reports know the account before the store is asked
   // std::function wants a copyable callable: the texts travel behind a shared pointer.
   auto texts = std::make_shared<std::pair<std::string, std::string>>(std::move(account), std::move(password));
   auto job = [texts](std::stop_token stop) {
-    if (secret_save(texts->first, texts->second, stop)) {
-      ORV_LOG(info, "orv_client::login", "login: the password of {} is kept in the desktop's secret store",
-              texts->first);
-    }
+    (void)secret_save(texts->first, texts->second, stop);
     net::wipe(texts->second);
   };
   engine::Worker worker = engine::start_worker("orv-login-secret", std::move(job));

@@ -198,7 +198,7 @@ TEST_F(Materials, MapObjectsCutTheirAlphaOnlyFromCoverageMaterials) {
   EXPECT_EQ(m->base.depth_bias, -100000.0f);
   EXPECT_EQ(m->extension.value, 0u);
   // Said once in a process, so an earlier test may have said it already.
-  EXPECT_LE(log.count("assets: map objects' alpha textures are tested at 0.25"), 1u);
+  EXPECT_LE(log.count("assets: map objects' alpha textures are alpha-tested at 0.25 and blended, with depth written"), 1u);
 }
 
 TEST_F(Materials, DarkMaterialsAndShadowMarks) {

@@ -86,7 +86,6 @@ TEST_F(LoginWorld, OlderFileLosesItsClearTextPassword) {
   auto text = engine::os::read_text_file(login::account_file_path().string(), 1024);
   ASSERT_TRUE(text);
   EXPECT_EQ(*text, "tester\n");
-  EXPECT_EQ(log.count("login: the password saved in account.txt was taken out of it"), 1);
 }
 
 TEST_F(LoginWorld, NoAccountFileUnderTestHooks) {

@@ -72,7 +72,7 @@ TEST_F(LostRun, OnTheLoginScreenWithASavedAccount) {
   std::ofstream(login::account_file_path()) << "Keeper7\n";
   start();
   ASSERT_EQ(state().account, "Keeper7");
-  // The line the desktop's secret store gives when it fills in the saved account's password.
+  // A captured line that names the saved account.
   bugreport::capture_line("login: the password of Keeper7 came from the desktop's secret store");
   bugreport::capture_line("screen: the KEEPER7 banner");
   const std::string report = report_of_this_run();
