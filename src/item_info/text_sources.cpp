@@ -8,6 +8,7 @@ namespace orv::item_info {
 
 void install_text_sources() {
   items::set_game_text_source(&game_text);
+  items::set_spaced_text_source(&item_text_spaced);
   items::set_skill_name_source(&skill_name);
 }
 

@@ -11,6 +11,7 @@ namespace {
 
 std::atomic<GameTextSource> g_game_text{nullptr};
 std::atomic<SkillNameSource> g_skill_name{nullptr};
+std::atomic<GameTextSource> g_spaced_text{nullptr};
 
 constexpr Rgb8 kGold{255, 204, 26};
 constexpr Rgb8 kOrange{230, 135, 33};
@@ -28,7 +29,9 @@ bool between(std::uint16_t i, std::uint16_t first, std::uint16_t last) { return 
 std::string game_text(const NameSources& s, std::uint32_t number) {
   return s.game_text ? s.game_text(number) : std::string();
 }
-std::string spaced(const NameSources& s, std::uint32_t number) { return collapse_spaces(game_text(s, number)); }
+std::string spaced(const NameSources& s, std::uint32_t number) {
+  return s.spaced_text ? s.spaced_text(number) : std::string();
+}
 
 std::uint32_t days_for_level(std::uint8_t level) {
   switch (level) {
@@ -72,27 +75,12 @@ bool counts_as_excellent(const Item& item) {
 
 void set_game_text_source(GameTextSource source) { g_game_text.store(source, std::memory_order_release); }
 void set_skill_name_source(SkillNameSource source) { g_skill_name.store(source, std::memory_order_release); }
+void set_spaced_text_source(GameTextSource source) { g_spaced_text.store(source, std::memory_order_release); }
 
 NameSources installed_name_sources() {
   const std::optional<ItemSets>& sets = item_sets();
   return NameSources{sets ? &*sets : nullptr, g_game_text.load(std::memory_order_acquire),
-                     g_skill_name.load(std::memory_order_acquire)};
-}
-
-std::string collapse_spaces(std::string_view text) {
-  auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; };
-  std::string out;
-  bool gap = false;
-  for (char c : text) {
-    if (space(c)) {
-      gap = !out.empty();
-      continue;
-    }
-    if (gap) out.push_back(' ');
-    gap = false;
-    out.push_back(c);
-  }
-  return out;
+                     g_skill_name.load(std::memory_order_acquire), g_spaced_text.load(std::memory_order_acquire)};
 }
 
 std::optional<std::string> special_item_name(const Item& item, std::string_view base, const NameSources& s) {

@@ -2,10 +2,10 @@
 // Item names as every window, label and chat link shows them: the plain name, the name with its
 // level and the colour it is drawn in, and the option words of bag and ground labels.
 //
-// Besides the compiled-in tables, names read the ancient set tables, the numbered game texts and
-// the skill names. The last two belong to other parts of the client and are installed here as
-// plain functions (set_game_text_source, set_skill_name_source); until then they give empty
-// texts.
+// Besides the compiled-in tables, names read the ancient set tables, the numbered game texts (as
+// they stand, and spaced as item names show them) and the skill names. The texts belong to other
+// parts of the client and are installed here as plain functions (set_game_text_source,
+// set_spaced_text_source, set_skill_name_source); until then they give empty texts.
 #include "items/item.hpp"
 #include "items/item_sets.hpp"
 
@@ -29,6 +29,7 @@ struct ColouredName {
 using GameTextSource = std::string (*)(std::uint32_t number);
 using SkillNameSource = std::string (*)(std::uint16_t skill);
 void set_game_text_source(GameTextSource source);
+void set_spaced_text_source(GameTextSource source);
 void set_skill_name_source(SkillNameSource source);
 
 // What naming reads besides the compiled-in tables.
@@ -36,12 +37,10 @@ struct NameSources {
   const ItemSets* sets = nullptr;  // nothing: no kind is part of a set
   GameTextSource game_text = nullptr;
   SkillNameSource skill_name = nullptr;
+  GameTextSource spaced_text = nullptr;  // a game text as item names show it
 };
 // The process-wide set tables and the installed text sources.
 NameSources installed_name_sources();
-
-// A game text with whitespace runs collapsed to one space and no space at either end.
-std::string collapse_spaces(std::string_view text);
 
 // The name built from level-dependent texts for the special kinds; nothing for other kinds and
 // for levels those kinds do not name. `base` is the kind's plain name.

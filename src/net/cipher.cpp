@@ -126,8 +126,6 @@ Packet encode_packet(Packet packet, PacketCipher& cipher, bool wipe_plain) {
     packet = widen(packet);
     head = 0xC2, h = 3;
   } else if (head == 0xC3 && packet.size() > kMaxPlainC3) {
-    ORV_LOG(warn, "orv_client::net", "net: C3 packet of {} bytes (code {:#04x}) sent as C4",
-            packet.size(), packet.size() > 2 ? packet[2] : 0);
     Packet wide = widen(packet);
     if (wipe_plain) wipe(packet);
     packet = std::move(wide);

@@ -149,6 +149,9 @@ TEST(TextSources, ItemNamesReadTheGameTexts) {
   ASSERT_NE(sources.game_text, nullptr);
   ASSERT_NE(sources.skill_name, nullptr);
   EXPECT_EQ(sources.game_text(71), "Durability: [%d/%d]");
+  // The texts inside item names come title-cased, the small words left small.
+  ASSERT_NE(sources.spaced_text, nullptr);
+  EXPECT_EQ(sources.spaced_text(2176), "You Can Only Warp Riding a Pythrak, Zavu Rizer, Stormwolf Or Wearing the Wings, Cloak.");
   EXPECT_EQ(sources.skill_name(2), "Meteorite");
   EXPECT_EQ(sources.skill_name(3), "");
   // The two summons the game names itself, whatever the skill file holds for them, in the orbs'

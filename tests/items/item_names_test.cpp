@@ -20,8 +20,10 @@ class EnglishTexts : public ::testing::Environment {
 };
 const auto* const kEnglish = ::testing::AddGlobalTestEnvironment(new EnglishTexts);
 
-// Game texts with untidy spacing, to see which uses collapse it.
+// Game texts with untidy spacing as they stand, tidy as item names show them, to see which
+// names read which.
 std::string fake_game_text(std::uint32_t n) { return "  T\t" + std::to_string(n) + "  "; }
+std::string fake_spaced_text(std::uint32_t n) { return "T " + std::to_string(n); }
 std::string fake_skill_name(std::uint16_t n) { return "Skill" + std::to_string(n); }
 
 ItemSets one_set() {
@@ -34,7 +36,7 @@ ItemSets one_set() {
 }
 
 const ItemSets kSets = one_set();
-const NameSources kSources{&kSets, &fake_game_text, &fake_skill_name};
+const NameSources kSources{&kSets, &fake_game_text, &fake_skill_name, &fake_spaced_text};
 
 Item kind(std::uint8_t g, std::uint16_t i, std::uint8_t level = 0) { return Item{.index = i, .group = g, .level = level}; }
 
@@ -44,13 +46,6 @@ ColouredName display(const Item& item) { return item_display_name(item, kSources
 constexpr Rgb8 kGrey{179, 179, 179}, kLight{230, 230, 230}, kAmber{255, 128, 51}, kBlue{102, 179, 255},
     kGold{255, 204, 26}, kExcellent{26, 255, 128}, kPurple{255, 26, 255}, kGreen{0, 255, 0}, kOrange{230, 135, 33},
     kWhite{255, 255, 255};
-
-TEST(CollapseSpaces, RunsAndEnds) {
-  EXPECT_EQ(collapse_spaces("  a \t\n b  c "), "a b c");
-  EXPECT_EQ(collapse_spaces(""), "");
-  EXPECT_EQ(collapse_spaces(" \t "), "");
-  EXPECT_EQ(collapse_spaces("one"), "one");
-}
 
 TEST(ItemName, SpecialNamesByLevel) {
   struct Case {

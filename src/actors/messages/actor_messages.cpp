@@ -212,15 +212,12 @@ void actor_messages(engine::World& world) {
   MessageContext ctx{world, state, world.get_resource<world::TerrainMap>(), time ? time->elapsed_secs : 0.0f,
                      siege_war::crown_open()};
   const std::vector<net::NetEvent> held = std::exchange(state.held_messages, {});
-  // A held message whose actor arrives later in this frame's messages gets one more try after them.
-  std::vector<const net::NetEvent*> waiting;
-  for (const net::NetEvent& e : held) {
-    if (!dispatch(ctx, e, false)) waiting.push_back(&e);
-  }
+  // The held messages go first, as the older ones; a held message whose actor is still missing is
+  // dropped, so a message waits one frame at most.
+  for (const net::NetEvent& e : held) dispatch(ctx, e, false);
   for (net::NetEvent& e : fresh) {
     if (!dispatch(ctx, e, true)) state.held_messages.push_back(std::move(e));
   }
-  for (const net::NetEvent* e : waiting) dispatch(ctx, *e, false);
 }
 
 }  // namespace orv::actors

@@ -161,9 +161,9 @@ void update_name_boxes(engine::World& world) {
     const bool always = actor && actor->is_monster() && actor->class_number >= 152 && actor->class_number <= 158;
     const bool is_hovered = !z && hovered == box.owner;
 
-    // Zaldrin Castle hides every box, the always-shown classes too.
+    // In Zaldrin Castle a box shows as a monster's does, and no box counts as hovered there.
     bool hidden;
-    if (gone || z || !names_on || !player_drawn) hidden = balloon || store_title || z || !(always || is_hovered);
+    if (gone || z || !names_on || !player_drawn) hidden = balloon || store_title || !(always || is_hovered);
     else hidden = balloon || store_title || (!(always || is_hovered) && actor->dying);
 
     const auto* vis = world.get<engine::Visibility>(box.root);

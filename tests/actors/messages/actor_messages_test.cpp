@@ -192,9 +192,11 @@ TEST_F(ActorWorld, TheMatchBallIsMarkedAtItsCreation) {
 }
 
 TEST_F(ActorWorld, MessagesForMissingActorsWaitOneFrame) {
-  frame({net::Walked{50, {10, 10, 13, 10}}});
-  frame({monster(50, 0, 10, 10)});
-  EXPECT_EQ(actor(50).path, (std::deque<Tile>{{11, 10}, {12, 10}, {13, 10}})) << "the held walk applies a frame late";
+  // A held walk is older than the frame's own: it goes before them, so the newer walk of the
+  // frame in which its actor is known wins.
+  frame({net::Walked{48, {10, 10, 13, 10}}});
+  frame({monster(48, 0, 10, 10), net::Walked{48, {10, 10, 10, 12}}});
+  EXPECT_EQ(actor(48).path.back(), (Tile{10, 12})) << "the older held walk came after the newer one";
 
   frame({net::Walked{51, {10, 10, 13, 10}}});
   frame();

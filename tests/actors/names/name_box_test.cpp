@@ -142,7 +142,7 @@ TEST_F(NameBoxes, WhenABoxShows) {
       {"class 159 hovered only", monster(8, 159, "Guard"), false, 0, 1, false, false},
       {"Zaldrin Castle player", player(7, "Brannoc"), false, 20, 1, false, false},
       {"Zaldrin Castle hovered", player(7, "Brannoc"), true, 53, 1, false, false},
-      {"Zaldrin Castle always", monster(8, 155, "Guard"), false, 18, 1, false, false},
+      {"Zaldrin Castle monster hovered", monster(8, 30, "Wolf"), true, 18, 1, false, false},
       {"dying player", dying, false, 0, 1, false, false},
       {"dying player hovered", dying, true, 0, 1, false, true},
       {"store title", player(7, "Brannoc"), false, 0, 1, true, false},

@@ -3,6 +3,7 @@
 #include "shell/content.hpp"
 #include "skills/list/skill_list.hpp"
 #include "shell/test_env.hpp"
+#include "support/log_capture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -177,8 +178,10 @@ TEST(SkillListSync, SkillSwitchAndNumberParsing) {
 }
 
 // The test switches: ORV_SKILL picks a learned skill; ORV_SKILLS makes the next number of its
-// list current on every call, learned or not; then the cast goes at the hero for a buff.
+// list current on every call, learned or not, without a word; then the cast goes at the hero for
+// a buff.
 TEST(SkillListSync, TheSkillSwitchesOfTheTestBot) {
+  orv::test::LogCapture log;
   orv::test::ScopedEnv env;
   env.unset("ORV_SKILL").set("ORV_SKILLS", "16,9");
   Skills s;
@@ -192,6 +195,7 @@ TEST(SkillListSync, TheSkillSwitchesOfTheTestBot) {
   EXPECT_EQ(s.current_skill, first);
   ASSERT_TRUE(s.request);
   EXPECT_EQ(s.request->kind, first == 16 ? orv::skills::AimKind::Me : orv::skills::AimKind::Monster);
+  EXPECT_EQ(log.count("skills: "), 0) << "the switch says nothing of the skill it makes current";
 
   env.unset("ORV_SKILLS").set("ORV_SKILL", "+9");
   s.current_skill = 16;
