@@ -121,7 +121,7 @@ void draw_rooms_tab(ui::Painter& p, const Messenger& m, ui::Rect r) {
     const float ry = row_y(y, i);
     const bool selected = m.selected_room == room.window;
     if (selected) p.fill({x + 5, ry, w - 22, 13}, kSelection, 10);
-    small_text(p, room_window_title(room), {x + 8, ry + 1, w - 26}, selected ? kBlack : kBodyText, ui::Justify::Left, 12);
+    small_text(p, chat_room_title(room), {x + 8, ry + 1, w - 26}, selected ? kBlack : kBodyText, ui::Justify::Left, 12);
     friends_hit_area(p, {x + 5, ry, w - 23, 13}, {ActKind::Room, 0, room.window}, 9);
   }
 }

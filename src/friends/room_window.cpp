@@ -61,7 +61,7 @@ std::int32_t room_z_base(const ui::Panes& panes, std::string_view window) {
 void draw_room_window(ui::Painter& p, const Messenger& m, const ChatRoom& room, const ui::Panes& panes, ui::Rect r) {
   const float x = r.x, y = r.y, w = r.w, h = r.h;
   const std::int32_t a = room_z_base(panes, room.window);
-  window_title_buttons(p, r, room_window_title(room), a, true);
+  window_title_buttons(p, r, chat_room_title(room), a, true);
   const engine::Entity focus = p.fill(r, engine::colors::transparent, a + 1);
   p.commands.entity(focus).insert(engine::Button{}, Act{ActKind::RoomFocus, 0, room.window});
   p.fill({x + 5, y + h - 21, w - 10, 1}, kEdge, a + 2);

@@ -167,14 +167,17 @@ bool say_in_room(Messenger& m, std::string_view window, std::string_view text, c
   return true;
 }
 
-std::string room_window_title(const ChatRoom& room) {
-  if (room.members.empty()) return item_info::game_text(995) + room.partner;
+std::string chat_room_title(const ChatRoom& room) {
+  std::vector<std::string_view> others;
+  for (const RoomMember& member : room.members)
+    if (member.name != room.own_name) others.push_back(member.name);
+  if (others.empty()) return item_info::game_text(995) + item_info::game_text(994) + room.partner;
   std::string title = item_info::game_text(994);
-  for (std::size_t i = 0; i < room.members.size() && i < 3; ++i) {
+  for (std::size_t i = 0; i < others.size() && i < 3; ++i) {
     if (i > 0) title += ", ";
-    title += room.members[i].name;
+    title += others[i];
   }
-  if (room.members.size() > 3) title += "...";
+  if (others.size() > 3) title += "...";
   return title;
 }
 

@@ -71,8 +71,8 @@ void focus_topmost_room(Messenger& messenger, const ui::Panes& panes);
 bool say_in_room(Messenger& messenger, std::string_view window, std::string_view text, const net::LoginKey& line_key);
 
 // The room's window title (and its row in the rooms tab): game text 994 and the first three
-// members' names ("..." after them when there are more), or game text 995 and the room's partner
-// while no member is listed.
-std::string room_window_title(const ChatRoom& room);
+// members not named as the hero ("..." after them when there are more), or game texts 995 and
+// 994 and the room's name (its partner's) while no one else is listed.
+std::string chat_room_title(const ChatRoom& room);
 
 }  // namespace orv::friends

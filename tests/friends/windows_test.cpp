@@ -283,10 +283,10 @@ TEST(RoomWindows, StackingLinesPanelsAndTheLineField) {
   EXPECT_EQ(act_rect(t, "chat_room0", {ActKind::RoomFocus, 0, "chat_room0"}), Virt::from_rect(100, 100, 250, 170));
 }
 
-// The title on the room's window and its row in the rooms tab: game text 994 and the first three
-// members, "..." after them when there are more; game text 995 and the partner while the room
-// server lists no one.
-TEST(RoomWindows, TheTitleNamesTheMembersOrThePartner) {
+// The title on the room's window and its row in the rooms tab: the first three members not named
+// as the hero, "..." after them when there are more; with no one else listed, game texts 995 and
+// 994 and the room's name.
+TEST(RoomWindows, TheTitleNamesTheOthersOrTheRoom) {
   FriendsRig t;
   t.server({room_answer(7, 1, "Ann")});
   struct Case {
@@ -294,11 +294,12 @@ TEST(RoomWindows, TheTitleNamesTheMembersOrThePartner) {
     std::string title;
   };
   const Case cases[] = {
-      {{}, "t995Ann"},
-      {{{1, "Hero"}}, "t994Hero"},
-      {{{0, "Ann"}, {1, "Hero"}}, "t994Ann, Hero"},
-      {{{0, "Ann"}, {1, "Hero"}, {2, "Bob"}}, "t994Ann, Hero, Bob"},
-      {{{1, "Hero"}, {0, "Ann"}, {2, "Bob"}, {3, "Cid"}}, "t994Hero, Ann, Bob..."},
+      {{}, "t995t994Ann"},
+      {{{1, "Hero"}}, "t995t994Ann"},
+      {{{0, "Ann"}, {1, "Hero"}}, "t994Ann"},
+      {{{0, "Ann"}, {1, "Hero"}, {2, "Bob"}, {3, "Cid"}}, "t994Ann, Bob, Cid"},
+      {{{1, "Hero"}, {0, "Ann"}, {2, "Bob"}, {3, "Cid"}, {4, "Dee"}, {5, "Eve"}}, "t994Ann, Bob, Cid..."},
+      {{{1, "hero"}}, "t994hero"},  // byte for byte: another player's name
   };
   t.messenger().tab = 2;
   t.panes().open("friends", 390, 259, 250, 170);
