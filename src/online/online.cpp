@@ -7,7 +7,9 @@
 #include "net/wire.hpp"
 #include "shell/text.hpp"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <chrono>
 #include <cstdlib>
 #include <mutex>
@@ -82,16 +84,9 @@ std::optional<LeavePlan> parse_leave(std::string_view text) {
 
 double parse_freeze_secs(std::string_view text) {
   const std::optional<double> secs = shell::parse_double(text);
-  if (!secs) return kDefaultFreezeSecs;
-  // A sleep of NaN, of a negative or of more seconds than the clock's nanoseconds hold is none the
-  // thread can take.
+  if (!secs || std::isnan(*secs)) return kDefaultFreezeSecs;
   const double longest = std::chrono::duration<double>(std::chrono::nanoseconds::max()).count();
-  if (!(*secs >= 0.0 && *secs <= longest)) {
-    ORV_LOG(warn, "orv_client::online", "online: ORV_LEAVE freeze '{}' is no length of time; freezing {} s", text,
-            kDefaultFreezeSecs);
-    return kDefaultFreezeSecs;
-  }
-  return *secs;
+  return std::clamp(*secs, 0.0, longest);
 }
 
 bool DeadFilter::publish(const NetEvent& event) {

@@ -39,9 +39,9 @@ struct LeavePlan {
   std::string action;
 };
 std::optional<LeavePlan> parse_leave(std::string_view text);
-// The seconds of "freeze <s>": kDefaultFreezeSecs when the word is missing or unreadable, and
-// (with a log line) when it is no length a thread can sleep (negative, not finite, or beyond
-// what the clock counts).
+// The seconds of "freeze <s>": kDefaultFreezeSecs when the word is missing or no number (NaN
+// included). A negative sleeps no time, and a length beyond what the clock counts (infinity
+// too) the longest it does: converting it to the clock's nanoseconds would overflow.
 inline constexpr double kDefaultFreezeSecs = 150.0;
 double parse_freeze_secs(std::string_view text);
 

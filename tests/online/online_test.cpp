@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 
@@ -46,11 +47,12 @@ TEST(Online, LeaveFreezeSeconds) {
     const char* text;
     double secs;
   };
-  // The default stands in for a word that does not read and for a length no sleep can take.
+  // The default stands in for a word that is no number; a negative sleeps no time, and a length
+  // past the clock's nanoseconds the longest they hold.
+  const double longest = std::chrono::duration<double>(std::chrono::nanoseconds::max()).count();
   for (const Case& c : {Case{"2.5", 2.5}, Case{"0", 0.0}, Case{"7200", 7200.0}, Case{"1e9", 1e9},
                         Case{"", kDefaultFreezeSecs}, Case{"abc", kDefaultFreezeSecs}, Case{"nan", kDefaultFreezeSecs},
-                        Case{"inf", kDefaultFreezeSecs}, Case{"-3", kDefaultFreezeSecs},
-                        Case{"1e300", kDefaultFreezeSecs}}) {
+                        Case{"-3", 0.0}, Case{"inf", longest}, Case{"1e300", longest}}) {
     EXPECT_EQ(parse_freeze_secs(c.text), c.secs) << c.text;
   }
 }

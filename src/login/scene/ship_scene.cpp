@@ -6,14 +6,12 @@
 #include "assets/shading/textures.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/core/visibility.hpp"
-#include "engine/log/log.hpp"
 #include "engine/render/scene/camera.hpp"
 #include "engine/render/scene/material.hpp"
 #include "engine/render/scene/mesh.hpp"
 #include "engine/render/scene/standard_material.hpp"
 #include "engine/render/scene/visibility.hpp"
 #include "login/front/front_state.hpp"
-#include "login/log_target.hpp"
 #include "login/select/posed_model.hpp"
 #include "login/select/select_slots.hpp"
 #include "login/select/select_stage.hpp"
@@ -70,15 +68,10 @@ void build_ship_scene(engine::World& world) {
   const engine::Entity root = cmd.spawn(engine::Transform::from_xyz(0.0f, 0.0f, kShipSceneDepth),
                                         engine::Visibility::Inherited, ShipScene{}, engine::ChildOf{anchor})
                                   .id();
-  std::size_t built = 0, asked = 0;
-  auto posed = [&](const PosedModelSpec& spec) {
-    ++asked;
-    if (spawn_posed_model(cmd, ctx, root, spec)) ++built;
-  };
+  auto posed = [&](const PosedModelSpec& spec) { spawn_posed_model(cmd, ctx, root, spec); };
 
   posed({"Logo/logo01.bmd", at({0, 0, 0}, glm::quat(1, 0, 0, 0), 0.204f), glm::vec3(1.0f), false, 1, true});
 
-  ++asked;
   if (bmd::SharedBmd title = bmd::read_bmd(ctx.cache.models, "Logo/Logo04.bmd")) {
     const engine::Entity holder =
         cmd.spawn(at({-137, 9890, -21}, glm::quat(1, 0, 0, 0), 4.3f), engine::Visibility::Inherited, engine::ChildOf{root})
@@ -87,7 +80,6 @@ void build_ship_scene(engine::World& world) {
     part.model = title;
     part.folder = assets::model_folder_of("Logo/Logo04.bmd");
     cmd.entity(holder).insert(assets::build_item_model(ctx, cmd, holder, title, {part}), assets::FullBright{});
-    ++built;
   }
 
   const glm::quat half_turn = about(180.0f, {0, 0, 1});
@@ -102,37 +94,27 @@ void build_ship_scene(engine::World& world) {
     struct Deckhand { std::uint32_t class_code; glm::vec3 p; };
     constexpr Deckhand kDeck[] = {{1, {-126, -420, 260}}, {2, {-62, -415, 260}}};
     for (const Deckhand& d : kDeck) {
-      ++asked;
       const engine::Entity holder =
           cmd.spawn(at(d.p, about(170.0f, {0, 0, 1}), 0.9f), engine::Visibility::Inherited, engine::ChildOf{root}).id();
       net::CharacterEntry deckhand;
       deckhand.class_code = d.class_code;
       deckhand.stage = 1;
-      if (auto model = makers->build(ctx, cmd, holder, deckhand)) {
-        cmd.entity(holder).insert(std::move(*model));
-        ++built;
-      }
+      if (auto model = makers->build(ctx, cmd, holder, deckhand)) cmd.entity(holder).insert(std::move(*model));
     }
   }
 
-  ++asked;
   auto letters = assets::load_hd_picture(ctx, "Logo/tarn-letters.png");
   if (!letters) letters = assets::load_texture(ctx, paths::data_dir() / "Logo" / "tarn-letters.png", false);
-  if (letters) ++built;
   picture_card(cmd, ctx, root, letters, 640.0f, 160.0f, at({180, 1400, 560}, about(-90.0f, {1, 0, 0})));
 
   // The banner's picture is opaque on a black ground: drawn with the texture's own additive
   // material, the ground adds nothing and only the picture shows.
-  ++asked;
   const std::filesystem::path banner = paths::data_dir() / "Logo" / "Logo03.OZJ";
   if (assets::load_texture(ctx, banner, false)) {
     card(cmd, ctx, root, assets::texture_material(ctx, banner, TextureSampling::LinearRepeat), 380.0f, 190.0f,
          at({0, 0, 78}, about(90.0f, {1, 0, 0})));
-    ++built;
   }
   posed({"Logo/Logo03.bmd", at({0, 0, 0}), glm::vec3(1.0f), false});
-
-  ORV_LOG(info, kLog, "login: ship scene, {} of {} pieces found", built, asked);
 }
 
 void clear_ship_scene(engine::World& world) {

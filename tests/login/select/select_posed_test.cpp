@@ -147,7 +147,6 @@ TEST_F(PosedModels, ShipSceneIsBuiltOnceWithWhatIsThere) {
   std::size_t drawn = 0;
   for ([[maybe_unused]] auto [e, m] : w.query<const engine::Mesh3d>()) ++drawn;
   EXPECT_EQ(drawn, 6u);
-  EXPECT_EQ(log.count("login: ship scene, 3 of 10 pieces found"), 1);
   run(clear_ship_scene);
   for ([[maybe_unused]] auto [e, s] : w.query<const ShipScene>()) ADD_FAILURE() << "the ship scene is left";
   run(build_ship_scene);
@@ -181,7 +180,6 @@ TEST_F(PosedModels, TwoCharactersStandOnTheDeckWhenTheBuilderIsThere) {
   EXPECT_EQ(at[0], glm::vec3(-126, -420, 260));
   EXPECT_EQ(at[1], glm::vec3(-62, -415, 260));
   EXPECT_EQ(g_deck_classes, (std::vector<std::uint32_t>{1, 2}));
-  EXPECT_EQ(log.count("login: ship scene, 2 of 12 pieces found"), 1);
 }
 
 TEST(ClassFace, SlidesInFromTheLeftAndNamesItsModel) {
