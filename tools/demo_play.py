@@ -1502,11 +1502,11 @@ def pictures(args):
         run.wait_line("events: result Castle", 90, after)
         # The way back switches the map before the frame that hands the result on, so the vale's
         # loading may come just before the result's line: the first map loaded after the talk is
-        # the keep, the next the vale, which is drawn once its loading screen lifts.
+        # the keep, the next the vale. Both are teleports, built uncovered in the frame they come.
         keep_load = run.log().find("orv_client::world: loading ", after)
         run.wait_line("orv_client::world: loading ", 60, keep_load + 1)
         vale_load = run.log().find("orv_client::world: loading ", keep_load + 1)
-        run.wait_line("world: loading screen lifted", 60, vale_load)
+        run.wait_line("events: map switched", 60, vale_load)
         time.sleep(3)
         keep["demo-event-result.png"] = run.shot("event-result.png")
 
