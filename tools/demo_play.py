@@ -844,7 +844,9 @@ def command_on_wren(run, button_y, command, outcome, then=None):
         after = len(run.log())
         run.key("d")
         time.sleep(1.5)
-        run.click_for(*canvas(545, button_y), f"cmdwin: {command} armed", f"the command window's {command}")
+        # Arming a command says nothing; the outcome below tells whether it was taken.
+        run.screen.click(*canvas(545, button_y))
+        time.sleep(0.5)
         # The armed command goes to the player under the pointer at the right button: the pointer
         # moved about where he should stand until the client says it is over him.
         x, y = screen_of(tile[0] - hero[0], tile[1] - hero[1], 60.0)
@@ -1027,9 +1029,10 @@ def quest_window_after_switch(run, keep, entered):
         run.failed.append(f"back from a switch the entry told the quest window {told or 'nothing'}, not the Wolf Hunt complete")
     shown = len(run.log())
     run.key("t")
-    opened = run.wait_line("quest: window on tab", 10, shown, required=False)
+    # It opens on the tab it showed last, and says so only when the tab is not the one it told.
+    opened = run.wait_line("quest: window on tab", 5, shown, required=False)
     time.sleep(1)
-    if not opened.endswith("tab 1"):  # it opens on the tab it showed last
+    if opened and not opened.endswith("tab 1"):
         run.click_for(int((450 + 57 + 24) * SIZE[0] / 640), int(38 * SIZE[1] / 480), "quest: tab 1", "the quest window's Story tab")
     run.screen.move(512, 700)
     time.sleep(1.5)
