@@ -2,6 +2,7 @@
 
 #include "i18n/text_table.hpp"
 #include "items/item_names.hpp"
+#include "shell/text.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -74,13 +75,7 @@ std::uint32_t first_decimal(double x) {
 
 std::string group_digits(double x) {
   const double whole = x > 0.0 ? std::floor(x) : 0.0;
-  std::string digits = whole >= 1.8e19 ? "18446744073709551615" : std::to_string(static_cast<std::uint64_t>(whole));
-  std::string out;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-    out += digits[i];
-  }
-  return out;
+  return shell::grouped_digits(whole >= 1.8e19 ? UINT64_MAX : static_cast<std::uint64_t>(whole));
 }
 
 std::string shop_price_text(double amount, std::uint64_t kind) {

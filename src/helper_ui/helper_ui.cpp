@@ -69,15 +69,7 @@ std::string action_text(const Action& a) {
   }
 }
 
-std::string group_thousands(std::uint64_t n) {
-  const std::string digits = std::to_string(n);
-  std::string out;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i != 0 && (digits.size() - i) % 3 == 0) out += ',';
-    out += digits[i];
-  }
-  return out;
-}
+std::string group_thousands(std::uint64_t n) { return shell::grouped_digits(n); }
 
 std::pair<std::string, std::string> helper_cost_lines(std::uint16_t level, const helper::Setup& s, bool golden,
                                                       std::uint32_t running) {

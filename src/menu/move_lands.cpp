@@ -49,7 +49,6 @@ OpenLands& open_lands() {
 struct MoveListCache {
   std::mutex lock;
   std::map<std::optional<std::size_t>, std::vector<MoveLand>> built;  // never rebuilt, so spans stay valid
-  std::vector<MoveLand> provided;
 };
 MoveListCache& cache() {
   static MoveListCache held;
@@ -119,18 +118,11 @@ std::span<const MoveLand> move_land_list() {
   const std::optional<std::size_t> group = current_release_group();
   MoveListCache& held = cache();
   std::lock_guard guard(held.lock);
-  if (!held.provided.empty()) return held.provided;
   if (auto found = held.built.find(group); found != held.built.end()) return found->second;
   const shell::ContentReleases& releases = shell::content_releases();
   std::vector<MoveLand> rows = build_move_list(group, shell::content_enabled(kLaterTier), move_land_table(), releases);
   ORV_LOG(info, kMoveTarget, "menu: Move list at world {}: {} rows", group ? releases.tags[*group] : "all", rows.size());
   return held.built.emplace(group, std::move(rows)).first->second;
-}
-
-void provide_move_land_list(std::vector<MoveLand> lands) {
-  MoveListCache& held = cache();
-  std::lock_guard guard(held.lock);
-  held.provided = std::move(lands);
 }
 
 std::uint16_t warp_level(std::uint16_t min_level, std::uint32_t class_code) {

@@ -46,8 +46,5 @@ std::uint16_t warp_level(std::uint16_t min_level, std::uint32_t class_code);
 
 // The Move list for the group in force, built once per group and kept.
 std::span<const MoveLand> move_land_list();
-// Replaces the list (tests, before the frame loop reads it); an empty list goes back to the
-// built list.
-void provide_move_land_list(std::vector<MoveLand> lands);
 
 }  // namespace orv::menu

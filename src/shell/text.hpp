@@ -30,6 +30,9 @@ std::vector<std::string_view> words(std::string_view text);
 // Every `from` replaced by `to`, left to right, never inside what was put in; an empty `from`
 // changes nothing.
 std::string replace_all(std::string text, std::string_view from, std::string_view to);
+// The number in decimal with a comma before every group of three digits counted from the right
+// (1234567 gives "1,234,567"; numbers below 1000 have none): how every window writes amounts.
+std::string grouped_digits(std::uint64_t n);
 bool is_utf8(std::string_view bytes);
 // Outside text as one log line may carry it: control characters (C0, DEL and the C1 controls
 // U+0080..U+009F) and backslashes written as escapes (\x0A, \u{9B}, \\), so that no text can

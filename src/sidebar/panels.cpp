@@ -12,6 +12,7 @@
 #include "hud/hud_types.hpp"
 #include "i18n/text_table.hpp"
 #include "player_core/hero_control.hpp"
+#include "shell/text.hpp"
 #include "sidebar/log_target.hpp"
 #include "sidebar/sidebar_state.hpp"
 #include "sidebar/strip.hpp"
@@ -197,16 +198,7 @@ std::string debug_text(const PanelView& view) {
                      panel_opt_num(target->share), panel_opt_num(target->max_life));
 }
 
-std::string with_thousands(std::uint64_t n) {
-  std::string digits = std::to_string(n);
-  std::string out;
-  const std::size_t len = digits.size();
-  for (std::size_t i = 0; i < len; ++i) {
-    if (i > 0 && (len - i) % 3 == 0) out += ',';
-    out += digits[i];
-  }
-  return out;
-}
+std::string with_thousands(std::uint64_t n) { return shell::grouped_digits(n); }
 
 std::string session_text(std::uint64_t secs) {
   return fmt::format("{}:{:02}:{:02}", secs / 3600, (secs / 60) % 60, secs % 60);

@@ -1,18 +1,11 @@
 #include "trade_core/prices.hpp"
 
 #include "i18n/text_table.hpp"
+#include "shell/text.hpp"
 
 namespace orv::trade {
 
-std::string format_thousands(std::uint64_t amount) {
-  const std::string digits = std::to_string(amount);
-  std::string out;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out.push_back(',');
-    out.push_back(digits[i]);
-  }
-  return out;
-}
+std::string format_thousands(std::uint64_t amount) { return shell::grouped_digits(amount); }
 
 std::string price_text(std::uint8_t currency, std::uint64_t amount) {
   if (currency == 0) return format_thousands(amount);

@@ -71,8 +71,26 @@ MessageBoxLayout message_box_layout(std::size_t lines, float top) {
   return {n, top, top + 67.0f + 15.0f * static_cast<float>(n)};
 }
 
+namespace {
+
+struct DrawnAsk {
+  std::optional<Ask> ask;
+};
+
+bool box_on_screen(engine::World& world) {
+  for (auto [e, part] : world.query<const Part>())
+    if (part.pane == "msgbox") return true;
+  return false;
+}
+
+}  // namespace
+
 void draw_message_box(engine::World& world) {
   if (!world.resource_changed<Asks>()) return;
+  const Asks& queued = world.resource<Asks>();
+  std::optional<Ask>& drawn = world.local<DrawnAsk>().ask;
+  if (!queued.queue.empty() && drawn == queued.queue.front() && box_on_screen(world)) return;
+  drawn = queued.queue.empty() ? std::nullopt : std::optional<Ask>(queued.queue.front());
   const canvas::BoldFont* bold = world.get_resource<canvas::BoldFont>();
   Painter p = Painter::begin(world, bold ? bold->font : engine::text::kDefaultFont, "msgbox");
   p.on_top = true;

@@ -19,12 +19,14 @@ namespace orv::ui {
 struct ParagraphStyle {
   engine::Color colour = engine::colors::white;
   bool bold = false;
+  friend bool operator==(const ParagraphStyle&, const ParagraphStyle&) = default;
 };
 
 struct AskStyle {
   std::vector<ParagraphStyle> paragraphs;  // paragraph i uses entry i; the rest white, regular
   float top = 100.0f;                      // the box's top edge on the canvas
   bool ok_disabled = false;
+  friend bool operator==(const AskStyle&, const AskStyle&) = default;
 };
 
 struct Ask {
@@ -35,6 +37,7 @@ struct Ask {
   std::optional<std::string_view> cancel_label;
   std::int32_t value = 0;  // copied into the Answer
   bool two_buttons = false;
+  friend bool operator==(const Ask&, const Ask&) = default;
 };
 
 // The answer to a question with an id: button 1 = OK or Enter, 0 = Cancel or Escape.
@@ -70,7 +73,9 @@ inline void open_ask_two_labels(Asks& asks, std::string_view id, std::string_vie
   asks.queue.push_back(Ask{std::string(text), std::nullopt, std::string(id), ok_label, cancel_label, 0, true});
 }
 
-// Main update stage, chained after the frame and close buttons.
+// Main update stage, chained after the frame and close buttons. The box is drawn again only when
+// the front of the queue is another than the one on screen: a system that takes the queue for
+// writing without changing it must not replace the buttons under a press.
 void draw_message_box(engine::World& world);
 void answer_by_click(engine::World& world);
 

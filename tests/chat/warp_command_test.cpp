@@ -1,5 +1,5 @@
 // The /warp and /move command: the forgiving Move-list match, the game master's pass-through, the
-// refusals in their order, and the warp packet.
+// refusals in their order, and the warp packet, over the running client's Move list.
 #include "chat/slash_commands.hpp"
 #include "chat/warp_command.hpp"
 #include "chat_rig.hpp"
@@ -25,7 +25,7 @@ namespace {
 
 using namespace orv;
 
-// Map 0's terrain is in the test's game-data folder; 999 is no map this client knows.
+// A list of our own for the match alone; the command itself searches the running Move list.
 const std::vector<menu::MoveLand> kLands = {
     {"Arenhold", 0, 1, 0, 0},        {"Lost Tower", 1000, 2, 50, 0}, {"Oshkara Flats", 0, 3, 0, 0},
     {"Velisse Heights", 0, 4, 0, 0}, {"High Keep", 0, 5, 300, 0},     {"Throne Hall", 0, 6, 400, 0},
@@ -37,17 +37,18 @@ struct Warp : testing::Test {
   chat_test::ChatRig rig;
   static void SetUpTestSuite() { chat_test::provide_chat_texts(); }
   std::filesystem::path data = std::filesystem::path(testing::TempDir()) / ("orv-warp-" + std::to_string(::getpid()));
+  // The game data holds the folders of Quellmira (map 0), Hollen (2), Oshkara (7) and Velisse (10)
+  // of the Move list; Seravond's (83) is missing.
   void SetUp() override {
-    std::filesystem::create_directories(data / world::world_folder_name(world::data_folder_number(*world::map_record(0))));
+    for (const std::uint16_t map : {0, 2, 7, 10})
+      std::filesystem::create_directories(data / world::world_folder_name(world::data_folder_number(*world::map_record(map))));
     ::setenv("ORV_DATA", data.c_str(), 1);
-    menu::provide_move_land_list(kLands);
     rig.w.spawn(player::Player{});
-    rig.stats().pelk = 1000;
-    rig.stats().level = 100;
+    rig.stats().pelk = 20000;
+    rig.stats().level = 200;
     rig.w.init_resource<inventory::Inventory>();
   }
   void TearDown() override {
-    menu::provide_move_land_list({});
     ::unsetenv("ORV_DATA");
     std::filesystem::remove_all(data);
   }
@@ -73,6 +74,7 @@ TEST(WarpMatch, AForgivingNameMatch) {
       {"arenhold", 1}, {"LOST_TOWER", 2}, {"losttower", 2}, {"Los", 2},  // a prefix of more than two bytes
       {"lo", std::nullopt}, {"lostwood", 9},                            // the exact key beats an earlier prefix
       {"Vhoskar_ruin1", 28},                                            // a fixed name by its entry number
+      {"BUȘTENI", 10},  // "Ș" (Latin Extended-B) lowers to "ș" only under the full Unicode rule
       {"Ythrabel", std::nullopt}, {"nowhere", std::nullopt},
   };
   for (const Case& c : cases) {
@@ -95,19 +97,18 @@ TEST(WarpMatch, LevelsAndFlight) {
 }
 
 TEST_F(Warp, TheWarpPacket) {
-  move("old ruins");
+  move("hollen");
   const auto sent = rig.sent();
   ASSERT_EQ(sent.size(), 1u);
-  EXPECT_EQ(sent[0], (net::Packet{0xC1, 0x0A, 0x8E, 0x02, 0x00, 0x00, 0x00, 0x00, 0x1C, 0x00}));
+  EXPECT_EQ(sent[0], (net::Packet{0xC1, 0x0A, 0x8E, 0x02, 0x00, 0x00, 0x00, 0x00, 0x04, 0x00}));
 }
 
-TEST_F(Warp, ACommandAndPlaceTypedInCapitalsOfAnyScript) {
-  // "Ș" (Latin Extended-B) lowers to "ș" only under the full Unicode rule.
-  rig.w.write(chat::Said{"/MOVE BUȘTENI", std::nullopt});
+TEST_F(Warp, ACommandAndPlaceTypedInCapitals) {
+  rig.w.write(chat::Said{"/MOVE QUELLMIRA", std::nullopt});
   rig.run(chat::said_line_interpreter);
   const auto sent = rig.sent();
   ASSERT_EQ(sent.size(), 1u);
-  EXPECT_EQ(sent[0], (net::Packet{0xC1, 0x0A, 0x8E, 0x02, 0x00, 0x00, 0x00, 0x00, 0x0A, 0x00}));
+  EXPECT_EQ(sent[0], (net::Packet{0xC1, 0x0A, 0x8E, 0x02, 0x00, 0x00, 0x00, 0x00, 0x02, 0x00}));
 }
 
 TEST_F(Warp, RefusalsInTheirOrder) {
@@ -119,8 +120,8 @@ TEST_F(Warp, RefusalsInTheirOrder) {
   orv::test::LogCapture capture;
   move("nowhere");
   EXPECT_EQ(capture.count("chat: /move nowhere: refused, not on the Move list (silent)"), 1);
-  move("far isle");
-  EXPECT_EQ(last_notice(), "Far Isle isn't in this client's game data, so it can't be shown.");
+  move("seravond");
+  EXPECT_EQ(last_notice(), "Seravond isn't in this client's game data, so it can't be shown.");
 
   wear(8, 13, 2);
   move("oshkara");
@@ -130,24 +131,24 @@ TEST_F(Warp, RefusalsInTheirOrder) {
   EXPECT_EQ(last_notice(), "Fly there");
   wear(8, 13, 3);
   move("velisse");
-  rig.stats().level = 40;
-  move("lost tower");
-  EXPECT_EQ(last_notice(), "Level 50 needed");
-  rig.stats().level = 200;
+  rig.stats().level = 19;
+  move("hollen");
+  EXPECT_EQ(last_notice(), "Level 20 needed");
+  rig.stats().level = 120;
+  move("velisse");
+  EXPECT_EQ(last_notice(), "Level 170 needed");
   rig.stats().class_code = 4;
-  move("high keep");  // two thirds of 300 for this class
-  move("throne hall");
-  EXPECT_EQ(last_notice(), "Level 400 needed");
-  rig.stats().pelk = 999;
-  move("lost tower");
+  move("velisse");  // two thirds of 170 for this class
+  rig.stats().pelk = 1999;
+  move("hollen");
   EXPECT_EQ(last_notice(), "Not enough pelk");
-  rig.stats().pelk = 1000;
-  move("lost tower");  // exactly the cost is enough
+  rig.stats().pelk = 2000;
+  move("hollen");  // exactly the cost is enough
   const auto sent = rig.sent();
-  ASSERT_EQ(sent.size(), 3u);  // velisse on 13/3, high keep, lost tower
-  EXPECT_EQ(sent[0][8], 4);
-  EXPECT_EQ(sent[1][8], 5);
-  EXPECT_EQ(sent[2][8], 2);
+  ASSERT_EQ(sent.size(), 3u);  // velisse on 13/3, velisse at two thirds, hollen
+  EXPECT_EQ(sent[0][8], 23);
+  EXPECT_EQ(sent[1][8], 23);
+  EXPECT_EQ(sent[2][8], 4);
 }
 
 TEST_F(Warp, AGameMastersCoordinatesGoToTheServerAsTyped) {
@@ -156,7 +157,7 @@ TEST_F(Warp, AGameMastersCoordinatesGoToTheServerAsTyped) {
   rig.w.insert_resource(buffs);
   rig.w.insert_resource(windows::Hero{.pk_level = 6});
   move("130 130");
-  move("arenhold");  // one word: the checks apply (here the outlaw's)
+  move("quellmira");  // one word: the checks apply (here the outlaw's)
   const auto sent = rig.sent();
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(chat_test::bytes_of(sent[0]).substr(13), std::string("/move 130 130") + '\0');
@@ -166,7 +167,7 @@ TEST_F(Warp, AGameMastersCoordinatesGoToTheServerAsTyped) {
 TEST_F(Warp, ADeadHeroOnlyLogs) {
   orv::test::LogCapture capture;
   for (auto [e, p] : rig.w.query<player::Player>()) p.dead = true;
-  move("arenhold");
+  move("quellmira");
   EXPECT_TRUE(rig.sent().empty());
   EXPECT_EQ(capture.count("chat: /move refused, dead"), 1);
 }

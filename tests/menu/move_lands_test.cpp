@@ -92,10 +92,6 @@ TEST(MoveList, RunningListIsFilled) {
   const auto list = menu::move_land_list();
   EXPECT_EQ(list.size(), 31u);
   EXPECT_EQ(list.data(), menu::move_land_list().data());  // built once
-  menu::provide_move_land_list({{"Here", 1, 99, 1, 0}});
-  EXPECT_EQ(menu::move_land_list().size(), 1u);
-  menu::provide_move_land_list({});
-  EXPECT_EQ(menu::move_land_list().size(), 31u);
 }
 
 // Without ORV_STAGE the front's stage for this server's kind is in force: the playground at a

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -28,6 +29,14 @@ TEST(ReplaceAll, LeftToRightNeverInsideWhatWasPutIn) {
   EXPECT_EQ(replace_all("aaa", "a", "aa"), "aaaaaa") << "what was put in is not looked at again";
   EXPECT_EQ(replace_all("abc", "", "x"), "abc");
   EXPECT_EQ(replace_all("", "a", "b"), "");
+}
+
+TEST(GroupedDigits, ACommaBeforeEachThreeFromTheRight) {
+  using orv::shell::grouped_digits;
+  for (const auto& [n, text] : std::vector<std::pair<std::uint64_t, std::string_view>>{
+           {0, "0"}, {999, "999"}, {1000, "1,000"}, {1234567, "1,234,567"}, {100000, "100,000"},
+           {18446744073709551615ull, "18,446,744,073,709,551,615"}})
+    EXPECT_EQ(grouped_digits(n), text) << n;
 }
 
 // The ASCII rule folds A to Z only: the bytes next to them, and every byte above 0x7F (UTF-8 or a

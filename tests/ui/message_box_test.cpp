@@ -219,4 +219,24 @@ TEST(MessageBox, NothingRunsOutsideTheWorld) {
   EXPECT_EQ(t.world().resource<Drag>().mode, DragMode::Idle);
 }
 
+// Another system taking the queue for writing in the frame of the press, without changing it,
+// leaves the box as drawn: the press on its button still answers.
+TEST(MessageBox, APressStillAnswersInAFrameThatTouchesTheQueue) {
+  Toolkit t;
+  asks(t).queue.push_back(Ask{"Buy it?", std::nullopt, "buy", std::nullopt, std::nullopt, 5, true});
+  t.frame();
+  const auto drawn = t.pane_nodes("msgbox");
+  engine::Entity ok{};
+  for (auto [e, b] : t.world().query<const AskButton>())
+    if (b.button == 1) ok = e;
+  t.set_interaction(ok, engine::Interaction::Pressed);
+  t.mouse(engine::ButtonState::Pressed);
+  (void)asks(t);
+  t.frame();
+  EXPECT_THAT(answers(t), ElementsAre(std::tuple{"buy", 5, 1}));
+  (void)asks(t);
+  t.frame();
+  EXPECT_TRUE(t.pane_nodes("msgbox").empty()) << "answered, the box goes";
+}
+
 }  // namespace

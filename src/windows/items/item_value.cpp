@@ -1,5 +1,7 @@
 #include "windows/items/item_value.hpp"
 
+#include "shell/text.hpp"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -281,14 +283,6 @@ bool teaches_skill(std::uint8_t g, std::uint16_t i) {
   return g == 12 && (value_in(i, 7, 14) || value_in(i, 16, 19) || value_in(i, 21, 24) || i == 35 || value_in(i, 44, 48));
 }
 
-std::string thousands_text(std::uint64_t n) {
-  std::string digits = std::to_string(n);
-  std::string out;
-  for (std::size_t k = 0; k < digits.size(); ++k) {
-    if (k > 0 && (digits.size() - k) % 3 == 0) out += ',';
-    out += digits[k];
-  }
-  return out;
-}
+std::string thousands_text(std::uint64_t n) { return shell::grouped_digits(n); }
 
 }  // namespace orv::windows
