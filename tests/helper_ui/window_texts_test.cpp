@@ -132,6 +132,30 @@ TEST(HelperWindowTexts, TheStackRowDimsWithoutAnAreaSkill) {
   }
 }
 
+// The toolkit's click record goes on the small controls (checks, ticks, tabs, scroll buttons, the
+// close button) and not on the labelled buttons or the named-items rows, in both layouts.
+TEST(HelperWindowClicks, TheLabelledButtonsAndNameRowsCarryNoClickRecord) {
+  for (const bool wide : {false, true}) {
+    Window w(1, wide);
+    helper::Setup& s = w.t.world().resource_mut<helper::Setup>();
+    s.pick_named = true;
+    s.names = {"Short Sword"};
+    s.gear_rows[0].on = 1;
+    w.redraw();
+    std::map<std::string, bool> clicks;  // action text -> the node carries the record
+    for (engine::Entity e : w.t.pane_nodes(helper_ui::kPane))
+      if (const auto* ctl = w.t.world().get<helper_ui::Ctl>(e))
+        clicks[helper_ui::action_text(ctl->action)] = w.t.world().get<ui::Clicks>(e) != nullptr;
+    for (const auto& [action, carries] : std::initializer_list<std::pair<const char*, bool>>{
+             {"Add", false}, {"Delete", false}, {"Row(0)", false}, {"Save", false}, {"Reset", false},
+             {"Flag(Jewel)", true}, {"Flag(Tick(0, 0))", true}, {"Scroll(1)", true}, {"Tab(0)", true}, {"Close", true}}) {
+      const auto it = clicks.find(action);
+      ASSERT_NE(it, clicks.end()) << action << (wide ? " wide" : " classic");
+      EXPECT_EQ(it->second, carries) << action << (wide ? " wide" : " classic");
+    }
+  }
+}
+
 // The classic named-items list: a black back at alpha 0.549 with a 1-unit border round it.
 TEST(HelperWindowTexts, TheNamedItemsListHasABorderedBack) {
   Window w(1);
