@@ -58,8 +58,10 @@ struct Draw {
   float x0;
 };
 
-void ctl(ui::Painter& p, engine::Entity e, Action a);
-void ctl_area(ui::Painter& p, Rect r, Action a, std::int32_t z = 9);
+// A clickable node: the engine's button and the action; `clicks` adds the toolkit's click record,
+// which the labelled buttons and the named-items rows go without.
+void ctl(ui::Painter& p, engine::Entity e, Action a, bool clicks = true);
+void ctl_area(ui::Painter& p, Rect r, Action a, std::int32_t z = 9, bool clicks = true);
 Action act(ActionKind k, std::int32_t a = 0, std::int32_t b = 0);
 Action flag(FlagKey k, std::uint8_t a = 0, std::uint8_t b = 0);
 // The picture of a button, a check or a tab (the part `src`, else whole), or without it the

@@ -75,10 +75,7 @@ std::pair<std::string, std::string> helper_cost_lines(std::uint16_t level, const
                                                       std::uint32_t running) {
   static constexpr std::array<std::uint64_t, 5> kSteps{20, 25, 30, 40, 50};
   const std::uint64_t t = kSteps[std::min<std::uint32_t>(running / 3600, 4)];
-  const std::uint64_t w = s.roam ? 200u * s.roam_size : (s.gather && helper::area_skill(s.skills[0])) ? 200u : 100u;
-  const std::uint64_t n = std::uint64_t{s.pick_all} + s.pick_named + s.repair + s.heal_party + s.party_buff + s.combo +
-                          s.auto_summon + (s.skills[1] != 0) + (s.skills[2] != 0);
-  const std::uint64_t price = w * (100 + 25 * n) / 100;
+  const std::uint64_t price = helper::helper_price(s);
   // Fault mended: the cost stays in 64 bits all the way to the text.
   const std::uint64_t cost = (golden ? 80u : 100u) * std::uint64_t{level} * t * price / 10000;
   std::string first = i18n::fill_placeholders(

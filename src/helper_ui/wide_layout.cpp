@@ -323,7 +323,7 @@ void wide_obtaining_tab(Draw& d, const Cols& k) {
     const bool selected = list && d.s.ui.selected_name == index;
     const engine::Entity row = d.p.fill({k.b + 1, y, k.n - 46, 22},
                                         selected ? Color::linear_rgba(0.314f, 0.314f, 0.627f, 0.627f) : engine::colors::transparent, 9);
-    if (list) ctl(d.p, row, act(ActionKind::Row, static_cast<std::int32_t>(index)));
+    if (list) ctl(d.p, row, act(ActionKind::Row, static_cast<std::int32_t>(index)), false);
     text_at(d, s.names[index], {k.b + 6, 264 + 22.0f * j, k.n - 56}, list ? kWhite : kDim, Justify::Left, kScale, 10);
   }
   for (std::int32_t i = 0; i < 2; ++i) {

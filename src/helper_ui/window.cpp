@@ -31,8 +31,13 @@
 namespace orv::helper_ui {
 namespace kit {
 
-void ctl(ui::Painter& p, engine::Entity e, Action a) { p.commands.entity(e).insert(engine::Button{}, Ctl{a}, ui::Clicks{}); }
-void ctl_area(ui::Painter& p, Rect r, Action a, std::int32_t z) { ctl(p, p.fill(r, engine::colors::transparent, z), a); }
+void ctl(ui::Painter& p, engine::Entity e, Action a, bool clicks) {
+  p.commands.entity(e).insert(engine::Button{}, Ctl{a});
+  if (clicks) p.commands.entity(e).insert(ui::Clicks{});
+}
+void ctl_area(ui::Painter& p, Rect r, Action a, std::int32_t z, bool clicks) {
+  ctl(p, p.fill(r, engine::colors::transparent, z), a, clicks);
+}
 
 Action act(ActionKind k, std::int32_t a, std::int32_t b) { return Action{k, a, b, {}}; }
 Action flag(FlagKey k, std::uint8_t a, std::uint8_t b) { return Action{ActionKind::Flag, 0, 0, Flag{k, a, b}}; }
@@ -45,7 +50,7 @@ engine::Entity button_picture(ui::Painter& p, std::string_view file, Rect r, std
 void text_button(Draw& d, std::string_view file, Rect r, std::string_view label, float size, Action a, bool usable) {
   const bool clear = file.find("clearness") != std::string_view::npos;
   const engine::Entity e = button_picture(d.p, file, r, clear ? ui::Source{0, 0, 38, 24} : ui::Source{0, 0, 52, 26}, 8);
-  if (usable) ctl(d.p, e, a);
+  if (usable) ctl(d.p, e, a, false);
   const engine::Entity text = d.p.label(label, {r.x, r.y + (r.h - 1.2f * size) / 2, r.w}, usable ? kWhite : kDim, Justify::Centre, 9);
   d.p.commands.entity(text).insert(canvas::FontScale{size / 10.0f});
 }
@@ -289,7 +294,7 @@ void named_items(Draw& d, bool free) {
     if (list && d.s.ui.selected_name == index)
       d.p.fill({d.x0 + 22, y, 118, 9}, Color::linear_rgba(0.314f, 0.314f, 0.627f, 0.627f), 9);
     d.p.label(s.names[index], {d.x0 + 24, y - 1.5f, 114}, list ? kWhite : kGrey, Justify::Left, 10);
-    if (list) ctl_area(d.p, {d.x0 + 22, y, 118, 9}, act(ActionKind::Row, static_cast<std::int32_t>(index)), 11);
+    if (list) ctl_area(d.p, {d.x0 + 22, y, 118, 9}, act(ActionKind::Row, static_cast<std::int32_t>(index)), 11, false);
   }
   for (std::int32_t k = 0; k < 2; ++k) {
     const Rect r{d.x0 + 145, 292 + 19.0f * static_cast<float>(k), 23, 18};

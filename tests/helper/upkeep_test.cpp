@@ -6,6 +6,7 @@
 #include "engine/input/keys.hpp"
 #include "helper/pauses.hpp"
 #include "helper_world.hpp"
+#include "inventory/potions.hpp"
 #include "item_info/item_figures.hpp"
 #include "items/item_def.hpp"
 #include "menu/game_options.hpp"
@@ -93,6 +94,44 @@ TEST(HelperPotions, AManaPotionAtTheLevelAndNotAbove) {
     const auto sent = w.sent();
     EXPECT_EQ(count(sent, {0xC3, 0x06, 0x26, 21, 0x00, 0x00}), mana == 300 ? 1u : 0u) << mana << " of 1000 at 30 %";
     EXPECT_EQ(count(sent, {0xC3, 0x06, 0x26, 20, 0x00, 0x00}), 0u) << "the small one covers the missing point";
+  }
+}
+
+// The helper's own potions: the largest healing potion carried once life is down to its level,
+// a mana potion by its level too, but not in the tick that drank a healing one (the drink gate
+// wants half a second between the kinds); with "Use potion" off, neither.
+TEST(HelperPotions, TheLargestHealingPotionAtItsLevelAndOneKindATick) {
+  struct Case {
+    const char* what;
+    std::uint32_t life;  // of 200
+    bool use_potion, heals, mana;
+  };
+  const auto use = [](std::uint8_t slot) { return net::Packet{0xC3, 0x06, 0x26, slot, 0x00, 0x00}; };
+  for (const Case& c : {Case{"life at 40 %", 80, true, true, false}, Case{"life at 41 %", 82, true, false, true},
+                        Case{"potions off", 80, false, false, false}}) {
+    SCOPED_TRACE(c.what);
+    HelperWorld w;
+    const auto potion = [](std::uint16_t index) { return orv::items::Item{.index = index, .group = 14, .durability = 3}; };
+    w.bag().items[20] = potion(1);
+    w.bag().items[21] = potion(3);
+    w.bag().items[22] = potion(4);
+    orv::inventory::Drinks drinks;
+    drinks.heal_age = drinks.mana_age = 10.0f;  // nothing drunk lately
+    w.world.insert_resource(drinks);
+    w.setup().use_potion = c.use_potion;
+    w.started();
+    w.stats().life = c.life;
+    w.stats().max_mana = 1000;
+    w.stats().mana = 300;  // 30 %: due at the level 3
+    w.frame(1.35f);
+    const auto sent = w.sent();
+    EXPECT_EQ(count(sent, use(21)), c.heals ? 1u : 0u) << "the largest healing potion";
+    EXPECT_EQ(count(sent, use(20)), 0u);
+    EXPECT_EQ(count(sent, use(22)), c.mana ? 1u : 0u);
+    if (!c.heals) continue;
+    orv::inventory::tick_drinks(w.world.resource_mut<orv::inventory::Drinks>(), 0.6f, w.stats());
+    w.frame(1.6f);
+    EXPECT_EQ(count(w.sent(), use(22)), 1u) << "the mana potion follows at a later tick";
   }
 }
 

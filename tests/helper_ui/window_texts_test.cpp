@@ -21,6 +21,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -129,6 +130,72 @@ TEST(HelperWindowTexts, TheStackRowDimsWithoutAnAreaSkill) {
     const auto it = texts.find("Stack 5");
     ASSERT_NE(it, texts.end()) << wide;
     EXPECT_EQ(it->second.colour, engine::Color::linear_rgba(0.47f, 0.47f, 0.47f, 1)) << wide;
+  }
+}
+
+// The toolkit's click record goes on the small controls (checks, ticks, tabs, scroll buttons, the
+// close button) and not on the labelled buttons or the named-items rows, in both layouts.
+TEST(HelperWindowClicks, TheLabelledButtonsAndNameRowsCarryNoClickRecord) {
+  for (const bool wide : {false, true}) {
+    Window w(1, wide);
+    helper::Setup& s = w.t.world().resource_mut<helper::Setup>();
+    s.pick_named = true;
+    s.names = {"Short Sword"};
+    s.gear_rows[0].on = 1;
+    w.redraw();
+    std::map<std::string, bool> clicks;  // action text -> the node carries the record
+    for (engine::Entity e : w.t.pane_nodes(helper_ui::kPane))
+      if (const auto* ctl = w.t.world().get<helper_ui::Ctl>(e))
+        clicks[helper_ui::action_text(ctl->action)] = w.t.world().get<ui::Clicks>(e) != nullptr;
+    for (const auto& [action, carries] : std::initializer_list<std::pair<const char*, bool>>{
+             {"Add", false}, {"Delete", false}, {"Row(0)", false}, {"Save", false}, {"Reset", false},
+             {"Flag(Jewel)", true}, {"Flag(Tick(0, 0))", true}, {"Scroll(1)", true}, {"Tab(0)", true}, {"Close", true}}) {
+      const auto it = clicks.find(action);
+      ASSERT_NE(it, clicks.end()) << action << (wide ? " wide" : " classic");
+      EXPECT_EQ(it->second, carries) << action << (wide ? " wide" : " classic");
+    }
+  }
+}
+
+// With "Pick all" on, the obtaining tab's other pick checks, the item-class rows with their ticks,
+// the named-items entry, its buttons, rows and scroll buttons take no clicks; "Pick all" does.
+TEST(HelperWindowClicks, PickAllLeavesOnlyItselfClickableInThePickBoxes) {
+  for (const bool wide : {false, true}) {
+    for (const bool all : {false, true}) {
+      Window w(1, wide);
+      helper::Setup& s = w.t.world().resource_mut<helper::Setup>();
+      s.pick_all = all;
+      s.pick_named = true;
+      s.names = {"Short Sword"};
+      s.gear_rows[0].on = 1;
+      w.redraw();
+      std::set<std::string> clickable;
+      for (engine::Entity e : w.t.pane_nodes(helper_ui::kPane))
+        if (const auto* ctl = w.t.world().get<helper_ui::Ctl>(e)) clickable.insert(helper_ui::action_text(ctl->action));
+      const std::string where = std::string(wide ? "wide" : "classic") + (all ? ", pick all" : "");
+      EXPECT_TRUE(clickable.contains("Flag(PickAll)")) << where;
+      EXPECT_TRUE(clickable.contains("Flag(Repair)")) << where;
+      for (const char* action : {"Flag(Jewel)", "Flag(Exc)", "Flag(Set)", "Flag(Pelk)", "Flag(Extra)", "Flag(Row(0))", "Flag(Row(3))",
+                                 "Flag(Tick(0, 0))", "Flag(Tick(0, 2))", "Add", "Delete", "Row(0)", "Scroll(-1)", "Scroll(1)"})
+        EXPECT_EQ(clickable.contains(action), !all) << action << " (" << where << ")";
+    }
+  }
+}
+
+// The wide panel's bottom-left button starts and stops the helper: "Start" while it is off,
+// "Stop" while it runs, sending Play either way.
+TEST(HelperWidePanel, TheStartStopButtonFollowsTheHelper) {
+  for (const bool on : {true, false}) {
+    Window w(0, true);
+    w.t.world().resource_mut<helper::Helper>().on = on;
+    w.redraw();
+    const auto texts = w.texts();
+    EXPECT_EQ(texts.count("Stop"), on ? 1u : 0u);
+    EXPECT_EQ(texts.count("Start"), on ? 0u : 1u);
+    std::size_t plays = 0;
+    for (engine::Entity e : w.t.pane_nodes(helper_ui::kPane))
+      if (const auto* ctl = w.t.world().get<helper_ui::Ctl>(e); ctl && ctl->action.kind == helper_ui::ActionKind::Play) ++plays;
+    EXPECT_EQ(plays, 1u) << on;
   }
 }
 
