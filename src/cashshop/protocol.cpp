@@ -7,6 +7,7 @@
 #include "fmt/format.h"
 #include "item_info/game_text.hpp"
 #include "net/events.hpp"
+#include "shell/text.hpp"
 #include "ui/chat_rooms.hpp"
 #include "ui/panes.hpp"
 #include "windows_core/open.hpp"
@@ -32,10 +33,6 @@ double f64_at(const std::vector<std::uint8_t>& b, std::size_t at) {
   double d;
   std::memcpy(&d, &bits, sizeof d);
   return d;
-}
-
-void replace_all(std::string& text, std::string_view from, std::string_view to) {
-  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) text.replace(at, from.size(), to);
 }
 
 void on_open(engine::World& world, const net::Server* server, bool granted) {
@@ -199,8 +196,7 @@ void send_take(const net::Server* server, const StoredItem& item) {
 }
 
 void push_notice(Shop& shop, std::string title, std::string message) {
-  replace_all(message, "Lumark", "Tarn Gold");
-  shop.boxes.push_back({ShopBox::Kind::Notice, Notice{std::move(title), std::move(message)}});
+  shop.boxes.push_back({ShopBox::Kind::Notice, Notice{std::move(title), shell::replace_all(std::move(message), "Lumark", "Tarn Gold")}});
 }
 
 std::pair<std::uint32_t, std::uint32_t> buy_result_texts(std::int8_t result) {

@@ -102,6 +102,23 @@ TEST(MixWindowTexts, RuleTextsByRangeAndCount) {
   EXPECT_NE(mix_rule_text(exc).find("Excellent"), std::string::npos);
 }
 
+// The fixed notes keep one line per text even when the text table lacks it, so the notes below
+// stay in their rows.
+TEST(MixWindowTexts, FixedNotesKeepARowForEveryText) {
+  struct Case {
+    std::uint8_t group;
+    std::size_t lines;
+  };
+  for (const Case& c : {Case{5, 5}, Case{6, 6}, Case{7, 3}, Case{0, 0}, Case{4, 0}}) {
+    const auto notes = mix_group_notes(c.group, "mix");
+    ASSERT_EQ(notes.size(), c.lines) << int(c.group);
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+      const bool last_of_five = c.group == 5 && i + 1 == notes.size();
+      EXPECT_EQ(notes[i].second, last_of_five ? kMixPureRed : kMixWhite) << int(c.group) << " line " << i;
+    }
+  }
+}
+
 }  // namespace
 
 namespace {
