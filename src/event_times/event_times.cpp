@@ -63,7 +63,7 @@ void store(Slot& slot, const OpenState& answer, double now) {
 
 // The vault uses H for its Expanded Vault while it has one.
 bool vault_takes_h(const windows::Open& open) {
-  return windows::side_is(open, "vault") && (open.side->parked || windows::find_grid(*open.side, windows::kExpandedVaultGrid));
+  return windows::side_is(open, "vault") && windows::has_expanded_vault(*open.side);
 }
 
 std::uint8_t hero_class_code(const engine::World& world, const canvas::Stats& stats) {

@@ -192,7 +192,7 @@ void press_window_keys(KeyTargets& t, const KeysDown& keys) {
     toggle_expanded_inventory(open, "K");
     t.sounds.push_back(audio::Sfx{"Sound/iButtonClick.wav"});
   }
-  if (keys.h && side_is(open, "vault") && (open.side->parked || expanded_vault_listed(open))) {
+  if (keys.h && side_is(open, "vault") && has_expanded_vault(*open.side)) {
     const bool opening = !expanded_vault_listed(open);
     ORV_LOG(info, kLog, "windows: H {} the Expanded Vault", opens_or_closes(opening));
     toggle_expanded_vault(open, opening);

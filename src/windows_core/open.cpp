@@ -46,6 +46,10 @@ WindowGrid* find_grid(SideWindow& side, std::uint8_t kind) {
   return nullptr;
 }
 
+bool has_expanded_vault(const SideWindow& side) {
+  return side.parked.has_value() || find_grid(side, kExpandedVaultGrid) != nullptr;
+}
+
 bool held_from_expansion(const Open& open) {
   return open.held.held && open.held.kind == kOwnInventory && is_expansion_slot(open.held.slot);
 }

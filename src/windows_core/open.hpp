@@ -149,6 +149,8 @@ bool side_is(const Open& open, std::string_view name);
 // The first grid of that kind in the side window's list, or null.
 const WindowGrid* find_grid(const SideWindow& side, std::uint8_t kind);
 WindowGrid* find_grid(SideWindow& side, std::uint8_t kind);
+// The side window has an Expanded Vault: shown (its grid listed) or hidden (its grid parked).
+bool has_expanded_vault(const SideWindow& side);
 
 // An item is held and came from the hero's expansion slots (76..203).
 bool held_from_expansion(const Open& open);

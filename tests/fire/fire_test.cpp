@@ -140,6 +140,48 @@ TEST_F(Fire, DarkPuffsMultiplyAndBubblesKeepTheirQuietHalf) {
   EXPECT_GE(all<Bubble>().size(), 5u);
 }
 
+// A spring in its bubbling half spits a bubble a tick, sized by the texture at birth; a bubble
+// rises and wobbles by its size, steps through the nine cells of the sheet once a tick and is
+// gone when its life runs out.
+TEST_F(Fire, ABubbleClimbsWobblingThroughItsNineCellsUntilItsLifeRunsOut) {
+  spot(Bubbler{}, {0.0f, 0.0f, 0.0f});
+  world.resource_mut<engine::Time>().elapsed_secs_f64 = 2.0;
+  frame(kTick, {spawn_bubbles});
+  const Bubbles& set = world.resource<Bubbles>();
+  ASSERT_EQ(set.materials.size(), 9u);
+  for (std::size_t j = 0; j < 9; ++j) {
+    const auto& uv = world.resource<engine::Assets<engine::StandardMaterial>>().get(set.materials[j])->uv_transform;
+    EXPECT_EQ(uv, engine::UvTransform::from_scale_translation(
+                      {0.24f, 0.24f}, {static_cast<float>(j % 3) * 0.25f, static_cast<float>(j / 3) * 0.25f}))
+        << "cell " << j;
+  }
+  const auto born = all<Bubble>();
+  ASSERT_EQ(born.size(), 1u);
+  const Bubble& first = *world.get<Bubble>(born[0]);
+  EXPECT_FLOAT_EQ(world.get<engine::Transform>(born[0])->scale.x, 8.0f * first.size) << "texture width x size";
+  for (const engine::Entity e : born) world.despawn(e);
+
+  const engine::Entity bubble =
+      world.spawn(engine::Mesh3d{*set.quad}, engine::MeshMaterial3d<engine::StandardMaterial>{set.materials[0]},
+                  engine::Transform{}, Bubble{30.0f, 0.2f, 0.0f}, engine::ChildOf{root});
+  glm::vec3 at{0.0f};
+  for (int tick = 1; tick < 30; ++tick) {
+    frame(kTick, {animate_bubbles});
+    ASSERT_TRUE(world.alive(bubble)) << "tick " << tick;
+    const glm::vec3 now = world.get<engine::Transform>(bubble)->translation;
+    EXPECT_GE(now.z - at.z, 5.0f - 1e-4f);
+    EXPECT_LE(now.z - at.z, 15.0f + 1e-4f);
+    EXPECT_LE(std::abs(now.x - at.x), 5.0f + 1e-4f);
+    EXPECT_LE(std::abs(now.y - at.y), 5.0f + 1e-4f);
+    at = now;
+    EXPECT_EQ(world.get<engine::MeshMaterial3d<engine::StandardMaterial>>(bubble)->material, set.materials[tick % 9])
+        << "tick " << tick;
+  }
+  EXPECT_EQ(world.get<engine::Transform>(bubble)->scale, glm::vec3(1.0f)) << "the scale stays as set at birth";
+  frame(kTick, {animate_bubbles});
+  EXPECT_FALSE(world.alive(bubble)) << "thirty ticks";
+}
+
 // A sparkler near the hero spits a spark every tick, each under the one anchor in shade 10; a
 // spark climbs 2.5 units a tick, jitters, shrinks through the shades and dies when its size or its
 // life runs out.

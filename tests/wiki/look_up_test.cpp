@@ -280,6 +280,27 @@ TEST_F(LookUp, ItsButtonsToggleItAndTheWikiButtonEndsIt) {
   EXPECT_EQ(last_notice(), "Wiki: https://wiki.example/guide-command-window.html#wiki-and-look-up");
 }
 
+// Leaving the world ends the look-up: on return it is off, the cursor is the normal one and the
+// hint is gone; a cursor some other feature set stays.
+TEST_F(LookUp, LeavingTheWorldEndsItWithItsEyeAndItsHint) {
+  wiki::spawn_look_up_hint(w);
+  key(engine::KeyCode::KeyN);
+  ASSERT_TRUE(armed());
+  ASSERT_EQ(w.resource<ui::CursorOverride>().file, std::optional<std::string_view>("CursorEye.ozt"));
+  w.run_system(wiki::end_look_up);
+  w.flush();
+  EXPECT_FALSE(armed());
+  EXPECT_FALSE(w.resource<ui::CursorOverride>().file);
+  std::size_t hints = 0;
+  for (auto [e] : w.query<>(engine::With<wiki::HintBox>{})) ++hints;
+  for (auto [e] : w.query<>(engine::With<wiki::HintText>{})) ++hints;
+  EXPECT_EQ(hints, 0u);
+
+  w.resource_mut<ui::CursorOverride>().file = "CursorPush.ozt";
+  w.run_system(wiki::end_look_up);
+  EXPECT_EQ(w.resource<ui::CursorOverride>().file, std::optional<std::string_view>("CursorPush.ozt"));
+}
+
 // An item kind without a model file (so without a page) and one with a model.
 std::pair<std::uint16_t, std::uint16_t> kinds_of_group_14() {
   std::optional<std::uint16_t> without, with;

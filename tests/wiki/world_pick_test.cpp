@@ -16,6 +16,7 @@
 #include "windows_core/open.hpp"
 #include "windows_core/dock_layout.hpp"
 #include "inventory/inventory.hpp"
+#include "items/item_names.hpp"
 #include "ui/canvas_placement.hpp"
 #include "world/terrain/terrain_map.hpp"
 
@@ -251,6 +252,28 @@ TEST(ZoneSpots, PotionSlotsAndTheBarsButtons) {
     EXPECT_EQ(spot ? std::optional(spot->label) : std::nullopt, c.label) << c.p.x << "," << c.p.y;
   }
   EXPECT_EQ(wiki::zone_spot_at({20, 450}, bag)->target, wiki::WikiTarget{wiki::GuidePage{"guide-getting-started.html#potions-and-safety"}});
+}
+
+// A potion key whose kinds are in the bag names the potion found and links its page: Q by its
+// default list, E by the family of the kind assigned to it (index 1 names Q's list).
+TEST(ZoneSpots, APotionSlotNamesTheBagsPotionOfItsKinds) {
+  inventory::Inventory bag;
+  items::Item potion;
+  potion.group = 14;
+  potion.index = 2;
+  potion.durability = 3;
+  bag.items = {{20, potion}};
+  const auto q = wiki::zone_spot_at({20, 450}, bag);
+  ASSERT_TRUE(q);
+  EXPECT_EQ(q->label, items::item_name(potion));
+  EXPECT_EQ(q->target, (wiki::WikiTarget{wiki::ItemPage{14, 2}}));
+  EXPECT_EQ(q->rect, (web::SpotRect{6, 441, 34, 469}));
+  EXPECT_EQ(wiki::zone_spot_at({90, 450}, bag)->label, "Potion slot E") << "E's own kind is (14, 8)";
+  bag.quick_slots[2] = inventory::QuickSlot{1, 14, 0};
+  const auto e = wiki::zone_spot_at({90, 450}, bag);
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->target, (wiki::WikiTarget{wiki::ItemPage{14, 2}}));
+  EXPECT_EQ(e->rect, (web::SpotRect{82, 441, 110, 469}));
 }
 
 }  // namespace zones

@@ -71,7 +71,7 @@ std::optional<web::Spot> dock_spot_at(const Open& open, std::uint16_t hero_level
   if (!layout.trading.present || !open.side) return std::nullopt;
   const float x1 = layout.trading.x;
   if (open.side->name == "vault") {
-    const bool expanded = find_grid(*open.side, kExpandedVaultGrid) != nullptr;
+    const bool expanded = has_expanded_vault(*open.side);
     return first_row(kVaultRows, x1, p, [&](std::size_t i) { return i != 4 || expanded; });
   }
   if (open.side->name == "shop" && open.side->npc_repairs) return first_row(kRepairRows, x1, p, [](std::size_t) { return true; });

@@ -41,7 +41,7 @@ void vault_pane(WinBuild& b, const PanelInputs& in, float x) {
   // The lock shows the state it had at this build.
   vault_money_button(b, in.vault_locked ? "newui_Bt_lock.OZT" : "newui_Bt_lock02.OZT", x + 87.0f, WinButtonKind::Lock);
   const SideWindow& side = *in.open.side;
-  if (side.parked || find_grid(side, kExpandedVaultGrid)) win_expansion_button(b, x + 124.0f);
+  if (has_expanded_vault(side)) win_expansion_button(b, x + 124.0f);
 }
 
 void shop_pane(WinBuild& b, const PanelInputs& in, float x) {

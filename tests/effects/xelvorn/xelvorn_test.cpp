@@ -21,6 +21,7 @@
 #include "world/terrain/water_ripples.hpp"
 
 #include <gtest/gtest.h>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -521,6 +522,20 @@ TEST_F(GhostDark, TwoDarkCopiesAndACorePerMeshAndACoreThatFadesPastFrameThree) {
   EXPECT_LE(shade, 0.2f);
   EXPECT_GT(shade, 0.17f) << "stops at the first value not above 0.2";
   EXPECT_EQ(world.get<Ghost>(e)->parts.size(), 2u) << "drawn once";
+}
+
+// Every frame the copies follow the model's pose: the dark copies posed with the model's root
+// in front of its bones, the core with the same bones shrunk to 70 % about each bone.
+TEST_F(GhostDark, TheCopiesAreReposedEveryFrameTheCoreShrunkAboutItsBones) {
+  const engine::Entity e = ghost(2.0f);
+  at_tick(100);
+  world.get_mut<assets::Animated>(e)->root = glm::translate(glm::mat4(1.0f), glm::vec3(10.0f, 0.0f, 0.0f));
+  at_tick(101);
+  const GhostPart part = world.get<Ghost>(e)->parts[0];
+  const auto& meshes = world.resource<engine::Assets<engine::Mesh>>();
+  EXPECT_NEAR(meshes.get(part.dark)->positions[1].x, 110.0f, 1e-3f) << "root x bone";
+  EXPECT_NEAR(meshes.get(part.core)->positions[1].x, 80.0f, 1e-3f) << "root x bone x scale 0.7";
+  EXPECT_NEAR(meshes.get(part.core)->positions[0].x, 10.0f, 1e-3f);
 }
 
 TEST_F(GhostDark, AGhostWithoutMeshesIsDrawnOnceNotEveryFrame) {

@@ -72,7 +72,10 @@ TEST(DockSpots, TheVaultAndARepairingShopHaveRowsOfTheirOwn) {
   EXPECT_EQ(label_at(vault, 1, x1 + 20, 400), "Deposit");
   EXPECT_EQ(label_at(vault, 1, x1 + 60, 400), "Withdraw");
   EXPECT_EQ(label_at(vault, 1, x1 + 100, 400), "Lock");
-  EXPECT_EQ(label_at(vault, 1, x1 + 130, 400), std::nullopt) << "the Expanded Vault's row needs it shown";
+  EXPECT_EQ(label_at(vault, 1, x1 + 130, 400), std::nullopt) << "the Expanded Vault's row needs the vault to have one";
+  vault.side->parked = *make_window_grid(kExpandedVaultGrid, 0, 0, 8, 4);
+  EXPECT_EQ(label_at(vault, 1, x1 + 130, 400), "Expanded Vault") << "hidden, its button still stands there";
+  vault.side->parked.reset();
   vault.side->grids.push_back(*make_window_grid(kExpandedVaultGrid, 0, 0, 8, 4));
   EXPECT_EQ(label_at(vault, 1, x1 + 130, 400), "Expanded Vault");
   EXPECT_EQ(label_at(vault, 1, x0 + 20, 370), "Pelk") << "the inventory's own rows beside the vault";
