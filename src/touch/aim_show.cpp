@@ -116,7 +116,8 @@ void track_aim(engine::World& world) {
     else if (skills && f->slot_index < 3) skill = skills->hot_slots[5 + f->slot_index];
     touch::AimShape shape;
     if (skill) {
-      const bool known = table && *skill < table->records.size();
+      // A row of the skill file counts only when it names a skill; the empty rows between carry nothing.
+      const bool known = table && *skill < table->records.size() && !table->records[*skill].name.empty();
       shape = touch::skill_aim_shape(*skill, known, known ? table->records[*skill].distance : 0,
                                      player::skill_use_kind(*skill) == player::UseKind::Target);
     }

@@ -111,6 +111,19 @@ bool finger_beside_map(const Cover& c, glm::vec2 p) {
   return !point_covered(c, p);
 }
 
+glm::vec2 bar_handle_centre(const ui::CanvasPlacement& phone, float width) {
+  return {width * 0.5f, phone.scale * ui::kBarTop + phone.y - 10.0f};
+}
+
+bool bar_handle_covered(const Cover& c, float width) {
+  const glm::vec2 centre = bar_handle_centre(c.phone, width);
+  if (point_covered(c, centre)) return true;
+  const glm::vec2 half{kBarHandleWidth * 0.5f, kBarHandleHeight * 0.5f};
+  for (const glm::vec2 corner : {glm::vec2{-1, -1}, glm::vec2{1, -1}, glm::vec2{-1, 1}, glm::vec2{1, 1}})
+    if (point_covered(c, centre + corner * half)) return true;
+  return false;
+}
+
 bool over_open_window(const engine::World& world, glm::vec2 p) {
   const auto* stack = world.get_resource<engine::UiStack>();
   if (!stack) return false;

@@ -46,6 +46,13 @@ void place_pick(touch::ButtonSpots& spots, const Cover& c, float s);
 // Free of the interface and above the bottom bar's band: the finger is on the game view.
 bool finger_beside_map(const Cover& c, glm::vec2 p);
 
+// The bottom bar's handle: 96 x 36 window px centred 10 px above the bar's top row of the phone
+// placement, at the middle of a window `width` wide.
+inline constexpr float kBarHandleWidth = 96.0f, kBarHandleHeight = 36.0f;
+glm::vec2 bar_handle_centre(const ui::CanvasPlacement& phone, float width);
+// The interface covers the handle: at its centre, or then at any of its four corners.
+bool bar_handle_covered(const Cover& c, float width);
+
 // Where a finger going down on a small touch screen acts. On a window (an open pane left of the
 // docked windows' edge, or right of it off the panes and the bag's cells), above the bottom bar,
 // it acts at the centre (window px) of the button drawn smaller than a fingertip whose grown box

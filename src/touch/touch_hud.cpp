@@ -14,17 +14,15 @@
 #include "screen/screen.hpp"
 #include "skills_core/skills.hpp"
 #include "touch/actor_points.hpp"
+#include "touch/finger_cover.hpp"
 #include "touch/touch_nodes.hpp"
 #include "touch/touch_plugin.hpp"
 #include "touch_core/buttons.hpp"
 #include "touch_core/pictures.hpp"
 #include "touch_core/touch.hpp"
 #include "touch_core/touch_hud.hpp"
-#include "ui/panes.hpp"
 #include "ui/window_env.hpp"
 #include "upright_core/upright.hpp"
-#include "windows_core/dock_layout.hpp"
-#include "windows_core/open.hpp"
 
 #include <cmath>
 
@@ -44,32 +42,14 @@ void set_shown(engine::World& world, engine::Entity e, bool shown) {
 
 }  // namespace
 
-bool bar_tab_covered(engine::World& world, const ui::WindowMetrics& m, const ui::PlacementEnv& env) {
-  const ui::CanvasPlacement fit = ui::ui_canvas_fit(m, env);
-  const ui::CanvasPlacement bottom = ui::place_for_phone(m, env);
-  if (!(fit.scale > 0.0f)) return false;
-  const float left = m.width() * 0.5f - kTabWidth * 0.5f, top = bottom.scale * ui::kBarTop + bottom.y - kTabHeight;
-  const float x0 = (left - fit.x) / fit.scale, x1 = (left + kTabWidth - fit.x) / fit.scale;
-  const float y0 = (top - fit.y) / fit.scale, y1 = (top + kTabHeight - fit.y) / fit.scale;
-  if (const auto* open = world.get_resource<windows::Open>())
-    if (const auto edge = windows::docked_windows_edge(*open); edge && x1 >= *edge) return true;
-  if (const auto* panes = world.get_resource<ui::Panes>())
-    for (const ui::PaneEntry& p : panes->entries) {
-      const canvas::Virt r = ui::finger_rect(p, panes->finger_scale);
-      if (x0 <= r.x1 && x1 >= r.x0 && y0 <= r.y1 && y1 >= r.y0) return true;
-    }
-  return false;
-}
-
 bool bar_tab_hit(engine::World& world, glm::vec2 p) {
   const auto m = ui::primary_window_metrics(world);
   if (!m) return false;
   for (auto [e, vis] : world.query<const engine::Visibility>(engine::With<Tab>{})) {
     if (vis == engine::Visibility::Hidden) return false;
-    // A fingertip's handle round the thin tab: 96 x 36 centred 10 px over the bar's top row.
-    const ui::CanvasPlacement bottom = ui::place_for_phone(*m, ui::placement_env());
-    const glm::vec2 centre{m->width() * 0.5f, bottom.scale * ui::kBarTop + bottom.y - 10.0f};
-    return std::abs(p.x - centre.x) <= 48.0f && std::abs(p.y - centre.y) <= 18.0f;
+    // A fingertip's handle round the thin tab.
+    const glm::vec2 centre = bar_handle_centre(ui::place_for_phone(*m, ui::placement_env()), m->width());
+    return std::abs(p.x - centre.x) <= kBarHandleWidth * 0.5f && std::abs(p.y - centre.y) <= kBarHandleHeight * 0.5f;
   }
   return false;
 }
@@ -80,7 +60,7 @@ void show_bar_tab(engine::World& world) {
   if (!pictures || !m) return;
   const ui::PlacementEnv env = ui::placement_env();
   const bool phone = phone_hud(world, *m, env);
-  const bool covered = phone && bar_tab_covered(world, *m, env);
+  const bool covered = phone && bar_handle_covered(cover_of(world), m->width());
   const auto* skills = world.get_resource<skills::Skills>();
   const bool show = phone && !covered && !(skills && skills->list_open) && !upright::split_view_on();
   std::optional<engine::Entity> tab;

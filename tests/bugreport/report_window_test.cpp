@@ -51,6 +51,81 @@ void report_world(engine::World& world) {
   world.add_message<engine::ScreenshotCaptured>();
 }
 
+// Only the player's own "/bug" asks, in any letter case and with blanks around it.
+TEST(ReportWindow, TheCommandIsThePlayersOwnBugLine) {
+  const struct {
+    chat::Said said;
+    bool opens;
+  } cases[] = {
+      {{" /BUG ", std::nullopt}, true},
+      {{"/Bug", std::nullopt}, true},
+      {{"/bugs", std::nullopt}, false},
+      {{"/bug it froze", std::nullopt}, false},
+      {{"/bug", std::string("Bob")}, false},
+  };
+  for (const auto& c : cases) {
+    engine::World world;
+    report_world(world);
+    world.write(c.said);
+    for (int i = 0; i < 3; ++i) frame(world);
+    EXPECT_EQ(world.resource<bugreport::Report>().open, c.opens) << c.said.text;
+  }
+}
+
+// Three requests in one frame open the window once, two frames later, at the remembered corner
+// held clear of the bottom bar. Enter in the box breaks the line up to the box's limit; the X ends
+// the report and its text, and the next opening comes back where the window was left.
+TEST(ReportWindow, OneOpeningTwoFramesLaterAtTheClampedCornerUntilTheX) {
+  engine::World world;
+  report_world(world);
+  menu::MenuOptions options;
+  options.report_requested = true;
+  world.insert_resource(options);
+  engine::ButtonInput<engine::KeyCode> keys;
+  keys.press(engine::KeyCode::F12);
+  world.insert_resource(keys);
+  world.resource_mut<bugreport::Pos>().corner = std::pair{500.0f, 300.0f};
+  world.write(chat::Said{"/bug", std::nullopt});
+  frame(world);
+  world.resource_mut<engine::ButtonInput<engine::KeyCode>>().clear_just_pressed(engine::KeyCode::F12);
+  EXPECT_FALSE(world.resource<menu::MenuOptions>().report_requested) << "the menu's request taken";
+  frame(world);
+  EXPECT_FALSE(world.resource<bugreport::Report>().open);
+  frame(world);
+  ASSERT_TRUE(world.resource<bugreport::Report>().open) << "two frames after the request";
+  auto rect = world.resource<ui::Panes>().rect_of(bugreport::kReportPane);
+  ASSERT_TRUE(rect);
+  EXPECT_EQ(std::pair(rect->x0, rect->y0), std::pair(450.0f, 29.0f));
+  EXPECT_EQ(std::pair(rect->x1 - rect->x0, rect->y1 - rect->y0), std::pair(190.0f, 400.0f));
+  for (int i = 0; i < 3; ++i) frame(world);
+  EXPECT_TRUE(world.resource<bugreport::Report>().open);
+  EXPECT_FALSE(world.resource<bugreport::Report>().open_pending) << "opened once";
+
+  auto& fields = world.resource_mut<ui::Fields>();
+  fields.set(bugreport::kReportPane, "text", "it froze");
+  world.write(ui::Submit{std::string(bugreport::kReportPane), "text"});
+  frame(world);
+  EXPECT_EQ(world.resource<ui::Fields>().get(bugreport::kReportPane, "text"), "it froze\n");
+  world.resource_mut<ui::Fields>().set(bugreport::kReportPane, "text", std::string(2000, 'x'));
+  world.write(ui::Submit{std::string(bugreport::kReportPane), "text"});
+  frame(world);
+  EXPECT_EQ(world.resource<ui::Fields>().get(bugreport::kReportPane, "text").size(), 2000u) << "full: Enter adds nothing";
+  EXPECT_TRUE(world.resource<bugreport::Report>().open) << "Enter never sends";
+
+  for (ui::PaneEntry& e : world.resource_mut<ui::Panes>().entries)
+    if (e.name == bugreport::kReportPane) e.rect = {100.0f, 10.0f, 290.0f, 410.0f};  // dragged
+  frame(world);
+  world.resource_mut<ui::Panes>().close(bugreport::kReportPane);  // its X
+  frame(world);
+  EXPECT_FALSE(world.resource<bugreport::Report>().open);
+  EXPECT_EQ(world.resource<ui::Fields>().get(bugreport::kReportPane, "text"), "") << "the description went with it";
+  world.write(chat::Said{"/bug", std::nullopt});
+  for (int i = 0; i < 3; ++i) frame(world);
+  rect = world.resource<ui::Panes>().rect_of(bugreport::kReportPane);
+  ASSERT_TRUE(rect);
+  EXPECT_EQ(std::pair(rect->x0, rect->y0), std::pair(100.0f, 10.0f));
+}
+
 TEST(ReportWindow, WithoutAPictureTheReportStillGoesAndSaysSo) {
   test::ScopedEnv env;
   test::TempDir dir;

@@ -96,6 +96,7 @@ struct Hand : toolkit_test::Toolkit {
   void main_skill(std::uint16_t skill) {
     skills::SkillTable table;
     table.records.resize(20);
+    table.records[3].name = "Ray";
     table.records[3].distance = 6;
     world().insert_resource(std::move(table));
     sk().main_skill = skill;
@@ -190,7 +191,20 @@ TEST(FingerAim, ASkillTheFileMakesABuffDrawsNoTargetAim) {
   orv::player::offer_skill_use_types(use_types);
   Hand t;
   t.main_skill(4);
+  t.world().resource_mut<skills::SkillTable>().records[4].name = "Lance";
   t.world().resource_mut<skills::SkillTable>().records[4].distance = 6;
+  const glm::vec2 c = t.centre(orv::touch::ButtonKind::Attack);
+  t.touch(TouchPhase::Started, 4, c);
+  t.touch(TouchPhase::Moved, 4, c + glm::vec2(-40.0f, -30.0f));
+  t.frames(2);
+  EXPECT_EQ(t.world().resource<orv::touch::Aiming>().kind, orv::touch::AimShape{}.kind);
+}
+
+// A row of the skill file without a name is no skill's: its reach makes no target aim.
+TEST(FingerAim, ASkillRowWithoutANameDrawsNoTargetAim) {
+  Hand t;
+  t.main_skill(3);
+  t.world().resource_mut<skills::SkillTable>().records[3].name.clear();
   const glm::vec2 c = t.centre(orv::touch::ButtonKind::Attack);
   t.touch(TouchPhase::Started, 4, c);
   t.touch(TouchPhase::Moved, 4, c + glm::vec2(-40.0f, -30.0f));

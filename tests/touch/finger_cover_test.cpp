@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -65,6 +66,36 @@ TEST(FingerCover, TheInterfaceAndTheBarBandAreNotTheGameView) {
     EXPECT_EQ(tp::point_covered(menu_only, window(600, 280)), phone) << "phone " << phone;
     EXPECT_EQ(tp::finger_beside_map(menu_only, window(600, 280)), !phone) << "phone " << phone;
   }
+}
+
+// The bar's handle, 96 x 36 centred 10 px above the bar's top row, gives way to the interface at
+// its centre or at one of its corners: here at canvas (320, 419) with corners x 272 / 368 and
+// y 401 / 437.
+TEST(FingerCover, TheBarHandleIsCoveredAtItsCentreOrACorner) {
+  struct Case {
+    const char* what;
+    std::optional<float> docked_edge;
+    std::vector<orv::canvas::Virt> panes;
+    std::uint32_t panels;
+    bool covered;
+  };
+  const Case cases[] = {
+      {"nothing open", std::nullopt, {}, 0, false},
+      {"docked column over its right corners only", 360.0f, {}, 0, true},
+      {"docked column right of it", 370.0f, {}, 0, false},
+      {"pane over its top left corner only", std::nullopt, {{260, 395, 275, 405}}, 0, true},
+      {"pane inside it off its centre and corners", std::nullopt, {{300, 405, 310, 410}}, 0, false},
+      {"pane on its lower corners, below the bar's row", std::nullopt, {{260, 430, 380, 440}}, 0, false},
+      {"the game menu's panel", std::nullopt, {}, orv::menu::kSystemMenuOpen, true},
+  };
+  for (const Case& k : cases) {
+    tp::Cover c;
+    c.docked_edge = k.docked_edge;
+    c.panes = k.panes;
+    c.panels = k.panels;
+    EXPECT_EQ(tp::bar_handle_covered(c, 640.0f), k.covered) << k.what;
+  }
+  EXPECT_EQ(tp::bar_handle_centre({2.0f, 100.0f, -50.0f}, 800.0f), glm::vec2(400.0f, 798.0f));
 }
 
 engine::ComputedNode box(glm::vec2 min, glm::vec2 size) {

@@ -196,8 +196,8 @@ TEST(TouchPieces, TheAttackAndSkillButtonsSwapTheirPicturesWithTheMainSkill) {
   orv::touch::set_touch_active(false);
 }
 
-// The bar tab gives way to an open pane over it; the game menu's flag alone does not hide it.
-TEST(TouchPieces, TheBarTabHidesUnderAnOpenPaneOnly) {
+// The bar tab gives way to an open pane over it, and to the game menu's panel.
+TEST(TouchPieces, TheBarTabHidesUnderAnOpenPaneOrTheGameMenu) {
   Rig t;
   t.world().init_resource<orv::menu::MenuOptions>();
   t.world().init_resource<orv::ui::Panes>();
@@ -214,7 +214,10 @@ TEST(TouchPieces, TheBarTabHidesUnderAnOpenPaneOnly) {
   EXPECT_FALSE(t.hidden(*tab()));
   t.world().resource_mut<orv::menu::MenuOptions>().menu_open = true;
   t.frame();
-  EXPECT_FALSE(t.hidden(*tab())) << "the menu is no pane";
+  EXPECT_TRUE(t.hidden(*tab())) << "under the game menu's panel";
+  t.world().resource_mut<orv::menu::MenuOptions>().menu_open = false;
+  t.frame();
+  EXPECT_FALSE(t.hidden(*tab()));
   t.world().resource_mut<orv::ui::Panes>().entries.emplace_back("msgbox", orv::canvas::Virt{0.0f, 0.0f, 640.0f, 480.0f});
   t.frame();
   EXPECT_TRUE(t.hidden(*tab()));

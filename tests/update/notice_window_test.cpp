@@ -148,6 +148,33 @@ TEST_F(Window, TheMessageBoxStandsOnItsPicturesUnderOneRoot) {
   EXPECT_EQ(texts, 4u);
 }
 
+// A failure of many lines makes a box too tall for the login: it shrinks until it stands in the
+// 429 rows above the bar, and its two buttons shrink with it on its foot.
+TEST_F(Window, ATallBoxShrinksToTheLoginWithItsTwoButtonsOnItsFoot) {
+  art("newui_msgbox_bottom.OZT");
+  std::string text;
+  for (int i = 0; i < 34; ++i) text += "a\n";
+  draw(NoticeFailed{text + "ab"});  // 35 rows and the title: n = 36, m = 36, h = 657
+  const float h = 657.0f, sigma = 429.0f / h, x0 = 320.0f - 115.0f * sigma;
+  const std::vector<Pic> got = pictures();
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_NEAR(got[0].place.x0, x0, 1e-3f);
+  EXPECT_NEAR(got[0].place.y0, (67.0f + 15.0f * 36.0f) * sigma, 1e-3f);
+  EXPECT_NEAR(got[0].place.x1, x0 + 230.0f * sigma, 1e-3f);
+  EXPECT_NEAR(got[0].place.y1, 429.0f, 1e-3f);
+  std::map<Btn, canvas::Virt> buttons;
+  for (auto [e, kind, place] : world.query<const BtnKind, const canvas::Virt>()) buttons[kind.kind] = place;
+  ASSERT_EQ(buttons.size(), 2u);
+  for (const auto& [kind, bx] : {std::pair{Btn::Retry, 6.0f}, std::pair{Btn::Anyway, 116.0f}}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    const canvas::Virt& b = buttons.at(kind);
+    EXPECT_NEAR(b.x0, x0 + bx * sigma, 1e-3f);
+    EXPECT_NEAR(b.y0, (h - 50.0f) * sigma, 1e-3f);
+    EXPECT_NEAR(b.x1 - b.x0, 108.0f * sigma, 1e-3f);
+    EXPECT_NEAR(b.y1 - b.y0, 29.0f * sigma, 1e-3f);
+  }
+}
+
 TEST_F(Window, WithoutItsTopPictureThePlainPanelCoversTheBox) {
   art("newui_msgbox_bottom.OZT");
   draw(NoticeFailed{"broke"});  // two rows: the box 117 high at (205, 156)
