@@ -96,6 +96,26 @@ TEST(SetTooltip, ShowsTheWornSetsOverTheEquipmentStrip) {
   EXPECT_EQ(t.display(), engine::Display::Flex) << "the zone's edges count";
 }
 
+TEST(SetTooltip, EachWornSetHasItsHeaderAndItsOwnOptionLines) {
+  SetTooltipWorld t;
+  t.sets.types[items::item_kind_key(10, 1)] = {2, 0};  // a second kind of Beta
+  t.sets.sets[2].tiers[0] = {{4, 5}};
+  t.sets.sets[2].pieces = 2;
+  t.world().resource_mut<inventory::Inventory>().items[item_info::slot::kHelm] = piece(10);
+  t.pointer(500, 30);
+  t.frame();
+  t.frame();
+  ASSERT_EQ(t.display(), engine::Display::Flex);
+  const std::vector<std::string> lines = t.lines();
+  const auto at = [&](const std::string& text) { return std::find(lines.begin(), lines.end(), text) - lines.begin(); };
+  ASSERT_LT(at("Beta Set"), static_cast<std::ptrdiff_t>(lines.size()));
+  ASSERT_LT(at("Alpha Set"), static_cast<std::ptrdiff_t>(lines.size()));
+  EXPECT_LT(at("Beta Set"), at("Strength +5")) << "Beta's helm comes first in slot order";
+  EXPECT_LT(at("Strength +5"), at("Alpha Set"));
+  EXPECT_LT(at("Alpha Set"), at("Strength +10"));
+  EXPECT_LT(at("Strength +10"), at("Agility +20"));
+}
+
 TEST(SetTooltip, InTheOptimizedLayoutTheStripIsOverTheEquipmentPanel) {
   SetTooltipWorld t;
   // The tooltip alone, against a docked layout set here (the window's layout system would put it
