@@ -36,7 +36,7 @@ struct BlinkMemory {
   std::size_t at = 0;
   float since = 0.0f;
   bool started = false;
-  std::optional<std::size_t> message_view;
+  std::size_t message_view = 0;  // the message field's view start last logged
 };
 
 void set_node_display(engine::World& world, engine::Entity e, bool shown) {

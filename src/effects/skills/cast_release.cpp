@@ -65,7 +65,7 @@ bool ends_with_player_model(std::string_view path) {
 
 bool monster_look(const Caster& c) {
   const actors::Actor* a = c.actor;
-  if (a == nullptr || !a->is_monster() || actors::look_present(a->look) || a->player_look) return false;
+  if (a == nullptr || !a->is_monster() || actors::look_present(a->look)) return false;
   const auto info = monsters::monster_info(monsters::look_class(a->class_number, a->index));
   return !(info && info->model.size() >= 10 && ends_with_player_model(info->model));
 }

@@ -20,7 +20,9 @@
 #include "chatwin/views.hpp"
 #include "chatwin/chatwin_rig.hpp"
 #include "canvas/canvas.hpp"
+#include "engine/core/time.hpp"
 #include "engine/core/visibility.hpp"
+#include "engine/input/input.hpp"
 #include "engine/ui/interaction.hpp"
 #include "engine/ui/node.hpp"
 #include "engine/ui/text.hpp"
@@ -620,6 +622,58 @@ TEST_F(Gestures, SwipesSwitchViewsPastTheirShareOrWithAFlickAndThePullCloses) {
   frame(0, 0, false, 0.2f);
   EXPECT_FALSE(rig.w.resource<orv::ui::Panes>().is_open("chat_win"));
   EXPECT_EQ(log.count("chat: sheet closed"), 1);
+}
+
+TEST_F(Gestures, DragsReadTheLinesBackWithARubberBandAndTheWheelStepsThem) {
+  const float x = X + 100;
+  // Down by 200 with a flick: read back 200, coasting on upward.
+  frame(x, Y + 60, true);
+  frame(x, Y + 160, true);
+  frame(x, Y + 260, true);
+  frame(x, Y + 260, false);
+  EXPECT_FLOAT_EQ(rig.win().scroll, 200.0f);
+  EXPECT_GT(rig.win().scroll_speed, 1000.0f);
+
+  // Wheel steps up over the lines, each from the last step's target.
+  rig.win().scroll_speed = 0.0f;
+  rig.w.write(engine::MouseWheel{engine::MouseScrollUnit::Line, 0.0f, 1.0f, window});
+  frame(x, Y + 80, false);
+  EXPECT_EQ(rig.win().scroll_to, std::optional<float>(266.0f));
+  rig.w.update_messages();
+  rig.w.update_messages();
+  rig.w.write(engine::MouseWheel{engine::MouseScrollUnit::Line, 0.0f, 3.0f, window});
+  frame(x, Y + 80, false);
+  EXPECT_EQ(rig.win().scroll_to, std::optional<float>(332.0f)) << "one step whatever the amount";
+  rig.w.update_messages();
+  rig.w.update_messages();
+  rig.win().scroll_to.reset();
+  rig.win().scroll = 0.0f;
+
+  // Up by 300 past the newest line: 80 (1 - e^-1.25) past it, and back once let go.
+  frame(x, R - 20, true);
+  frame(x, R - 320, true);
+  EXPECT_NEAR(rig.win().scroll, -80.0f * (1.0f - std::exp(-1.25f)), 0.01f);
+  frame(x, R - 320, true, 0.2f);
+  frame(x, R - 320, false);
+  EXPECT_EQ(rig.win().scroll_speed, 0.0f) << "a finger at rest has no speed";
+  rig.w.resource_mut<engine::Time>().delta_secs = 0.05f;
+  for (int i = 0; i < 40; ++i) frame(0, 0, false);
+  EXPECT_EQ(rig.win().scroll, 0.0f);
+}
+
+TEST_F(Gestures, AfterTheFirstTouchTheMouseNoLongerActs) {
+  engine::Touches touches;
+  touches.active.push_back(engine::Touch{1, {1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 1.0f}});
+  rig.w.insert_resource(touches);
+  frame(0, 0, false);
+  rig.w.insert_resource(engine::Touches{});
+  frame(0, 0, false);
+  EXPECT_TRUE(rig.win().touch_seen);
+  tap(X + 50, R - 48);  // on Mira's name, with the mouse
+  EXPECT_EQ(shown(), "All");
+  rig.w.write(engine::MouseWheel{engine::MouseScrollUnit::Line, 0.0f, 1.0f, window});
+  frame(X + 100, Y + 80, false);
+  EXPECT_FALSE(rig.win().scroll_to) << "nor does the wheel";
 }
 
 TEST_F(Gestures, InTheUprightChatViewThePulledSheetStays) {

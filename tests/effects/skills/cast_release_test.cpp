@@ -190,6 +190,16 @@ TEST_F(CastRelease, ArcStormThrowsItsBoltsWhenBorn) {
   EXPECT_FALSE(scene().joints.empty()) << "the storm's bolts";
 }
 
+// A monster without a gear look casts in the monster actions unless its table model is the player
+// model; how its body happened to be built does not enter into it.
+TEST_F(CastRelease, AMonsterLookFollowsItsTableModel) {
+  world.get_mut<actors::Actor>(wolf)->player_look = true;
+  const auto record = pending(wolf, 4, alda);
+  animate(wolf, 3, 5.0f);
+  run(1);
+  EXPECT_FALSE(world.alive(record)) << "action 3 at frame 5 releases a monster's cast";
+}
+
 // A later echo of the same cast gives the waiting record its values; the record is still born
 // only when its caster's animation releases it (or after fourteen ticks), once, and then goes.
 TEST_F(CastRelease, AnEchoBehindTheCastDoesNotHurryItsBirth) {

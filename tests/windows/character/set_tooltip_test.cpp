@@ -96,6 +96,58 @@ TEST(SetTooltip, ShowsTheWornSetsOverTheEquipmentStrip) {
   EXPECT_EQ(t.display(), engine::Display::Flex) << "the zone's edges count";
 }
 
+TEST(SetTooltip, EachWornSetHasItsHeaderAndItsOwnOptionLines) {
+  SetTooltipWorld t;
+  t.sets.types[items::item_kind_key(10, 1)] = {2, 0};  // a second kind of Beta
+  t.sets.sets[2].tiers[0] = {{4, 5}};
+  t.sets.sets[2].pieces = 2;
+  t.world().resource_mut<inventory::Inventory>().items[item_info::slot::kHelm] = piece(10);
+  t.pointer(500, 30);
+  t.frame();
+  t.frame();
+  ASSERT_EQ(t.display(), engine::Display::Flex);
+  const std::vector<std::string> lines = t.lines();
+  const auto at = [&](const std::string& text) { return std::find(lines.begin(), lines.end(), text) - lines.begin(); };
+  ASSERT_LT(at("Beta Set"), static_cast<std::ptrdiff_t>(lines.size()));
+  ASSERT_LT(at("Alpha Set"), static_cast<std::ptrdiff_t>(lines.size()));
+  EXPECT_LT(at("Beta Set"), at("Strength +5")) << "Beta's helm comes first in slot order";
+  EXPECT_LT(at("Strength +5"), at("Alpha Set"));
+  EXPECT_LT(at("Alpha Set"), at("Strength +10"));
+  EXPECT_LT(at("Strength +10"), at("Agility +20"));
+}
+
+TEST(SetTooltip, InTheOptimizedLayoutTheStripIsOverTheEquipmentPanel) {
+  SetTooltipWorld t;
+  // The tooltip alone, against a docked layout set here (the window's layout system would put it
+  // back to the original one on this desktop-sized window).
+  auto tip_at = [&](float x, float y) {
+    t.pointer(x, y);
+    t.world().run_system(windows::show_set_tooltip);
+    t.world().flush();
+    return t.display() == engine::Display::Flex;
+  };
+  windows::Open& open = t.world().resource_mut<windows::Open>();
+  open.dock.docked = true;
+  open.dock.panels = {windows::PanelRect{64, 0, 352, 429}, windows::PanelRect{352, 0, 640, 429}};
+  open.dock.cell = 34;
+  // The bag on the left, the equipment on the right: the strip is 94 wide about x 496.
+  open.dock.slots = {windows::Spot::bag(), windows::Spot::equip()};
+  struct Case {
+    float x, y;
+    bool shown;
+  };
+  for (const Case& c : {Case{496, 30, true}, Case{449, 23.5f, true}, Case{543, 35, true}, Case{448, 30, false},
+                        Case{496, 22, false}, Case{208, 30, false}})
+    EXPECT_EQ(tip_at(c.x, c.y), c.shown) << c.x << ", " << c.y;
+  ASSERT_TRUE(tip_at(496, 30));
+  EXPECT_EQ(t.world().get<engine::Node>(t.panel)->top, engine::Val::px(40)) << "the preferred top";
+
+  // The equipment on the left instead: the strip follows it.
+  t.world().resource_mut<windows::Open>().dock.slots = {windows::Spot::equip(), windows::Spot::bag()};
+  EXPECT_TRUE(tip_at(208, 30));
+  EXPECT_FALSE(tip_at(496, 30));
+}
+
 TEST(WornSetSummary, SetsInTheOrderFirstMetEachWithItsFirstWornPiece) {
   items::ItemSets sets = two_sets();
   sets.types[items::item_kind_key(10, 1)] = {2, 0};  // a second kind of Beta
