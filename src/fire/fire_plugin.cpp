@@ -22,7 +22,7 @@ void FirePlugin::build(engine::App& app) {
   app.add_systems(engine::Update, {spawn_bubbles, animate_bubbles}).chain();
   app.add_systems(engine::Update, {spawn_sparks, animate_sparks}).chain();
   app.add_systems(engine::Update, {spawn_blazes, animate_blazes}).chain();
-  app.add_systems(engine::Update, {animate_glints, npc::emit_map_flames});
+  app.add_systems(engine::Update, {animate_glints, npc::spark_map_flames});
 }
 
 }  // namespace orv::fire

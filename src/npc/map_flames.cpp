@@ -12,7 +12,7 @@
 
 namespace orv::npc {
 
-void emit_map_flames(engine::World& world) {
+void spark_map_flames(engine::World& world) {
   struct Sparks {
     float ticks = 0.0f;
     std::uint32_t random = 0;

@@ -11,6 +11,6 @@ inline constexpr std::uint32_t kFlameSeed = 0x0F1A3E24;
 inline constexpr float kFlameReach = 2400.0f;
 
 // System (the fire plugin's): one effects::MapFlame per flame, at the source and its heading.
-void emit_map_flames(engine::World& world);
+void spark_map_flames(engine::World& world);
 
 }  // namespace orv::npc

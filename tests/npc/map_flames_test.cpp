@@ -17,7 +17,7 @@ TEST(MapFlames, NearSourcesFlameOnTheFixedSequence) {
   NpcRig t;
   // The fire plugin runs the sparks in the program; here the system alone.
   t.app.add_message<orv::effects::MapFlame>();
-  t.app.add_systems(engine::Update, orv::npc::emit_map_flames);
+  t.app.add_systems(engine::Update, orv::npc::spark_map_flames);
   t.world().insert_resource(engine::TimeUpdateStrategy{0.02});  // 50 frames a second
   t.world().spawn(orv::fire::FlameSpot{90.0f}, engine::Transform::from_translation({2399.0f, 0.0f, 10.0f}));
   t.world().spawn(orv::fire::FlameSpot{0.0f}, engine::Transform::from_translation({0.0f, 2400.0f, 0.0f}));  // too far
