@@ -319,8 +319,9 @@ def tick(world):
             continue
         advance(world, m)
         # A hero who comes near is noticed at once, not only at the monster's next wander; one
-        # that is not its foe and stands beside it steps aside at once.
-        if world.now >= m.next_think or (not m.chasing and notices(world, m)):
+        # that is not its foe and stands beside it steps aside at once; the foe breaks off at once
+        # when a window of the demo opens, however soon the window closes again.
+        if world.now >= m.next_think or (not m.chasing and notices(world, m)) or (m.chasing and window_open(world)):
             think(world, m)
         elif not m.chasing and not m.path and not clear_of_hero(world, m.tile):
             step_aside(world, m)

@@ -12,6 +12,7 @@ kept file, and the web front's answers to what the client posts.
 parser to read (tests/net/demo_world_test.cpp). Exits 1 with a message when a bound breaks.
 """
 import argparse
+import itertools
 import json
 import math
 import os
@@ -525,7 +526,9 @@ def no_bite_under_windows():
         ("Wren's store", bytes([0xC3, 0x10, 0x3F, 0x05]) + bot + wren, bytes([0xC3, 0x10, 0x3F, 0x07]) + bot + wren),
         ("the trade with Wren", bytes([0xC3, 0x05, 0x36]) + bot, bytes([0xC1, 0x03, 0x3D])),
     )
-    for what, opening, closing in windows:
+    # Open longer than the foes' rest, as a trade or a read of a shop is, and for a moment only (a
+    # store opened by a click on its title and closed at once).
+    for (what, opening, closing), held in itertools.product(windows, (12.0, 0.2)):
         for foe in ("a wolf", "Xelvorn"):
             world, sent, clock = fresh_world()
             h = world.hero
@@ -554,20 +557,19 @@ def no_bite_under_windows():
                 continue
             world.on_packet(opening)
             start, farthest = len(sent), [0]
-            # Open longer than the foes' rest, as a trade or a read of a shop is.
-            run_for(world, clock, 12.0, lambda: farthest.__setitem__(0, max(farthest[0], world.distance_to_hero(world.monsters[striker].tile)))
+            run_for(world, clock, held, lambda: farthest.__setitem__(0, max(farthest[0], world.distance_to_hero(world.monsters[striker].tile)))
                     if foe == "a wolf" else None)
             if striker in strikes_at_hero(sent[start:]):
                 broken.append(f"{foe} bit the hero under {what}")
             if foe == "a wolf" and world.monsters[striker].chasing:
-                broken.append(f"the wolf kept going for the hero under {what}")
-            if foe == "a wolf" and farthest[0] <= rules.NOTICE_RADIUS:
+                broken.append(f"the wolf kept going for the hero under {what} ({held} s)")
+            if foe == "a wolf" and held > rules.FOE_REST_SECONDS and farthest[0] <= rules.NOTICE_RADIUS:
                 broken.append(f"the wolf that broke off under {what} stayed within the hero's notice ({farthest[0]} tiles)")
             world.on_packet(closing)
             start = len(sent)
             run_for(world, clock, rules.FOE_REST_SECONDS - 0.5)
             if striker in strikes_at_hero(sent[start:]):
-                broken.append(f"{foe} bit the hero as {what} closed, before the foes' rest from its close ran out")
+                broken.append(f"{foe} bit the hero as {what} closed after {held} s, before the foes' rest from its close ran out")
             run_for(world, clock, 10.0)
             if striker not in strikes_at_hero(sent[start:]):
                 broken.append(f"with {what} closed, {foe} beside the hero left it be (the rule held too long)")
