@@ -70,7 +70,6 @@ void zone_spots(engine::World& world) {
 namespace orv::wikizones {
 
 void WikiZonesPlugin::build(engine::App& app) {
-  app.init_resource<web::Under>();
   app.add_systems(engine::Update, wiki::zone_spots).run_if(screen::in_screen(screen::Screen::World));
 }
 
