@@ -519,6 +519,11 @@ class Newcomer:
                 x, y = screen_of(sdx, sdy)
                 if 20 <= x <= SIZE[0] - 60 and 60 <= y <= SIZE[1] - 110:
                     break
+            else:
+                # Even one tile to the side lies off the window: one tile straight on, which the
+                # view always shows.
+                aside = 0
+                x, y = screen_of((dx > 0) - (dx < 0), (dy > 0) - (dy < 0))
             after = len(self.log())
             line = self.world_click(x, y)
             if "blocked by UI" in line:
@@ -541,6 +546,13 @@ class Newcomer:
         hero = self.hero()
         if tile is None or hero is None:
             return False
+        x, y = screen_of(tile[0] - hero[0], tile[1] - hero[1], 60.0)
+        if not (0 <= x < SIZE[0] and 0 <= y < SIZE[1] - 90):
+            # Off the window or under the HUD's bar: nearer first, as a player would walk up.
+            hero = self.walk_toward(tile, 2)
+            tile = self.actors().get(index)
+            if tile is None or hero is None:
+                return False
         # At its middle first; where a name plate or a store title over it takes the click (the
         # window it opened is closed again), lower on its figure, then higher.
         for lift in (60.0, 15.0, 110.0):
