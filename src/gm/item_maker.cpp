@@ -122,7 +122,8 @@ std::vector<CatalogueItem> search_item_catalogue(std::string_view search, std::u
 Takes item_takes(std::uint8_t group, std::uint16_t index, const canvas::Stats& hero) {
   Takes takes;
   const items::Item base = base_item(group, index);
-  const inventory::DescRows base_rows = inventory::item_description_plain(base, hero);
+  std::vector<std::string> base_rows;
+  for (const inventory::DescRow& r : inventory::item_description_plain(base, hero)) base_rows.push_back(r.text);
   for (std::uint8_t bit = 0; bit < 6; ++bit) {
     items::Item test = base;
     test.excellent = static_cast<std::uint8_t>(1u << bit);

@@ -291,14 +291,11 @@ DescRows item_description_plain(const items::Item& item, const canvas::Stats& he
   return item_description(item, hero, DescContext{}, {}, false, {}, tables);
 }
 
-std::optional<std::string> item_desc_extra_line(const canvas::Stats& hero, std::span<const DescRow> base,
+std::optional<std::string> item_desc_extra_line(const canvas::Stats& hero, std::span<const std::string> base_texts,
                                                 const items::Item& item, const DescTables& tables) {
   const DescRows rows = item_description_plain(item, hero, tables);
-  for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
-    if (it->option_text == 0) continue;
-    const auto same = [&](const DescRow& r) { return r.option_text == it->option_text; };
-    if (std::none_of(base.begin(), base.end(), same)) return it->text;
-  }
+  for (auto it = rows.rbegin(); it != rows.rend(); ++it)
+    if (std::find(base_texts.begin(), base_texts.end(), it->text) == base_texts.end()) return it->text;
   return std::nullopt;
 }
 

@@ -125,11 +125,10 @@ DescRows item_description(const items::Item& item, const canvas::Stats& hero, co
 DescRows item_description_plain(const items::Item& item, const canvas::Stats& hero,
                                 const DescTables& tables = installed_desc_tables());
 
-// The text of the last option row (from the end) of the item's plain description that `base`
-// (a plain description of the kind) lacks: the row an option, luck or excellent bit adds. Rows are
-// told apart by the numbered text they show, not by their text, so the answer holds without the
-// game's texts too (the text is then empty). Nothing when the item adds no option row.
-std::optional<std::string> item_desc_extra_line(const canvas::Stats& hero, std::span<const DescRow> base,
+// The text of the last row (from the end) of the item's plain description that is none of
+// `base_texts` (the rows of a plain item of the kind): the row an option or luck adds. Nothing when
+// every row's text is among them.
+std::optional<std::string> item_desc_extra_line(const canvas::Stats& hero, std::span<const std::string> base_texts,
                                                 const items::Item& item, const DescTables& tables = installed_desc_tables());
 
 // The description as the item tooltip shows it: no pet data, no price, stage 1, the hero's worn

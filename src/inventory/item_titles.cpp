@@ -21,9 +21,9 @@ constexpr bool in_range(std::uint16_t v, std::uint16_t lo, std::uint16_t hi) { r
 
 using namespace colour;
 
-// An option row of a numbered text, which it keeps: rows are told apart by it (item_desc_extra_line).
+// An option row: a numbered game text, filled, in the options' light blue unless told otherwise.
 DescRow option_row(std::uint32_t number, std::initializer_list<item_info::TextArg> args, std::uint8_t colour = kLightBlue) {
-  return {game_text_fmt(number, args), 0, colour, number};
+  return {game_text_fmt(number, args), 0, colour};
 }
 
 // Kinds whose name stays the plain display name: they name no excellent options.

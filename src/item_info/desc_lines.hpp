@@ -18,13 +18,7 @@ struct DescLine {
   std::string text;
   std::uint8_t bold = 0;
   std::uint8_t colour = 0;  // palette code 0..12
-  // The numbered game text an option row shows, 0 on every other line: what the row is, which its
-  // text cannot tell when the game's texts are missing (every such row is then empty, like a gap).
-  // Not part of the line's look, so equality leaves it out.
-  std::uint32_t option_text = 0;
-  friend bool operator==(const DescLine& a, const DescLine& b) {
-    return a.text == b.text && a.bold == b.bold && a.colour == b.colour;
-  }
+  friend bool operator==(const DescLine&, const DescLine&) = default;
 };
 
 inline constexpr std::uint8_t kDescColourCount = 13;

@@ -343,16 +343,15 @@ TEST(ItemDescription, KindRulesOfTheBuilder) {
   ASSERT_LT(boost + 1, rows.size());
   EXPECT_EQ(rows[boost + 1].text, "One scroll at a time: it replaces the one on you");
 
-  const DescRows base = describe(thing(0, 1));
+  std::vector<std::string> base;
+  for (const DescRow& r : describe(thing(0, 1))) base.push_back(r.text);
   EXPECT_EQ(item_desc_extra_line(hero, base, thing(0, 1), tables), std::nullopt);
   Item lucky = thing(0, 1);
   lucky.luck = true;
   EXPECT_EQ(item_desc_extra_line(hero, base, lucky, tables), t(94));
-  // Rows are told by what they are: a base row showing the same text (as every gap does when the
-  // game's texts are missing and option rows come out empty) does not hide the luck row.
-  DescRows look_alike = base;
-  look_alike.push_back({t(94), 0, 1});
-  EXPECT_EQ(item_desc_extra_line(hero, look_alike, lucky, tables), t(94));
+  // Rows are told apart by their text: base texts that hold every text of the variant leave nothing.
+  for (const DescRow& r : describe(lucky)) base.push_back(r.text);
+  EXPECT_EQ(item_desc_extra_line(hero, base, lucky, tables), std::nullopt);
 }
 
 // Kinds with the figures the magic, resistance, requirement and option-block rules read.
