@@ -65,8 +65,8 @@ void add_window_line(ChatWin& win, chat::ChatLine line, std::string_view hero) {
     if (open) looked_at = win.current;
   }
 
-  // The hero's own lines count nowhere, the name compared as in `own` (an empty hero: an empty sender).
-  if (line.channel != kSystem && !shell::equals_ascii_ignoring_case(line.sender, hero)) {
+  // The hero's own lines count nowhere: the sender byte for byte (an empty hero: an empty sender).
+  if (line.channel != kSystem && line.sender != hero) {
     for (std::size_t k = 0; k < win.views.size(); ++k) {
       if (looked_at == k) continue;
       ChatView& v = win.views[k];

@@ -127,8 +127,22 @@ TEST(Intake, ChannelsCountOnTheirOwnViewAndSystemLinesNowhere) {
   EXPECT_EQ(w.views[*orv::chatwin::find_channel_view(w, 4)].unread, 1u);
   EXPECT_EQ(w.views[*orv::chatwin::find_channel_view(w, 8)].unread, 0u);
   EXPECT_EQ(w.views[0].unread, 0u);
-  orv::chatwin::add_window_line(w, line(1, "hero", "our own, in another letter case"), "Hero");
-  EXPECT_EQ(w.views[*orv::chatwin::find_channel_view(w, 1)].unread, 0u);
+}
+
+// The hero's own lines count as unread nowhere; own is the hero's name byte for byte.
+TEST(Intake, OnlyTheHerosNameByteForByteCountsAsOwnForUnread) {
+  Rig rig;
+  rig.in_world();
+  const std::size_t party = *orv::chatwin::find_channel_view(rig.win(), 1);
+  rig.log().lines.push(line(1, "Hero", "our own"));
+  rig.run(orv::chatwin::take_new_lines);
+  EXPECT_EQ(rig.win().views[party].unread, 0u);
+  rig.log().lines.push(line(1, "hero", "another letter case"));
+  rig.run(orv::chatwin::take_new_lines);
+  EXPECT_EQ(rig.win().views[party].unread, 1u);
+  ChatWin no_hero;
+  orv::chatwin::add_window_line(no_hero, line(1, "", "no sender, no hero: ours"), "");
+  EXPECT_EQ(no_hero.views[party].unread, 0u);
 }
 
 TEST(Intake, AScrolledUpViewStaysOnItsLines) {
