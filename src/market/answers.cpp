@@ -243,7 +243,7 @@ void market_answers(engine::World& world) {
       answers.push_back(std::move(*d.answer));
     } else if (!d.refused.empty()) {
       if (now - refusals.last_log >= 1.0f) {
-        ORV_LOG(warn, kLog, "market: answer refused: {}{}", d.refused,
+        ORV_LOG(info, kLog, "market: answer refused: {}{}", d.refused,
                 refusals.unlogged ? fmt::format(" ({} more refused before)", refusals.unlogged) : std::string());
         refusals.last_log = now;
         refusals.unlogged = 0;

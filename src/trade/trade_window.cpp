@@ -48,10 +48,7 @@ engine::Entity scaled(ui::Painter& p, std::string text, ui::At at, engine::Color
 }
 
 std::string band_text(const LevelBand& band) {
-  if (band.band == 400) return "400";
-  std::string text = item_info::game_text_fmt(369, {band.band});
-  // Without the game's text the band's number still shows.
-  return text.empty() ? std::to_string(band.band) : text;
+  return band.band == 400 ? "400" : item_info::game_text_fmt(369, {band.band});
 }
 
 // The second payment line: Pelk, or the jewel the stores take here.

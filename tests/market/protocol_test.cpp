@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
+
 namespace market_test {
 namespace {
 
@@ -83,6 +85,12 @@ TEST(MarketProtocol, ABadCountOrACutRecordIsRefusedAndTheWindowStaysUsable) {
   rig.open_market();
   ASSERT_TRUE(rig.seen().open);
   rig.m().kind = Kind{14, 13};
+  std::mutex lock;
+  int market_warnings = 0;
+  const int layer = engine::log::add_layer([&](const engine::log::Record& r) {
+    std::scoped_lock held(lock);
+    if (r.level == engine::log::Level::warn && r.message.starts_with("market: ")) ++market_warnings;
+  });
   // A page that announces three rows but holds one: refused, nothing changes.
   Bytes page = page_packet(14, 13, 0xFF, 0, 3, {{1, 100, 60, item_field(14, 13)}});
   page[14] = 3;  // the row count
@@ -99,6 +107,8 @@ TEST(MarketProtocol, ABadCountOrACutRecordIsRefusedAndTheWindowStaysUsable) {
   EXPECT_TRUE(rig.seen().kinds.empty());
   EXPECT_EQ(log.count("market: answer refused: a page: row 2 of 3 cut off"), 1);
   EXPECT_EQ(log.count("market: answer refused:"), 1) << "a second refusal in the same second is counted, not logged";
+  engine::log::remove_layer(layer);
+  EXPECT_EQ(market_warnings, 0) << "a refused answer is logged at info level";
   // A good page after it is read.
   rig.raw(page_packet(14, 13, 0xFF, 0, 1, {{1, 100, 60, item_field(14, 13)}}));
   rig.frame();

@@ -13,6 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace trade_test {
 namespace {
 
@@ -122,6 +126,34 @@ TEST(TradeWindow, LevelBandsAndAmountColours) {
   EXPECT_EQ(orv::trade::pelk_amount_colour(100'000), orv::ui::rgb255(0, 201, 24));
   EXPECT_EQ(orv::trade::pelk_amount_colour(99'999), orv::ui::rgb255(255, 220, 150));
   EXPECT_EQ(orv::trade::pelk_amount_colour(10'000'000), orv::ui::rgb255(255, 0, 0));
+}
+
+TEST(TradeWindow, ThePartnersLevelShowsAsItsBandInTheBandsColour) {
+  // The band reads as game text 369 filled with it; this data has no text 369, so below 400 the
+  // band's place stays empty and no number of the level shows.
+  struct Case {
+    std::uint16_t level;
+    std::string band;
+    engine::Color colour;
+  };
+  for (const Case& c : {Case{399, "", orv::ui::rgb255(255, 153, 255)}, Case{400, "400", orv::ui::rgb255(255, 153, 153)},
+                        Case{49, "", orv::ui::rgb255(255, 0, 0)}}) {
+    SCOPED_TRACE(c.level);
+    TradeRig rig;
+    rig.open().inventory_open = true;
+    rig.open_trade("Ivo", c.level);
+    rig.frame();
+    std::vector<std::string> in_band_colour;
+    for (auto [e, part, text, colour] : rig.world().query<const orv::ui::Part, const engine::Text, const engine::TextColor>())
+      if (part.pane == "trade" && colour.color == c.colour) in_band_colour.push_back(text.text);
+    std::sort(in_band_colour.begin(), in_band_colour.end());
+    std::vector<std::string> want{c.band, "Lv."};
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(in_band_colour, want) << "the level word and the band";
+    const auto texts = rig.pane_texts("trade");
+    for (const std::string number : {"300", "399", "10", "49"})
+      EXPECT_EQ(std::count(texts.begin(), texts.end(), number), 0) << number;
+  }
 }
 
 TEST(TradeWindow, DrawnOnChangeOnlyAndGoneWithTheWindow) {

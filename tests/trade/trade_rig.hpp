@@ -51,14 +51,15 @@ inline Bytes cat(std::initializer_list<Bytes> parts) {
   return out;
 }
 
-// Numbered texts "T<number>", with a "%s" or "%d" where the trade fills one in.
+// Numbered texts "T<number>", with a "%s" or "%d" where the trade fills one in. Text 369 (the
+// partner's level band) is left out, as a game data without it.
 inline void provide_trade_texts() {
   orv::item_info::GameTextTable table;
   for (std::uint32_t n : {226u, 365u, 366u, 367u, 370u, 375u, 419u, 422u, 423u, 478u, 492u, 493u, 495u, 496u, 910u, 911u, 914u,
                           915u, 1100u, 1102u, 1103u, 1104u, 1109u, 1111u, 1112u, 1113u, 1114u, 1115u, 1119u, 1120u, 1121u, 1126u,
                           1129u, 1131u, 1133u, 1134u, 1135u, 1138u, 1139u, 1166u, 1811u, 2108u})
     table[n] = "T" + std::to_string(n);
-  for (std::uint32_t n : {369u, 475u, 912u, 913u, 1122u, 1123u, 1132u, 2704u}) table[n] = "T" + std::to_string(n) + " %s";
+  for (std::uint32_t n : {475u, 912u, 913u, 1122u, 1123u, 1132u, 2704u}) table[n] = "T" + std::to_string(n) + " %s";
   (void)orv::item_info::provide_game_text_table(std::move(table));
 }
 
